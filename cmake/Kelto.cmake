@@ -1,0 +1,42 @@
+# Shared helpers for the project's targets.
+
+find_package(PkgConfig REQUIRED)
+
+set(KELTO_WARNINGS -Wall -Wextra -Werror)
+if(KELTO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kelto_library(NAME SOURCES... [DEPS targets...])
+# A room's library: our warnings, the source root on the include path.
+function(kelto_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kelto_executable(NAME SOURCES... [DEPS targets...])
+function(kelto_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# kelto_test(NAME SOURCES... [DEPS targets...])
+# One GoogleTest binary for a room; each test case becomes a CTest test.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+function(kelto_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "KELTO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TZ=Asia/Shanghai"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

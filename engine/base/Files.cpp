@@ -1,0 +1,70 @@
+#include "engine/base/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
+    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(err));
+}
+
+std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    return path.parent_path() /
+           ("." + path.filename().string() + ".tmp" + std::to_string(rng() % 1'000'000'000));
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data, bool sync,
+                         std::filesystem::perms mode) {
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) Fail("cannot create the folder of", path, ec.value());
+    }
+    const auto temp = TemporarySibling(path);
+    const mode_t fileMode = mode == std::filesystem::perms::none ? 0644 : static_cast<mode_t>(mode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, fileMode);
+    if (fd < 0) Fail("cannot write", temp, errno);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            Fail("cannot write", path, err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, err);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot replace", path, err);
+    }
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot read", path, errno);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Fail("cannot read", path, errno);
+    return bytes;
+}
+
+}  // namespace engine

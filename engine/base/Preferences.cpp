@@ -1,0 +1,104 @@
+#include "engine/base/Preferences.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Stored as {"key": {"int": 1}}, so a float that happens to be whole stays a float.
+struct Store {
+    std::filesystem::path file;
+    nlohmann::json values = nlohmann::json::object();
+    bool dirty = false;
+};
+
+std::optional<Store>& Current() {
+    static std::optional<Store> store;
+    return store;
+}
+
+Store& Opened() {
+    if (!Current()) Preferences::Open(DataDirectory::Path() / "prefs.json");
+    return *Current();
+}
+
+const nlohmann::json* Typed(std::string_view key, const char* type) {
+    const auto& values = Opened().values;
+    const auto it = values.find(key);
+    if (it == values.end() || !it->is_object()) return nullptr;
+    const auto typed = it->find(type);
+    return typed == it->end() ? nullptr : &*typed;
+}
+
+void Put(std::string_view key, const char* type, nlohmann::json value) {
+    auto& store = Opened();
+    store.values[std::string(key)] = nlohmann::json{{type, std::move(value)}};
+    store.dirty = true;
+}
+
+}  // namespace
+
+void Preferences::Open(const std::filesystem::path& file) {
+    Store store;
+    store.file = file;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        try {
+            auto parsed = nlohmann::json::parse(ReadFileBytes(file));
+            if (parsed.is_object()) store.values = std::move(parsed);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("preferences unreadable, starting empty: ") + e.what());
+        }
+    }
+    Current() = std::move(store);
+}
+
+std::filesystem::path Preferences::FilePath() { return Opened().file; }
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const auto* v = Typed(key, "int");
+    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const auto* v = Typed(key, "float");
+    return v && v->is_number() ? v->get<float>() : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const auto* v = Typed(key, "string");
+    return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Put(key, "int", value); }
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, "float", value); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, "string", std::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) { return Opened().values.contains(key); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto& store = Opened();
+    if (store.values.erase(std::string(key)) > 0) store.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    auto& store = Opened();
+    store.values = nlohmann::json::object();
+    store.dirty = true;
+}
+
+void Preferences::Save() {
+    auto& store = Opened();
+    if (!store.dirty) return;
+    WriteFileAtomically(store.file, store.values.dump(2) + "\n");
+    store.dirty = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/base/Resources.h"
+
+#include <cstdlib>
+
+#include "engine/base/Files.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path>& RootOverride() {
+    static std::optional<std::filesystem::path> root;
+    return root;
+}
+
+}  // namespace
+
+std::filesystem::path Resources::Root() {
+    if (RootOverride()) return *RootOverride();
+    if (const char* env = std::getenv("KELTO_RESOURCES"); env && *env) return env;
+    return KELTO_RESOURCE_DIR;
+}
+
+void Resources::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) return std::nullopt;
+    const std::filesystem::path wanted = Root() / std::filesystem::path(name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(wanted, ec)) return wanted;
+    const auto folder = wanted.parent_path();
+    const auto stem = wanted.filename().string();
+    std::optional<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().stem() == stem) {
+            // Several extensions of one name: the first in name order, so the choice is stable.
+            if (!found || entry.path() < *found) found = entry.path();
+        }
+    }
+    return found;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    const auto path = Find(name);
+    if (!path) return std::nullopt;
+    try {
+        return ReadFileBytes(*path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Routine.h"
+
+namespace engine {
+
+// The routines of one component. The scene ticks it twice a frame: after Update (frame, time and
+// predicate waits) and at the end of the frame (end-of-frame waits).
+class RoutineRunner {
+public:
+    enum class Phase { AfterUpdate, EndOfFrame };
+
+    RoutineRunner() = default;
+    RoutineRunner(const RoutineRunner&) = delete;
+    RoutineRunner& operator=(const RoutineRunner&) = delete;
+    ~RoutineRunner();
+
+    // Runs the routine up to its first wait at once; an exception it throws is passed on.
+    RoutineHandle Start(Routine routine);
+    // Safe on an empty or finished handle, and from inside the routine itself.
+    void Stop(RoutineHandle& handle);
+    void StopAll();
+    bool IsRunning(RoutineHandle handle) const;
+    size_t Count() const;
+
+    void Tick(Phase phase);
+
+private:
+    struct Entry {
+        RoutineHandle handle;
+        Routine routine;
+        bool stopped = false;
+    };
+
+    Entry* Find(RoutineHandle handle) const;
+    void RunStep(Entry& entry);
+    void Purge();
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    uint64_t _nextId = 1;
+    int _ticking = 0;
+};
+
+}  // namespace engine
