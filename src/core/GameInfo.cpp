@@ -1,0 +1,62 @@
+#include "src/core/GameInfo.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Resources.h"
+
+namespace KeltoProject {
+
+void GameInfo::LoadVersion() {
+    const auto text = engine::Resources::LoadText("Json/version");
+    if (!text) throw std::runtime_error("the built-in resource Json/version is missing");
+    const auto doc = nlohmann::json::parse(*text);
+    _version = KELTO_VERSION;
+    _description = doc.at("description").get<std::string>();
+    _host = doc.at("r_host").get<std::string>();
+}
+
+const std::string& GameInfo::VERSION() {
+    if (_version.empty()) LoadVersion();
+    return _version;
+}
+
+const std::string& GameInfo::DESCRIPTION() {
+    if (_description.empty()) LoadVersion();
+    return _description;
+}
+
+const std::string& GameInfo::Host() {
+    if (_hostOverride) return *_hostOverride;
+    if (!_host) LoadVersion();
+    return *_host;
+}
+
+std::string GameInfo::CACHE_PATH() { return engine::DataDirectory::Path().string() + "/Cache"; }
+std::string GameInfo::TEXT_PATH() { return engine::DataDirectory::Path().string() + "/t/"; }
+std::string GameInfo::LOG_PATH() { return engine::DataDirectory::Path().string() + "/log/"; }
+std::string GameInfo::USER_DATA_PATH() { return TEXT_PATH() + "ud.data"; }
+std::string GameInfo::SIGN_DATA_PATH() { return TEXT_PATH() + "sd.data"; }
+
+const Settings& GameInfo::Config() {
+    if (!_settings) throw std::logic_error("GameInfo: settings are not loaded yet");
+    return *_settings;
+}
+
+const std::string& GameInfo::STATIC_ROOT_URL() { return Config().STATIC_ROOT_URL; }
+const std::string& GameInfo::USER_DATA_KEY() { return Config().USER_DATA_KEY; }
+const std::string& GameInfo::SERVER_ACCESS_SECRET() { return Config().SERVER_ACCESS_SECRET; }
+
+void GameInfo::Configure(Settings settings) { _settings = std::move(settings); }
+void GameInfo::OverrideHost(std::string host) { _hostOverride = std::move(host); }
+
+void GameInfo::Reset() {
+    _version.clear();
+    _description.clear();
+    _host.reset();
+    _hostOverride.reset();
+    _settings.reset();
+}
+
+}  // namespace KeltoProject

@@ -1,0 +1,36 @@
+#include "src/core/Main.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Screen.h"
+#include "src/core/GameInfo.h"
+
+namespace KeltoProject {
+
+Main::~Main() {
+    if (_instance == this) _instance = nullptr;
+}
+
+float Main::StatusBarInset() {
+    return UnsafeHeight != 0 ? std::fabs(UnsafeHeight) : DefaultStatusBarHeight;
+}
+
+void Main::Awake() {
+    _instance = this;
+    engine::Screen::SetFullScreen(false);
+    engine::Screen::SetSleepTimeoutSeconds(120);
+    if (_network.StartFileCache) _network.StartFileCache();
+    if (_network.CreateTextureCache) _network.CreateTextureCache();
+    engine::Application::SetTargetFrameRate(60);
+    if (_network.SetRequestTimeout) _network.SetRequestTimeout();
+    Token = GameInfo::Config().TOKEN;
+    UnsafeHeight = static_cast<float>(engine::Screen::Height()) - engine::Screen::SafeArea().height;
+    engine::Log::SetEnabled(false);
+}
+
+void Main::OnDestroy() {
+    if (_network.StopFileCache) _network.StopFileCache();
+}
+
+}  // namespace KeltoProject

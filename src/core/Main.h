@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Component.h"
+
+namespace KeltoProject {
+
+// The start-up component: its Awake configures the screen, frame rate, caches, request time-out,
+// token and status-bar figures, in that order, and switches the engine log off.
+class Main : public engine::Component {
+public:
+    // The steps that belong to the network room; the app's wiring fills them in.
+    struct NetworkSetup {
+        std::function<void()> StartFileCache;      // before the texture cache
+        std::function<void()> CreateTextureCache;  // capacity 50
+        std::function<void()> SetRequestTimeout;   // 10 seconds
+        std::function<void()> StopFileCache;       // when Main is destroyed
+    };
+
+    explicit Main(NetworkSetup network = {}) : _network(std::move(network)) {}
+    ~Main() override;
+
+    static Main* GetInstance() { return _instance; }
+
+    static inline std::string Token;
+    // Screen height minus the safe area's height, in pixels; negative on odd devices.
+    static inline float UnsafeHeight = 0;
+    static constexpr float DefaultStatusBarHeight = 96.9f;
+    // How far pages move their top controls down: |UnsafeHeight|, or the default when it is 0.
+    static float StatusBarInset();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline Main* _instance = nullptr;
+    NetworkSetup _network;
+};
+
+}  // namespace KeltoProject
