@@ -31,10 +31,8 @@ std::array<uint8_t, N> CopyBytes(const Bytes& bytes, const char* what) {
 std::string OpenSslReason() {
     const unsigned long code = ERR_get_error();
     ERR_clear_error();
-    if (code == 0) return "bad data";
-    char text[256];
-    ERR_error_string_n(code, text, sizeof text);
-    return text;
+    const char* reason = code ? ERR_reason_error_string(code) : nullptr;
+    return reason ? reason : "bad data";
 }
 
 }  // namespace

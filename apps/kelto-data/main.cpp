@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "src/datatool/DataTool.h"
+
+int main(int argc, char** argv) {
+    KeltoProject::DataTool::Io io{std::cin, std::cout, std::cerr};
+    return KeltoProject::DataTool::Run(std::vector<std::string>(argv + 1, argv + argc), io);
+}

@@ -1,0 +1,72 @@
+#include <iostream>
+#include <iterator>
+
+#include "engine/base/Files.h"
+#include "src/core/AESCryptor.h"
+#include "src/datatool/Commands.h"
+
+namespace KeltoProject::DataTool {
+namespace {
+
+using Commons::AESCryptor;
+using Commons::Bytes;
+
+constexpr const char* kUsage = "[--key-string K | --settings F] [IN [OUT]]";
+
+Bytes ReadInput(const std::vector<std::string>& files, Io& io) {
+    if (files.empty() || files[0] == "-") {
+        return Bytes(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
+    }
+    const std::string bytes = engine::ReadFileBytes(files[0]);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void WriteOutput(const std::vector<std::string>& files, const Bytes& bytes, Io& io) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (files.size() < 2 || files[1] == "-") {
+        io.out.write(view.data(), static_cast<std::streamsize>(view.size()));
+        io.out.flush();
+    } else {
+        engine::WriteFileAtomically(files[1], view);
+    }
+}
+
+// Both directions share the shape: key, input, transform, output — and nothing is written
+// unless the transform succeeded.
+int Transform(Args& args, Io& io, bool encrypt) {
+    const std::string key = ResolveKeyString(args, KeyUse::UserData);
+    const auto files = args.Positionals(0, 2);
+    const Bytes input = ReadInput(files, io);
+    AESCryptor cipher(key, "");
+    Bytes output;
+    if (encrypt) {
+        output = cipher.Encrypt(input);
+    } else {
+        try {
+            output = cipher.Decrypt(input);
+        } catch (const Commons::CryptoError& e) {
+            io.err << e.what() << " (wrong key or damaged input)\n";
+            return 1;
+        }
+    }
+    WriteOutput(files, output, io);
+    return 0;
+}
+
+}  // namespace
+
+Command EncryptCommand() {
+    return {"encrypt", kUsage,
+            "encrypt IN (default: standard input) in the store's file format to OUT (default: "
+            "standard output), under USER_DATA_KEY",
+            [](Args& args, Io& io) { return Transform(args, io, true); }};
+}
+
+Command DecryptCommand() {
+    return {"decrypt", kUsage,
+            "decrypt a store or check-in file (IN, default standard input) to OUT (default "
+            "standard output); nothing is written when the key is wrong",
+            [](Args& args, Io& io) { return Transform(args, io, false); }};
+}
+
+}  // namespace KeltoProject::DataTool

@@ -1,0 +1,14 @@
+#include "src/datatool/Commands.h"
+
+namespace KeltoProject::DataTool {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        EncryptCommand(),
+        DecryptCommand(),
+        LogCommand(),
+    };
+    return commands;
+}
+
+}  // namespace KeltoProject::DataTool

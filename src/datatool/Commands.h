@@ -1,0 +1,12 @@
+#pragma once
+
+#include "src/datatool/DataTool.h"
+
+namespace KeltoProject::DataTool {
+
+// One function a command, each in its own file.
+Command EncryptCommand();
+Command DecryptCommand();
+Command LogCommand();
+
+}  // namespace KeltoProject::DataTool

@@ -1,0 +1,73 @@
+#include "src/datatool/DataTool.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/base/DataDirectory.h"
+
+namespace KeltoProject::DataTool {
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "kelto-data — the app's files from the terminal\n\nusage:\n";
+    for (const auto& c : Commands()) {
+        out << "  kelto-data " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+    }
+    out << "\nEvery command takes --data-dir D (default: the app's own data folder).\n";
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& words, Io& io) {
+    Args args(words);
+    std::string name;
+    try {
+        if (auto dir = args.TakeOption("--data-dir")) engine::DataDirectory::SetPath(*dir);
+        name = args.TakeFront();
+    } catch (const UsageError& e) {
+        io.err << "kelto-data: " << e.what() << "\n";
+        return 2;
+    }
+    if (name.empty() || name == "--help" || name == "-h" || name == "help") {
+        PrintHelp(name.empty() ? io.err : io.out);
+        return name.empty() ? 2 : 0;
+    }
+    const auto& commands = Commands();
+    const auto it = std::find_if(commands.begin(), commands.end(),
+                                 [&](const Command& c) { return c.name == name; });
+    if (it == commands.end()) {
+        io.err << "kelto-data: unknown command " << name << " (see kelto-data --help)\n";
+        return 2;
+    }
+    try {
+        if (args.TakeFlag("--help")) {
+            io.out << "usage: kelto-data " << it->name << " " << it->usage << "\n";
+            return 0;
+        }
+        return it->run(args, io);
+    } catch (const UsageError& e) {
+        io.err << "kelto-data " << it->name << ": " << e.what() << "\nusage: kelto-data "
+               << it->name << " " << it->usage << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        io.err << "kelto-data " << it->name << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+Settings LoadSettings(Args& args) {
+    const auto file = args.TakeOption("--settings");
+    return Settings::Load(file ? std::filesystem::path(*file) : Settings::DefaultPath());
+}
+
+std::string ResolveKeyString(Args& args, KeyUse use) {
+    const auto key = args.TakeOption("--key-string");
+    if (key) {
+        if (args.TakeOption("--settings")) throw UsageError("give --key-string or --settings, not both");
+        return *key;
+    }
+    const Settings settings = LoadSettings(args);
+    return use == KeyUse::UserData ? settings.USER_DATA_KEY : settings.SERVER_ACCESS_SECRET;
+}
+
+}  // namespace KeltoProject::DataTool
