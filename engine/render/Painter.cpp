@@ -1,0 +1,136 @@
+#include "engine/render/Painter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+PaintColor PaintColor::Hex(uint32_t rgb, double alpha) {
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
+}
+
+Painter::Painter(cairo_t* cr, ShadowCache& shadows, TextureSurfaces& textures)
+    : _cr(cr), _shadows(shadows), _textures(textures) {}
+
+void Painter::SetSource(PaintColor c) { cairo_set_source_rgba(_cr, c.r, c.g, c.b, c.a * Alpha()); }
+
+void Painter::RoundedRectPath(const PaintRect& r, double radius) {
+    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
+    if (radius <= 0) {
+        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+        return;
+    }
+    const double x = r.x, y = r.y, w = r.width, h = r.height;
+    cairo_new_sub_path(_cr);
+    cairo_arc(_cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(_cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(_cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(_cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
+    cairo_close_path(_cr);
+}
+
+void Painter::FillRect(const PaintRect& rect, PaintColor color) { FillRoundedRect(rect, 0, color); }
+
+void Painter::FillRoundedRect(const PaintRect& rect, double radius, PaintColor color) {
+    if (rect.width <= 0 || rect.height <= 0 || color.a * Alpha() <= 0) return;
+    RoundedRectPath(rect, radius);
+    SetSource(color);
+    cairo_fill(_cr);
+}
+
+void Painter::DrawShadow(const PaintRect& rect, double radius, const Shadow& shadow) {
+    if (rect.width <= 0 || rect.height <= 0 || shadow.color.a * Alpha() <= 0) return;
+    // The mask is made in device pixels so the blur stays smooth at any window scale; only
+    // translation and scale are honoured here (shadows are not drawn rotated).
+    cairo_matrix_t m;
+    cairo_get_matrix(_cr, &m);
+    double x0 = rect.x, y0 = rect.y + shadow.offsetY;
+    double x1 = rect.x + rect.width, y1 = y0 + rect.height;
+    cairo_user_to_device(_cr, &x0, &y0);
+    cairo_user_to_device(_cr, &x1, &y1);
+    const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+    const int ix = static_cast<int>(std::lround(std::min(x0, x1)));
+    const int iy = static_cast<int>(std::lround(std::min(y0, y1)));
+    const int iw = static_cast<int>(std::lround(std::fabs(x1 - x0)));
+    const int ih = static_cast<int>(std::lround(std::fabs(y1 - y0)));
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    SetSource(shadow.color);
+    _shadows.Draw(_cr, ix, iy, iw, ih, static_cast<int>(std::lround(radius * scale)),
+                  static_cast<int>(std::lround(shadow.blur * scale)));
+    cairo_restore(_cr);
+}
+
+void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const PaintRect& rect,
+                          PaintColor tint, TextureFit fit, double radius) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return;
+    if (rect.width <= 0 || rect.height <= 0 || tint.a * Alpha() <= 0) return;
+    const auto channel = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    cairo_surface_t* surface =
+        _textures.Get(texture, channel(tint.r) << 16 | channel(tint.g) << 8 | channel(tint.b));
+
+    double sx = rect.width / texture->Width(), sy = rect.height / texture->Height();
+    if (fit == TextureFit::Cover) sx = sy = std::max(sx, sy);
+    if (fit == TextureFit::Contain) sx = sy = std::min(sx, sy);
+    const double drawW = texture->Width() * sx, drawH = texture->Height() * sy;
+    const double ox = rect.x + (rect.width - drawW) / 2, oy = rect.y + (rect.height - drawH) / 2;
+
+    cairo_save(_cr);
+    RoundedRectPath(rect, radius);
+    cairo_clip(_cr);
+    // Contain leaves bands beside the picture; the padded edge must not fill them.
+    cairo_rectangle(_cr, ox, oy, drawW, drawH);
+    cairo_clip(_cr);
+    cairo_translate(_cr, ox, oy);
+    cairo_scale(_cr, sx, sy);
+    cairo_set_source_surface(_cr, surface, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(_cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no dark seam at the edges
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    const double alpha = tint.a * Alpha();
+    if (alpha >= 1) {
+        cairo_paint(_cr);
+    } else {
+        cairo_paint_with_alpha(_cr, alpha);
+    }
+    cairo_restore(_cr);
+}
+
+void Painter::FillLinearGradient(const PaintRect& rect, double radius, double x0, double y0,
+                                 double x1, double y1, const std::vector<GradientStop>& stops) {
+    if (rect.width <= 0 || rect.height <= 0 || stops.empty()) return;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const auto& s : stops) {
+        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.color.r, s.color.g, s.color.b,
+                                          s.color.a * Alpha());
+    }
+    RoundedRectPath(rect, radius);
+    cairo_set_source(_cr, pattern);
+    cairo_fill(_cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void Painter::DrawLayout(PangoLayout* layout, double x, double y, PaintColor color) {
+    if (!layout || color.a * Alpha() <= 0) return;
+    cairo_move_to(_cr, x, y);
+    SetSource(color);
+    pango_cairo_show_layout(_cr, layout);
+}
+
+void Painter::PushClip(const PaintRect& rect, double radius) {
+    cairo_save(_cr);
+    RoundedRectPath(rect, radius);
+    cairo_clip(_cr);
+}
+
+void Painter::PopClip() { cairo_restore(_cr); }
+
+void Painter::PushAlpha(double alpha) { _alpha.push_back(Alpha() * std::clamp(alpha, 0.0, 1.0)); }
+
+void Painter::PopAlpha() {
+    if (_alpha.size() > 1) _alpha.pop_back();
+}
+
+}  // namespace engine

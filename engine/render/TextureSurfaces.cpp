@@ -1,0 +1,66 @@
+#include "engine/render/TextureSurfaces.h"
+
+namespace engine {
+
+namespace {
+
+cairo_surface_t* Wrap(const Texture& texture) {
+    // Cairo only reads these pixels; its API is not const.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(texture.Pixels()));
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, texture.Width(),
+                                               texture.Height(), texture.Stride());
+}
+
+std::unique_ptr<Texture> Tint(const Texture& source, uint32_t rgb) {
+    auto out = std::make_unique<Texture>(source.Width(), source.Height());
+    const uint32_t tr = (rgb >> 16) & 0xff, tg = (rgb >> 8) & 0xff, tb = rgb & 0xff;
+    const uint32_t* in = source.Pixels();
+    uint32_t* px = out->Pixels();
+    for (size_t i = 0, n = size_t(source.Width()) * source.Height(); i < n; ++i) {
+        const uint32_t p = in[i];
+        // Premultiplied channels times the tint stay premultiplied.
+        const uint32_t r = ((p >> 16) & 0xff) * tr / 255;
+        const uint32_t g = ((p >> 8) & 0xff) * tg / 255;
+        const uint32_t b = (p & 0xff) * tb / 255;
+        px[i] = (p & 0xff000000u) | r << 16 | g << 8 | b;
+    }
+    return out;
+}
+
+}  // namespace
+
+TextureSurfaces::~TextureSurfaces() {
+    for (auto& [key, entry] : _entries) cairo_surface_destroy(entry.surface);
+}
+
+cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb) {
+    tintRgb &= 0xffffff;
+    const Key key{texture.get(), tintRgb};
+    auto it = _entries.find(key);
+    if (it != _entries.end()) {
+        // Same address but a new texture: the old one was freed and the memory reused.
+        if (it->second.texture.lock() == texture) return it->second.surface;
+        cairo_surface_destroy(it->second.surface);
+        _entries.erase(it);
+    }
+    Entry entry;
+    entry.texture = texture;
+    if (tintRgb != 0xffffff) entry.tinted = Tint(*texture, tintRgb);
+    entry.surface = Wrap(entry.tinted ? *entry.tinted : *texture);
+    cairo_surface_t* surface = entry.surface;
+    _entries.emplace(key, std::move(entry));
+    return surface;
+}
+
+void TextureSurfaces::Sweep() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.texture.expired()) {
+            cairo_surface_destroy(it->second.surface);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

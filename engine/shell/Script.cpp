@@ -1,0 +1,201 @@
+#include "engine/shell/Script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace engine {
+
+ScriptError::ScriptError(int line, const std::string& reason)
+    : std::runtime_error("script:" + std::to_string(line) + ": " + reason),
+      _line(line),
+      _reason(reason) {}
+
+namespace {
+
+constexpr std::array kKeyNames{
+    "back", "enter", "tab", "space", "up", "down", "left", "right", "home", "menu",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// Splits off the first word; `rest` keeps the remainder with its inner spaces.
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
+    const auto end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : Trim(rest.substr(end));
+    return word;
+}
+
+std::vector<std::string_view> Words(std::string_view rest) {
+    std::vector<std::string_view> words;
+    while (!Trim(rest).empty()) words.push_back(NextWord(rest));
+    return words;
+}
+
+class LineParser {
+public:
+    LineParser(int line, std::string_view command, std::string_view rest)
+        : _line(line), _command(command), _rest(rest) {}
+
+    ScriptCommand Parse() {
+        using K = ScriptCommand::Kind;
+        static const std::map<std::string_view, K> kinds{
+            {"wait", K::Wait}, {"tap", K::Tap}, {"press", K::Press}, {"move", K::Move},
+            {"release", K::Release}, {"drag", K::Drag}, {"key", K::Key}, {"host", K::Host},
+            {"mic", K::Mic}, {"snapshot", K::Snapshot}, {"dump-tree", K::DumpTree},
+            {"expect-text", K::ExpectText}, {"expect-no-text", K::ExpectNoText}};
+        const auto it = kinds.find(_command);
+        if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
+        _out.kind = it->second;
+        _out.line = _line;
+        switch (_out.kind) {
+            case K::Wait: ParseWait(); break;
+            case K::Tap: ParseTap(); break;
+            case K::Press:
+            case K::Move:
+            case K::Release: ParsePoint(); break;
+            case K::Drag: ParseDrag(); break;
+            case K::Key: ParseKey(); break;
+            case K::Host: ParseHost(); break;
+            case K::Mic:
+            case K::DumpTree: _out.text = RestRequired("a file name"); break;
+            case K::Snapshot: ParseSnapshot(); break;
+            case K::ExpectText:
+            case K::ExpectNoText: _out.text = RestRequired("a text"); break;
+        }
+        return _out;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(_line, reason); }
+
+    std::string Usage() const {
+        static const std::map<std::string_view, std::string_view> usage{
+            {"wait", "wait SECONDS"}, {"tap", "tap X Y | tap @PATH"}, {"press", "press X Y"},
+            {"move", "move X Y"}, {"release", "release X Y"},
+            {"drag", "drag X1 Y1 X2 Y2 SECONDS"}, {"key", "key back | key NAME"},
+            {"host", "host METHOD TEXT"}, {"mic", "mic FILE.wav"},
+            {"snapshot", "snapshot NAME"}, {"dump-tree", "dump-tree FILE"},
+            {"expect-text", "expect-text TEXT"}, {"expect-no-text", "expect-no-text TEXT"}};
+        return std::string(usage.at(_command));
+    }
+
+    std::vector<std::string_view> Args(size_t count) const {
+        auto words = Words(_rest);
+        if (words.size() != count) Fail("expected \"" + Usage() + "\"");
+        return words;
+    }
+
+    double Number(std::string_view word, const char* what) const {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+            Fail(std::string(what) + " \"" + std::string(word) + "\" is not a number");
+        }
+        return value;
+    }
+
+    double Seconds(std::string_view word) const {
+        const double s = Number(word, "seconds");
+        if (s < 0) Fail("seconds must not be negative");
+        return s;
+    }
+
+    std::string RestRequired(const char* what) const {
+        if (_rest.empty()) Fail("expected " + std::string(what) + ": \"" + Usage() + "\"");
+        return std::string(_rest);
+    }
+
+    void ParseWait() { _out.seconds = Seconds(Args(1)[0]); }
+
+    void ParsePoint() {
+        const auto a = Args(2);
+        _out.x = static_cast<float>(Number(a[0], "X"));
+        _out.y = static_cast<float>(Number(a[1], "Y"));
+    }
+
+    void ParseTap() {
+        if (!_rest.empty() && _rest.front() == '@') {
+            const auto a = Args(1);
+            _out.path = std::string(a[0].substr(1));
+            const bool badPath = _out.path.empty() || _out.path.front() == '/' ||
+                                 _out.path.back() == '/' || _out.path.find("//") != std::string::npos;
+            if (badPath) Fail("bad node path \"" + std::string(a[0]) + "\"");
+            return;
+        }
+        ParsePoint();
+    }
+
+    void ParseDrag() {
+        const auto a = Args(5);
+        _out.x = static_cast<float>(Number(a[0], "X1"));
+        _out.y = static_cast<float>(Number(a[1], "Y1"));
+        _out.x2 = static_cast<float>(Number(a[2], "X2"));
+        _out.y2 = static_cast<float>(Number(a[3], "Y2"));
+        _out.seconds = Seconds(a[4]);
+    }
+
+    void ParseKey() {
+        std::string name(Args(1)[0]);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (!IsKnownKeyName(name)) Fail("unknown key \"" + name + "\"");
+        _out.text = name;
+    }
+
+    void ParseHost() {
+        std::string_view rest = _rest;
+        _out.text = std::string(NextWord(rest));
+        if (_out.text.empty()) Fail("expected \"" + Usage() + "\"");
+        _out.argument = std::string(rest);
+    }
+
+    void ParseSnapshot() {
+        const auto name = std::string(Args(1)[0]);
+        // The name becomes NAME.png in the snapshot folder: no way out of that folder.
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name == "." || name == "..") {
+            Fail("snapshot name \"" + name + "\" must be a plain file name");
+        }
+        _out.text = name;
+    }
+
+    int _line;
+    std::string_view _command;
+    std::string_view _rest;
+    ScriptCommand _out;
+};
+
+}  // namespace
+
+bool IsKnownKeyName(std::string_view name) {
+    return std::find(kKeyNames.begin(), kKeyNames.end(), name) != kKeyNames.end();
+}
+
+std::vector<ScriptCommand> ParseScript(std::string_view text) {
+    std::vector<ScriptCommand> commands;
+    int line = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        ++line;
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rest = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (rest.empty() || rest.front() == '#') continue;
+        const std::string_view command = NextWord(rest);
+        commands.push_back(LineParser(line, command, rest).Parse());
+    }
+    return commands;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One line of a headless script. Which fields mean something depends on the kind:
+//   Wait: seconds; Tap/Press/Move/Release: x, y (or path for a tap at "@PATH");
+//   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key);
+//   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
+//   ExpectText, ExpectNoText: text (the rest of the line).
+struct ScriptCommand {
+    enum class Kind {
+        Wait, Tap, Press, Move, Release, Drag, Key, Host, Mic, Snapshot, DumpTree, ExpectText,
+        ExpectNoText
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;
+    float x = 0, y = 0, x2 = 0, y2 = 0;
+    std::string path;  // "BtnConfirm" or "Tutorial/BtnNext" for "tap @..."; empty for X Y
+    std::string text;
+    std::string argument;
+};
+
+// A bad line or a failed command: what() reads "script:LINE: reason".
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& reason);
+    int Line() const { return _line; }
+    const std::string& Reason() const { return _reason; }
+
+private:
+    int _line = 0;
+    std::string _reason;
+};
+
+// Parses a whole script; blank lines and lines starting with '#' are skipped. Throws
+// ScriptError at the first bad line.
+std::vector<ScriptCommand> ParseScript(std::string_view text);
+
+// The key names "key NAME" accepts.
+bool IsKnownKeyName(std::string_view name);
+
+}  // namespace engine
