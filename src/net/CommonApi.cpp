@@ -1,0 +1,63 @@
+#include "src/net/CommonApi.h"
+
+#include "src/core/GameInfo.h"
+#include "src/net/HttpApi.h"
+
+namespace KeltoProject::Models::Net {
+namespace {
+
+void AddDevice(ParamDict& params) {
+    const Commons::PlatformInfo& device = GameInfo::SysInfo();
+    params.Add("phoneInfo", device.model);
+    params.Add("systemInfo", device.release);
+    params.Add("extraInfo", "SDK:" + device.sdk);
+}
+
+ErrorCallback DropCode(CommonApi::ErrorMessage OnError) {
+    return [OnError = std::move(OnError)](const std::string& message, int32_t) {
+        if (OnError) OnError(message);
+    };
+}
+
+engine::Routine SendFeedback(ParamDict params, CommonApi::FeedbackSuccess OnSuccess,
+                             CommonApi::ErrorMessage OnError) {
+    AddDevice(params);
+    return HttpApi::QuickReqAndParse<nlohmann::json>(
+        RequestMethod::POST, RequestUrlInfo::FeedBack(), std::move(params), std::nullopt, true,
+        false, -1,
+        [OnSuccess = std::move(OnSuccess)](nlohmann::json data) {
+            if (OnSuccess) OnSuccess(data);
+        },
+        DropCode(std::move(OnError)));
+}
+
+}  // namespace
+
+engine::Routine CommonApi::RequestSendFeedBack(std::string title, std::string content,
+                                               FeedbackSuccess OnSuccess, ErrorMessage OnError) {
+    ParamDict params{{"version", GameInfo::VERSION()},
+                     {"title", std::move(title)},
+                     {"content", std::move(content)}};
+    return SendFeedback(std::move(params), std::move(OnSuccess), std::move(OnError));
+}
+
+engine::Routine CommonApi::RequestSendFeedBack(int32_t type, std::string content,
+                                               FeedbackSuccess OnSuccess, ErrorMessage OnError) {
+    ParamDict params{{"version", GameInfo::VERSION()},
+                     {"feedbackType", type},
+                     {"content", std::move(content)}};
+    return SendFeedback(std::move(params), std::move(OnSuccess), std::move(OnError));
+}
+
+engine::Routine CommonApi::RequestWeatherData(std::function<void(const WeatherData&)> OnSuccess,
+                                              ErrorMessage OnError) {
+    return HttpApi::QuickReqAndParse<WeatherData>(
+        RequestMethod::GET, RequestUrlInfo::GetWeather(), std::nullopt, std::nullopt, true, false,
+        -1,
+        [OnSuccess = std::move(OnSuccess)](WeatherData data) {
+            if (OnSuccess) OnSuccess(data);
+        },
+        DropCode(std::move(OnError)));
+}
+
+}  // namespace KeltoProject::Models::Net

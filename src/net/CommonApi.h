@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/base/Routine.h"
+#include "src/net/WeatherData.h"
+
+namespace KeltoProject::Models::Net {
+
+// Ready-made requests several pages share. Callbacks may be absent; OnError gets the message only.
+class CommonApi {
+public:
+    using FeedbackSuccess = std::function<void(const nlohmann::json& data)>;
+    using ErrorMessage = std::function<void(const std::string& message)>;
+
+    // The titled feedback (the updater's failure report).
+    static engine::Routine RequestSendFeedBack(std::string title, std::string content,
+                                               FeedbackSuccess OnSuccess = {},
+                                               ErrorMessage OnError = {});
+    // The typed feedback of the settings page.
+    static engine::Routine RequestSendFeedBack(int32_t type, std::string content,
+                                               FeedbackSuccess OnSuccess = {},
+                                               ErrorMessage OnError = {});
+    static engine::Routine RequestWeatherData(std::function<void(const WeatherData&)> OnSuccess,
+                                              ErrorMessage OnError = {});
+};
+
+}  // namespace KeltoProject::Models::Net
