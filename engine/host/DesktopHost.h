@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/host/HostActivity.h"
+#include "engine/host/IcsCalendar.h"
+
+namespace engine {
+
+// The host on a desktop: does for real what a desktop can. Calendar events go to
+// <data-dir>/calendar.ics; the calendar permission is the host's own, asked once and then
+// granted, remembered in <data-dir>/host.json; the window shell and the app fill the hooks for
+// vibration, the text-input pop-up and quitting.
+class DesktopHost : public HostActivity {
+public:
+    // `sdk` is what GetSystemInfo reports as the API level (a setting; the phone default is 33).
+    explicit DesktopHost(std::filesystem::path dataDir, std::string sdk = "33");
+
+    std::optional<std::string> Call(std::string_view method, const Args& args) override;
+    // True when SDL lists a capture device; false when SDL audio cannot start (headless).
+    bool HasMicrophone() override;
+
+    // The shell shakes the window for `ms` milliseconds.
+    std::function<void(int ms)> OnVibrate;
+    // Show a modal text field for input `id` (1 = schedule title, 2 = feedback) pre-filled with
+    // `text`; call `done` with the typed text when the user confirms, or never when they cancel.
+    // The host then sends the text to the app as "updatInputMsg" (id 1) or "FeedBackMsg" (id 2).
+    std::function<void(int id, const std::string& text,
+                       std::function<void(const std::string& typed)> done)>
+        OnInputRequest;
+    // Quit and Exit close the app through this.
+    std::function<void()> OnQuit;
+
+    // The phone's back key with set_to_quit(true) in force leaves the app; the shell asks here
+    // before handing the key to the app. True when the host took it (and called OnQuit).
+    bool ConsumeBackKey();
+
+    bool CalendarPermission() const { return _calendarPermission; }
+    const std::filesystem::path& CalendarFile() const { return _calendar.File(); }
+
+private:
+    using Method = std::function<std::string(const Args&)>;
+
+    void BuildMethods();
+    std::string AddCalendarEvent(const Args& args);
+    std::string DeleteCalendarEvents(const Args& args);
+    std::string RequestCalendarPermission();
+    std::string GetSystemInfo() const;
+    std::string InstallApk(const Args& args) const;
+    std::string OpenInputPopupWindow(const Args& args);
+    std::string Quit();
+    void LoadState();
+    void SaveState() const;
+
+    std::filesystem::path _dataDir;
+    std::string _sdk;
+    IcsCalendar _calendar;
+    bool _calendarPermission = false;
+    bool _toQuit = false;
+    std::map<std::string, Method, std::less<>> _methods;
+};
+
+}  // namespace engine

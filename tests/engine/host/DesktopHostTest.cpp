@@ -1,0 +1,224 @@
+#include "engine/host/DesktopHost.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sys/utsname.h>
+
+#include "engine/base/Log.h"
+#include "engine/host/HostMessages.h"
+#include "tests/engine/host/HostTestSupport.h"
+#include "tests/engine/host/IcsInspect.h"
+
+namespace engine {
+namespace {
+
+using Args = HostActivity::Args;
+using nlohmann::json;
+
+class DesktopHostTest : public test::HostFolderTest {
+protected:
+    void SetUp() override {
+        HostFolderTest::SetUp();
+        HostMessages::Reset();
+        Log::SetSink([](Log::Level, std::string_view) {});
+    }
+    void TearDown() override {
+        HostMessages::Reset();
+        Log::SetSink({});
+        HostFolderTest::TearDown();
+    }
+
+    static json Envelope(DesktopHost& host, std::string_view method, const Args& args = {}) {
+        const auto reply = host.Call(method, args);
+        if (!reply) return nullptr;
+        return json::parse(*reply);
+    }
+    static Args EventArgs(const std::string& title, const std::string& advance = "0",
+                          const std::string& rule = "FREQ=DAILY") {
+        return {title, std::string("desc"), std::string("1741141800"), advance, rule};
+    }
+};
+
+TEST_F(DesktopHostTest, CalendarPermissionIsAskedOnceThenGrantedAndRemembered) {
+    {
+        DesktopHost host(dir);
+        EXPECT_EQ(Envelope(host, "HasCalendarPermission")["code"], 1);
+        EXPECT_EQ(Envelope(host, "AddCalendarEvent", EventArgs("t"))["code"], 1)
+            << "no calendar writing before the user allowed it";
+        EXPECT_FALSE(std::filesystem::exists(host.CalendarFile()));
+        EXPECT_EQ(Envelope(host, "RequestCalendarPermission")["code"], 0);
+        EXPECT_EQ(Envelope(host, "HasCalendarPermission")["code"], 0);
+    }
+    DesktopHost again(dir);
+    EXPECT_TRUE(again.CalendarPermission());
+    EXPECT_EQ(Envelope(again, "HasCalendarPermission")["code"], 0);
+}
+
+TEST_F(DesktopHostTest, AddAndDeleteThroughTheHostLeaveAValidCalendar) {
+    DesktopHost host(dir);
+    Envelope(host, "RequestCalendarPermission");
+    const auto daily = Envelope(host, "AddCalendarEvent", EventArgs("喝水", "15"));
+    const auto weekly = Envelope(host, "AddCalendarEvent",
+                                 EventArgs("周会", "-2", "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"));
+    const auto once = Envelope(host, "AddCalendarEvent", EventArgs("看牙", "0", ""));
+    ASSERT_EQ(daily["code"], 0);
+    ASSERT_EQ(weekly["code"], 0);
+    ASSERT_EQ(once["code"], 0);
+
+    const std::string ids = once["data"].get<std::string>() + ",-1,unknown";
+    EXPECT_EQ(Envelope(host, "DeleteCalendarEvents", {ids})["code"], 0);
+
+    EXPECT_EQ(host.CalendarFile(), dir / "calendar.ics");
+    const auto ics = test::ReadIcs(host.CalendarFile());
+    ASSERT_TRUE(ics.parsed);
+    EXPECT_EQ(ics.parseErrors, 0);
+    ASSERT_EQ(ics.events.size(), 2u);
+    const auto* d = test::FindEvent(ics, daily["data"]);
+    const auto* w = test::FindEvent(ics, weekly["data"]);
+    ASSERT_TRUE(d && w);
+    EXPECT_EQ(d->summary, "喝水");
+    EXPECT_EQ(d->description, "desc");
+    EXPECT_EQ(d->rrule, "FREQ=DAILY");
+    EXPECT_EQ(d->alarmOffsetsSeconds, std::vector<int>{-900});
+    EXPECT_EQ(w->rrule, "FREQ=WEEKLY;BYDAY=WE");
+    EXPECT_TRUE(w->alarmOffsetsSeconds.empty());
+}
+
+TEST_F(DesktopHostTest, BadEventArgumentsAnswerAFailure) {
+    DesktopHost host(dir);
+    Envelope(host, "RequestCalendarPermission");
+    const Args cases[] = {
+        {std::string("t"), std::string(""), std::string("soon"), std::string("0"), std::string("")},
+        {std::string("t"), std::string(""), std::string("1741141800"), std::string("x"),
+         std::string("")},
+        EventArgs("t", "0", "NOT A RULE"),
+    };
+    for (const auto& args : cases) {
+        const auto reply = Envelope(host, "AddCalendarEvent", args);
+        EXPECT_NE(reply["code"], 0);
+        EXPECT_FALSE(reply["data"].get<std::string>().empty());
+    }
+    // A call with the wrong signature fails like a missing Java method: no reply at all.
+    EXPECT_THROW(host.Call("AddCalendarEvent", {std::string("only a title")}),
+                 std::invalid_argument);
+    EXPECT_THROW(host.Call("set_to_quit", {std::string("true")}), std::invalid_argument);
+    EXPECT_THROW(host.Call("NoSuchMethod", {}), std::invalid_argument);
+}
+
+TEST_F(DesktopHostTest, SystemInfoComesFromTheOsWithTheConfiguredSdk) {
+    DesktopHost host(dir, "23");
+    const auto reply = Envelope(host, "GetSystemInfo");
+    utsname os{};
+    uname(&os);
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(reply["data"]["release"], os.release);
+    EXPECT_EQ(reply["data"]["sdk"], "23");
+    EXPECT_FALSE(reply["data"]["model"].get<std::string>().empty());
+    DesktopHost byDefault(dir);
+    EXPECT_EQ(Envelope(byDefault, "GetSystemInfo")["data"]["sdk"], "33");
+}
+
+TEST_F(DesktopHostTest, InstallingNeverRunsThePackageAndSaysWhereItIs) {
+    DesktopHost host(dir);
+    const auto package = (dir / "qll_new.apk").string();
+    std::ofstream(package) << "#!/bin/sh\ntouch " << (dir / "ran").string() << "\n";
+    std::filesystem::permissions(package, std::filesystem::perms::owner_all);
+
+    const auto saved = Envelope(host, "InstallApk", {package});
+    EXPECT_NE(saved["code"], 0);
+    EXPECT_NE(saved["data"].get<std::string>().find(package), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
+
+    const auto missing = Envelope(host, "InstallApk", {(dir / "gone.apk").string()});
+    EXPECT_NE(missing["code"], 0);
+    EXPECT_NE(missing["data"].get<std::string>().find("不存在"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, InputPopupSendsTheTypedTextToTheReceiver) {
+    DesktopHost host(dir);
+    std::vector<std::string> got;
+    HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string& t) {
+        got.push_back(m + ":" + t);
+    });
+    std::vector<std::pair<int, std::string>> asked;
+    std::vector<std::function<void(const std::string&)>> pending;
+    host.OnInputRequest = [&](int id, const std::string& text, auto done) {
+        asked.emplace_back(id, text);
+        pending.push_back(std::move(done));
+    };
+
+    EXPECT_EQ(Envelope(host, "OpenInputPopupWindow", {int32_t{1}, std::string("旧标题")})["code"], 0);
+    EXPECT_EQ(Envelope(host, "OpenInputPopupWindow", {int32_t{2}, std::string("")})["code"], 0);
+    EXPECT_NE(Envelope(host, "OpenInputPopupWindow", {int32_t{7}, std::string("")})["code"], 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{1, "旧标题"}, {2, ""}}));
+
+    pending[1]("界面很好看");
+    pending[0]("周五开会");
+    EXPECT_TRUE(got.empty()) << "delivered on the next pump, not inside the pop-up";
+    HostMessages::Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"FeedBackMsg:界面很好看", "updatInputMsg:周五开会"}));
+}
+
+TEST_F(DesktopHostTest, WithoutAPopupHookTheInputCallFails) {
+    DesktopHost host(dir);
+    EXPECT_NE(Envelope(host, "OpenInputPopupWindow", {int32_t{1}, std::string("")})["code"], 0);
+}
+
+TEST_F(DesktopHostTest, VibrateQuitAndBackKeyGoThroughTheHooks) {
+    DesktopHost host(dir);
+    int vibratedMs = 0, quits = 0;
+    host.OnVibrate = [&](int ms) { vibratedMs = ms; };
+    host.OnQuit = [&] { ++quits; };
+
+    Envelope(host, "Vibrate");
+    EXPECT_GT(vibratedMs, 0);
+
+    EXPECT_FALSE(host.ConsumeBackKey()) << "the app handles back until it arms quitting";
+    Envelope(host, "set_to_quit", {true});
+    Envelope(host, "set_to_quit", {false});
+    EXPECT_FALSE(host.ConsumeBackKey());
+    Envelope(host, "set_to_quit", {true});
+    EXPECT_TRUE(host.ConsumeBackKey());
+    EXPECT_EQ(quits, 1);
+
+    Envelope(host, "Exit");
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(DesktopHostTest, LiveWallpaperIsReportedOffOnADesktop) {
+    DesktopHost host(dir);
+    std::vector<std::string> got;
+    HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string&) {
+        got.push_back(m);
+    });
+    EXPECT_NE(Envelope(host, "SsetLivePaper")["code"], 0);
+    EXPECT_EQ(Envelope(host, "RemoveLivePaper", {false})["code"], 0);
+    HostMessages::Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"OnLWPclosed", "OnLWPclosed"}));
+}
+
+TEST_F(DesktopHostTest, NoMicrophoneWhenAudioCannotStart) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    DesktopHost host(dir);
+    EXPECT_FALSE(host.HasMicrophone());
+    if (old) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+TEST_F(DesktopHostTest, AnUnreadableStateFileMeansNotYetAsked) {
+    std::ofstream(dir / "host.json") << "{broken";
+    DesktopHost host(dir);
+    EXPECT_FALSE(host.CalendarPermission());
+    Envelope(host, "RequestCalendarPermission");
+    EXPECT_TRUE(DesktopHost(dir).CalendarPermission());
+}
+
+}  // namespace
+}  // namespace engine
