@@ -31,6 +31,10 @@ std::filesystem::path DataDirectory::Path() {
 }
 
 void DataDirectory::SetPath(std::filesystem::path path) {
+    if (path.empty()) {
+        Override().reset();
+        return;
+    }
     Override() = WithoutTrailingSeparator(std::filesystem::absolute(path));
 }
 

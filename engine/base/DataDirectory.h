@@ -10,6 +10,7 @@ class DataDirectory {
 public:
     // Without a trailing separator.
     static std::filesystem::path Path();
+    // An empty path goes back to the default.
     static void SetPath(std::filesystem::path path);
     static std::filesystem::path DefaultPath();
     static std::filesystem::path ConfigPath();

@@ -39,6 +39,10 @@ int64_t CheckedTicks(int64_t ticks) {
     return ticks;
 }
 
+// A conversion past either end of the calendar stops at that end instead of throwing, so the
+// default value (0001-01-01) converts safely east of UTC.
+int64_t ClampedTicks(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks); }
+
 int64_t DateTicks(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DateTime::DaysInMonth(year, month)) {
@@ -185,12 +189,12 @@ DateTime DateTime::AddYears(int years) const { return AddMonths(years * 12); }
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
-    return DateTime(_ticks - OffsetAtLocal(_ticks), DateTimeKind::Utc);
+    return DateTime(ClampedTicks(_ticks - OffsetAtLocal(_ticks)), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) return *this;
-    return DateTime(_ticks + OffsetAtUtc(_ticks), DateTimeKind::Local);
+    return DateTime(ClampedTicks(_ticks + OffsetAtUtc(_ticks)), DateTimeKind::Local);
 }
 
 TimeSpan DateTime::LocalUtcOffset(const DateTime& local) {

@@ -67,7 +67,8 @@ public:
     DateTime AddMonths(int months) const;
     DateTime AddYears(int years) const;
 
-    // Unspecified counts as local for ToUniversalTime and as UTC for ToLocalTime.
+    // Unspecified counts as local for ToUniversalTime and as UTC for ToLocalTime. A result past
+    // either end of the calendar is clamped to that end.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     DateTime WithKind(DateTimeKind kind) const { return DateTime(_ticks, kind); }

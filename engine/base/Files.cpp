@@ -17,7 +17,8 @@ namespace {
 }
 
 std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
-    static std::mt19937_64 rng{std::random_device{}()};
+    // The file cache writes from its own thread.
+    thread_local std::mt19937_64 rng{std::random_device{}()};
     return path.parent_path() /
            ("." + path.filename().string() + ".tmp" + std::to_string(rng() % 1'000'000'000));
 }
@@ -34,7 +35,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
     const auto temp = TemporarySibling(path);
     const mode_t fileMode = mode == std::filesystem::perms::none ? 0644 : static_cast<mode_t>(mode);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, fileMode);
-    if (fd < 0) Fail("cannot write", temp, errno);
+    if (fd < 0) Fail("cannot write", path, errno);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -60,6 +61,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
+    // A folder opens as a stream on Linux and only fails while reading, without the path.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) Fail("cannot read", path, EISDIR);
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail("cannot read", path, errno);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -23,8 +23,12 @@ std::filesystem::path Resources::Root() {
 void Resources::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) return std::nullopt;
-    const std::filesystem::path wanted = Root() / std::filesystem::path(name);
+    // Names stay inside the root: no "..", and no absolute path, which would replace the root.
+    const std::filesystem::path relative(name);
+    if (name.empty() || name.find("..") != std::string_view::npos || relative.has_root_path()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path wanted = Root() / relative;
     std::error_code ec;
     if (std::filesystem::is_regular_file(wanted, ec)) return wanted;
     const auto folder = wanted.parent_path();

@@ -70,8 +70,9 @@ public:
     bool Done() const { return !_frame || _frame.done(); }
     explicit operator bool() const { return static_cast<bool>(_frame); }
 
-    // Awaiting a nested routine.
-    bool await_ready() const noexcept { return false; }
+    // Awaiting a nested routine. An empty or finished one (moved from, already run) has nothing
+    // left to run: the awaiting routine goes on at once.
+    bool await_ready() const noexcept { return Done(); }
     std::coroutine_handle<> await_suspend(detail::RoutineFrame parent);
     void await_resume();
 

@@ -25,6 +25,8 @@ public:
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
+    // True while one of these routines is running (on the stack), so its owner must stay.
+    bool InStep() const { return _ticking > 0; }
 
     void Tick(Phase phase);
 

@@ -5,15 +5,30 @@
 #include "engine/base/Time.h"
 
 namespace engine {
+namespace {
+
+struct BusyScope {
+    int& depth;
+    explicit BusyScope(int& d) : depth(d) { ++depth; }
+    ~BusyScope() { --depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+}  // namespace
 
 Scene::Scene() { Time::Reset(); }
 
 Scene::~Scene() {
+    BusyScope busy(_busy);
     FlushDestroyed();
-    for (auto it = _components.rbegin(); it != _components.rend(); ++it) {
-        if (!(*it)->_destroyed) DestroyNow(**it);
+    // Newest first. OnDestroy may destroy other components; they go right after it.
+    while (!_components.empty()) {
+        Component& newest = *_components.back();
+        if (!newest._destroyed) DestroyNow(newest);
+        FlushDestroyed();
+        _components.pop_back();
     }
-    while (!_components.empty()) _components.pop_back();  // newest first
 }
 
 void Scene::Adopt(std::unique_ptr<Component> component) {
@@ -24,18 +39,22 @@ void Scene::Adopt(std::unique_ptr<Component> component) {
 }
 
 void Scene::Start() {
-    std::vector<Component*> pending;
-    for (const auto& c : _components) {
-        if (!c->_started && !c->_destroyed) pending.push_back(c.get());
+    {
+        BusyScope busy(_busy);
+        std::vector<Component*> pending;
+        for (const auto& c : _components) {
+            if (!c->_started && !c->_destroyed) pending.push_back(c.get());
+        }
+        std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
+            return a->StartOrder() < b->StartOrder();
+        });
+        for (Component* c : pending) {
+            if (c->_destroyed || c->_started) continue;
+            c->_started = true;
+            c->Start();
+        }
     }
-    std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
-        return a->StartOrder() < b->StartOrder();
-    });
-    for (Component* c : pending) {
-        if (c->_destroyed || c->_started) continue;
-        c->_started = true;
-        c->Start();
-    }
+    FlushIfIdle();
 }
 
 void Scene::ForEachLive(const std::function<void(Component&)>& fn) {
@@ -48,31 +67,32 @@ void Scene::ForEachLive(const std::function<void(Component&)>& fn) {
 }
 
 void Scene::Frame(double deltaSeconds) {
-    _inFrame = true;
-    struct Leave {
-        Scene& scene;
-        ~Leave() { scene._inFrame = false; }
-    } leave{*this};
-
-    Time::BeginFrame(deltaSeconds);
-    Start();
-    ForEachLive([](Component& c) { c.Update(); });
-    ForEachLive([](Component& c) { c._routines.Tick(RoutineRunner::Phase::AfterUpdate); });
-    ForEachLive([](Component& c) { c.LateUpdate(); });
-    if (OnRender) OnRender();
-    ForEachLive([](Component& c) { c._routines.Tick(RoutineRunner::Phase::EndOfFrame); });
-    FlushDestroyed();
+    {
+        BusyScope busy(_busy);
+        Time::BeginFrame(deltaSeconds);
+        Start();
+        ForEachLive([](Component& c) { c.Update(); });
+        ForEachLive([](Component& c) { c._routines.Tick(RoutineRunner::Phase::AfterUpdate); });
+        ForEachLive([](Component& c) { c.LateUpdate(); });
+        if (OnRender) OnRender();
+        ForEachLive([](Component& c) { c._routines.Tick(RoutineRunner::Phase::EndOfFrame); });
+    }
+    FlushIfIdle();
 }
 
 void Scene::Pause(bool paused) {
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    {
+        BusyScope busy(_busy);
+        ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    }
+    FlushIfIdle();
 }
 
 void Scene::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;  // skipped by the frame from now on
     _pendingDestroy.push_back(&component);
-    if (!_inFrame) FlushDestroyed();
+    FlushIfIdle();
 }
 
 void Scene::DestroyNow(Component& component) {
@@ -81,11 +101,22 @@ void Scene::DestroyNow(Component& component) {
     component.OnDestroy();
 }
 
+void Scene::FlushIfIdle() {
+    if (_busy == 0) FlushDestroyed();
+}
+
 void Scene::FlushDestroyed() {
-    // OnDestroy may destroy further components; they go in the same flush.
-    while (!_pendingDestroy.empty()) {
-        Component* c = _pendingDestroy.front();
-        _pendingDestroy.erase(_pendingDestroy.begin());
+    // OnDestroy may destroy further components; they go in the same flush. A component whose
+    // routine is mid-step (it destroyed itself) waits for a later flush: freeing it now would
+    // free the running routine.
+    size_t i = 0;
+    while (i < _pendingDestroy.size()) {
+        Component* c = _pendingDestroy[i];
+        if (c->_routines.InStep()) {
+            ++i;
+            continue;
+        }
+        _pendingDestroy.erase(_pendingDestroy.begin() + static_cast<std::ptrdiff_t>(i));
         DestroyNow(*c);
         std::erase_if(_components, [c](const auto& owned) { return owned.get() == c; });
     }

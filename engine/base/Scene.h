@@ -34,7 +34,8 @@ public:
     void Start();
     void Frame(double deltaSeconds);
     void Pause(bool paused);
-    // OnDestroy runs at the end of the current frame (at once outside a frame).
+    // OnDestroy runs at the end of the current frame (at once outside a frame, or once the
+    // scene call or routine step in progress has finished).
     void Destroy(Component& component);
 
     template <class T>
@@ -53,10 +54,13 @@ private:
     void ForEachLive(const std::function<void(Component&)>& fn);
     void DestroyNow(Component& component);
     void FlushDestroyed();
+    void FlushIfIdle();
 
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<Component*> _pendingDestroy;
-    bool _inFrame = false;
+    // Frame, Start, Pause and teardown in progress: a component destroyed meanwhile is only
+    // marked, so the loops that call the hooks never lose an element under them.
+    int _busy = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/base/Files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/engine/base/TestSupport.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The failure's message must name the file it was about.
+void ExpectFailureNaming(const fs::path& path, const std::string& reason) {
+    try {
+        WriteFileAtomically(path, "data");
+        ADD_FAILURE() << "no exception for " << path;
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(path.string()));
+        EXPECT_THAT(e.what(), HasSubstr(reason));
+    }
+}
+
+class FilesTest : public test::TempFolderTest {};
+
+TEST_F(FilesTest, WriteCreatesParentsAndReplacesWithoutLeftovers) {
+    const fs::path file = Folder() / "a" / "b" / "store.json";
+    WriteFileAtomically(file, "a longer first version");
+    EXPECT_EQ(ReadFileBytes(file), "a longer first version");
+
+    const std::string binary("x\0y\n\xff", 5);
+    WriteFileAtomically(file, binary, false);
+    EXPECT_EQ(ReadFileBytes(file), binary);
+
+    WriteFileAtomically(file, "");
+    EXPECT_EQ(ReadFileBytes(file), "");
+    EXPECT_THAT(Names(file.parent_path()), ::testing::ElementsAre("store.json"));
+}
+
+TEST_F(FilesTest, WriteUsesTheRequestedMode) {
+    const fs::path file = Folder() / "settings.json";
+    WriteFileAtomically(file, "{}", true, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+    WriteFileAtomically(Folder() / "plain.txt", "x");
+    EXPECT_EQ(fs::status(Folder() / "plain.txt").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+}
+
+TEST_F(FilesTest, WriteFailuresNameThePathAndLeaveNoTemporaryFile) {
+    // Tests run as root, so a read-only folder would not stop us; a regular file in the way does.
+    const fs::path blocker = Folder() / "blocker";
+    WriteFileAtomically(blocker, "in the way");
+    ExpectFailureNaming(blocker / "sub" / "file.txt", "Not a directory");
+    ExpectFailureNaming(blocker / "file.txt", "Not a directory");
+
+    const fs::path folderInTheWay = Folder() / "taken";
+    fs::create_directory(folderInTheWay);
+    ExpectFailureNaming(folderInTheWay, "directory");
+
+    ExpectFailureNaming(Folder() / std::string(300, 'n'), "too long");
+
+    EXPECT_THAT(Names(Folder()), ::testing::ElementsAre("blocker", "taken"));
+    EXPECT_EQ(ReadFileBytes(blocker), "in the way");
+}
+
+TEST_F(FilesTest, ReadErrorsNameThePath) {
+    const fs::path cases[] = {Folder() / "missing.txt", Folder()};
+    for (const auto& path : cases) {
+        try {
+            const std::string bytes = ReadFileBytes(path);
+            ADD_FAILURE() << "read " << path << " as " << bytes.size() << " bytes";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(path.string()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/base/Preferences.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "tests/engine/base/TestSupport.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        file = Folder() / "data" / "prefs.json";
+        Preferences::Open(file);
+        Log::SetSink([this](Log::Level, std::string_view line) { warnings.emplace_back(line); });
+    }
+    void TearDown() override {
+        Log::SetSink({});
+        TempFolderTest::TearDown();
+    }
+
+    fs::path file;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(PreferencesTest, TypedValuesAndWrongTypesFallBackToTheDefault) {
+    Preferences::SetInt("count", 42);
+    Preferences::SetFloat("volume", 0.25f);
+    Preferences::SetString("name", "青岚");
+
+    EXPECT_EQ(Preferences::GetInt("count", -1), 42);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume", -1), 0.25f);
+    EXPECT_EQ(Preferences::GetString("name", "none"), "青岚");
+
+    // Each key read as the types it does not hold, and a key that is not there at all.
+    for (const char* key : {"volume", "name", "missing"}) {
+        EXPECT_EQ(Preferences::GetInt(key, -7), -7) << key;
+    }
+    for (const char* key : {"count", "name", "missing"}) {
+        EXPECT_FLOAT_EQ(Preferences::GetFloat(key, -7.5f), -7.5f) << key;
+    }
+    for (const char* key : {"count", "volume", "missing"}) {
+        EXPECT_EQ(Preferences::GetString(key, "dflt"), "dflt") << key;
+    }
+
+    Preferences::SetString("count", "now text");  // a key takes the type of its last value
+    EXPECT_EQ(Preferences::GetInt("count", -1), -1);
+    EXPECT_EQ(Preferences::GetString("count"), "now text");
+}
+
+TEST_F(PreferencesTest, HasKeyDeleteKeyAndDeleteAll) {
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    Preferences::SetInt("a", 1);
+    Preferences::SetInt("b", 2);
+    EXPECT_TRUE(Preferences::HasKey("a"));
+    Preferences::DeleteKey("a");
+    Preferences::DeleteKey("never there");
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_EQ(Preferences::GetInt("a", 9), 9);
+    EXPECT_TRUE(Preferences::HasKey("b"));
+    Preferences::DeleteAll();
+    EXPECT_FALSE(Preferences::HasKey("b"));
+}
+
+TEST_F(PreferencesTest, SaveWritesAtomicallyAndOpenReadsBack) {
+    EXPECT_EQ(Preferences::FilePath(), file);
+    Preferences::SetInt("count", -3);
+    Preferences::SetFloat("whole", 2.0f);  // stays a float though it is whole
+    Preferences::SetString("text", "第一行\n\"quoted\"");
+    Preferences::Save();
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+        << "a temporary file was left next to the preferences";
+
+    Preferences::SetInt("count", 100);  // not saved
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetInt("count"), -3);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("whole"), 2.0f);
+    EXPECT_EQ(Preferences::GetInt("whole", -1), -1);
+    EXPECT_EQ(Preferences::GetString("text"), "第一行\n\"quoted\"");
+
+    // Nothing changed since the last save: no write.
+    fs::remove(file);
+    Preferences::Save();
+    EXPECT_FALSE(fs::exists(file));
+    Preferences::DeleteKey("count");
+    Preferences::Save();
+    Preferences::Open(file);
+    EXPECT_FALSE(Preferences::HasKey("count"));
+    EXPECT_TRUE(Preferences::HasKey("text"));
+}
+
+TEST_F(PreferencesTest, UnreadableFileStartsEmpty) {
+    const char* contents[] = {"{ not json", "[1, 2, 3]", "", "\"text\""};
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        WriteFileAtomically(file, content);
+        Preferences::Open(file);
+        EXPECT_FALSE(Preferences::HasKey("count"));
+        Preferences::SetInt("count", 5);
+        Preferences::Save();
+        Preferences::Open(file);
+        EXPECT_EQ(Preferences::GetInt("count"), 5);
+    }
+    Preferences::Open(Folder() / "missing" / "prefs.json");
+    EXPECT_FALSE(Preferences::HasKey("count"));
+}
+
+TEST_F(PreferencesTest, SaveFailureThrows) {
+    WriteFileAtomically(Folder() / "blocker", "a file where a folder should be");
+    Preferences::Open(Folder() / "blocker" / "prefs.json");
+    Preferences::SetInt("count", 1);
+    EXPECT_THROW(Preferences::Save(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace engine
