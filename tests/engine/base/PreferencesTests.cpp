@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -30,7 +31,7 @@ protected:
     }
 
     fs::path file;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;  // engine log lines, kept off the test output
 };
 
 TEST_F(PreferencesTest, TypedValuesAndWrongTypesFallBackToTheDefault) {
@@ -111,6 +112,7 @@ TEST_F(PreferencesTest, UnreadableFileStartsEmpty) {
         Preferences::Open(file);
         EXPECT_EQ(Preferences::GetInt("count"), 5);
     }
+    EXPECT_FALSE(warnings.empty()) << "an unparsable file went unmentioned";
     Preferences::Open(Folder() / "missing" / "prefs.json");
     EXPECT_FALSE(Preferences::HasKey("count"));
 }
