@@ -5,6 +5,7 @@
 
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Resources.h"
+#include "src/core/NativeWrapper.h"
 
 namespace KeltoProject {
 
@@ -48,6 +49,11 @@ const std::string& GameInfo::STATIC_ROOT_URL() { return Config().STATIC_ROOT_URL
 const std::string& GameInfo::USER_DATA_KEY() { return Config().USER_DATA_KEY; }
 const std::string& GameInfo::SERVER_ACCESS_SECRET() { return Config().SERVER_ACCESS_SECRET; }
 
+const Commons::PlatformInfo& GameInfo::SysInfo() {
+    if (!_sysInfo) _sysInfo = Commons::NativeWrapper::GetSystemInfo();
+    return *_sysInfo;
+}
+
 void GameInfo::Configure(Settings settings) { _settings = std::move(settings); }
 void GameInfo::OverrideHost(std::string host) { _hostOverride = std::move(host); }
 
@@ -57,6 +63,7 @@ void GameInfo::Reset() {
     _host.reset();
     _hostOverride.reset();
     _settings.reset();
+    _sysInfo.reset();
 }
 
 }  // namespace KeltoProject

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "src/core/PlatformInfo.h"
 #include "src/core/Settings.h"
 
 namespace KeltoProject {
@@ -30,6 +31,10 @@ public:
     static const std::string& SERVER_ACCESS_SECRET();
     static const Settings& Config();
 
+    // The device record, asked of the host on first use and kept for the run (empty when the
+    // host gives none).
+    static const Commons::PlatformInfo& SysInfo();
+
     static void Configure(Settings settings);
     // Points every endpoint at another server root (e.g. the dev server).
     static void OverrideHost(std::string host);
@@ -44,6 +49,7 @@ private:
     static inline std::optional<std::string> _host;
     static inline std::optional<std::string> _hostOverride;
     static inline std::optional<Settings> _settings;
+    static inline std::optional<Commons::PlatformInfo> _sysInfo;
 };
 
 }  // namespace KeltoProject
