@@ -34,8 +34,9 @@ void WriteOutput(const std::vector<std::string>& files, const Bytes& bytes, Io& 
 // Both directions share the shape: key, input, transform, output — and nothing is written
 // unless the transform succeeded.
 int Transform(Args& args, Io& io, bool encrypt) {
-    const std::string key = ResolveKeyString(args, KeyUse::UserData);
+    const KeyOptions keys = TakeKeyOptions(args);
     const auto files = args.Positionals(0, 2);
+    const std::string key = ResolveKeyString(keys, KeyUse::UserData);
     const Bytes input = ReadInput(files, io);
     AESCryptor cipher(key, "");
     Bytes output;

@@ -60,14 +60,23 @@ Settings LoadSettings(Args& args) {
     return Settings::Load(file ? std::filesystem::path(*file) : Settings::DefaultPath());
 }
 
-std::string ResolveKeyString(Args& args, KeyUse use) {
-    const auto key = args.TakeOption("--key-string");
-    if (key) {
-        if (args.TakeOption("--settings")) throw UsageError("give --key-string or --settings, not both");
-        return *key;
+KeyOptions TakeKeyOptions(Args& args) {
+    KeyOptions options{args.TakeOption("--key-string"), args.TakeOption("--settings")};
+    if (options.keyString && options.settingsFile) {
+        throw UsageError("give --key-string or --settings, not both");
     }
-    const Settings settings = LoadSettings(args);
+    return options;
+}
+
+std::string ResolveKeyString(const KeyOptions& options, KeyUse use) {
+    if (options.keyString) return *options.keyString;
+    const Settings settings = Settings::Load(
+        options.settingsFile ? std::filesystem::path(*options.settingsFile) : Settings::DefaultPath());
     return use == KeyUse::UserData ? settings.USER_DATA_KEY : settings.SERVER_ACCESS_SECRET;
+}
+
+std::string ResolveKeyString(Args& args, KeyUse use) {
+    return ResolveKeyString(TakeKeyOptions(args), use);
 }
 
 }  // namespace KeltoProject::DataTool

@@ -37,7 +37,16 @@ int Run(const std::vector<std::string>& words, Io& io);
 Settings LoadSettings(Args& args);
 
 enum class KeyUse { UserData, ServerSecret };
+// Where the key string comes from: --key-string K or --settings F (neither: the app's settings).
+struct KeyOptions {
+    std::optional<std::string> keyString;
+    std::optional<std::string> settingsFile;
+};
+// Takes both options out of `args`; throws UsageError when both are given. Take them before
+// checking the positional words, so a wrong command line is reported before any file is read.
+KeyOptions TakeKeyOptions(Args& args);
 // The key string of --key-string K, or the right key of the settings (see LoadSettings).
+std::string ResolveKeyString(const KeyOptions& options, KeyUse use);
 std::string ResolveKeyString(Args& args, KeyUse use);
 
 }  // namespace KeltoProject::DataTool

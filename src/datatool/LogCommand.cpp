@@ -21,8 +21,9 @@ std::filesystem::path FindLogFile(const std::string& name) {
 }
 
 int PrintLog(Args& args, Io& io) {
-    const std::string key = ResolveKeyString(args, KeyUse::ServerSecret);
+    const KeyOptions keys = TakeKeyOptions(args);
     const auto file = args.Positionals(1, 1)[0];
+    const std::string key = ResolveKeyString(keys, KeyUse::ServerSecret);
     const std::string text = engine::ReadFileBytes(FindLogFile(file));
     Commons::AESCryptor cipher(key, "");
     size_t start = 0;
