@@ -119,8 +119,8 @@ std::string DesktopHost::AddCalendarEvent(const Args& args) {
     if (!start || !advance || *advance < INT32_MIN / 60 || *advance > INT32_MAX / 60) {
         return Reply(1, "时间格式错误");
     }
-    CalendarEvent event{TextArg(args, 0), TextArg(args, 1), *start,
-                        static_cast<int32_t>(*advance), TextArg(args, 4)};
+    CalendarEvent event{TextArg(args, 0), TextArg(args, 1), *start, static_cast<int32_t>(*advance),
+                        TextArg(args, 4)};
     try {
         return Reply(0, _calendar.Add(event));
     } catch (const std::invalid_argument& e) {

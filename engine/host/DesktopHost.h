@@ -16,7 +16,7 @@ namespace engine {
 // granted, remembered in <data-dir>/host.json; the window shell and the app fill the hooks for
 // vibration, the text-input pop-up and quitting.
 class DesktopHost : public HostActivity {
-public:
+  public:
     // `sdk` is what GetSystemInfo reports as the API level (a setting; the phone default is 33).
     explicit DesktopHost(std::filesystem::path dataDir, std::string sdk = "33");
 
@@ -42,7 +42,7 @@ public:
     bool CalendarPermission() const { return _calendarPermission; }
     const std::filesystem::path& CalendarFile() const { return _calendar.File(); }
 
-private:
+  private:
     using Method = std::function<std::string(const Args&)>;
 
     void BuildMethods();

@@ -16,7 +16,7 @@ namespace engine {
 // under a virtual clock it is the app's own time since the scene began. The log is started
 // afresh when the host is made: one file per run.
 class FakeHost : public HostActivity {
-public:
+  public:
     explicit FakeHost(std::filesystem::path logFile, std::function<double()> clock = {},
                       std::string sdk = "33");
 
@@ -25,7 +25,7 @@ public:
 
     const std::filesystem::path& LogFile() const { return _logFile; }
 
-private:
+  private:
     void Append(std::string_view method, const Args& args);
     std::string Answer(std::string_view method);
 

@@ -13,7 +13,7 @@ namespace engine {
 // arguments and gets a reply text back; the host talks back by sending messages (a method name
 // and one text) to a receiver of the app, by name, through HostMessages.
 class HostActivity {
-public:
+  public:
     using Arg = std::variant<std::string, bool, int32_t>;
     using Args = std::vector<Arg>;
 
@@ -44,7 +44,7 @@ public:
     static int32_t IntArg(const Args& args, size_t index);
     static void ExpectArgCount(const Args& args, size_t count);
 
-private:
+  private:
     std::string _receiver = "LiveWallpaperManager";
 };
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void HostMessagePump::Update() { HostMessages::Pump(); }
+void HostMessagePump::Update() {
+    HostMessages::Pump();
+}
 
 }  // namespace engine

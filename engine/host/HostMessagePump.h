@@ -6,7 +6,7 @@ namespace engine {
 
 // Delivers the host's queued messages once a frame, on the main thread.
 class HostMessagePump : public Component {
-public:
+  public:
     void Update() override;
 };
 

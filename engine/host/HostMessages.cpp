@@ -26,7 +26,9 @@ void HostMessages::Register(const std::string& receiver, Handler handler) {
     receivers[receiver] = std::move(handler);
 }
 
-void HostMessages::Unregister(const std::string& receiver) { receivers.erase(receiver); }
+void HostMessages::Unregister(const std::string& receiver) {
+    receivers.erase(receiver);
+}
 
 bool HostMessages::IsRegistered(const std::string& receiver) {
     return receivers.contains(receiver);

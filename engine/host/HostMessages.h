@@ -9,7 +9,7 @@ namespace engine {
 // host addresses a scene object. Sending may happen on any thread; delivery happens on the main
 // thread, in sending order, when Pump() runs (once a frame, by HostMessagePump or the shell).
 class HostMessages {
-public:
+  public:
     using Handler = std::function<void(const std::string& method, const std::string& text)>;
 
     // A second registration under the same name replaces the first.

@@ -23,9 +23,9 @@ using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
 void DropParserNotes(icalcomponent* c);
 
 ComponentPtr NewCalendar() {
-    return ComponentPtr(icalcomponent_vanew(
-        ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-        icalproperty_new_prodid("-//Kelto//Desktop host//ZH"), nullptr));
+    return ComponentPtr(
+        icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
+                            icalproperty_new_prodid("-//Kelto//Desktop host//ZH"), nullptr));
 }
 
 // The calendar in the file, or a new one. A file libical cannot read is kept beside it rather
@@ -156,7 +156,8 @@ int IcsCalendar::Delete(const std::vector<std::string>& uids) {
     if (uids.empty()) return 0;
     ComponentPtr calendar = LoadCalendar(_file);
     std::vector<icalcomponent*> doomed;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+    for (icalcomponent* c =
+             icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
          c; c = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
         const char* uid = icalcomponent_get_uid(c);
         if (!uid) continue;

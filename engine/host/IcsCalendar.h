@@ -11,15 +11,15 @@ namespace engine {
 struct CalendarEvent {
     std::string title;
     std::string description;
-    int64_t start = 0;     // Unix seconds
-    int32_t advance = 0;   // reminder minutes before the start; -2 = no reminder
-    std::string rule;      // an iCalendar RRULE value such as "FREQ=DAILY", empty = one-time
+    int64_t start = 0;    // Unix seconds
+    int32_t advance = 0;  // reminder minutes before the start; -2 = no reminder
+    std::string rule;     // an iCalendar RRULE value such as "FREQ=DAILY", empty = one-time
 };
 
 // A calendar kept in one iCalendar file: one VEVENT per event, its UID the event id. Every
 // change rereads the file and replaces it whole, atomically.
 class IcsCalendar {
-public:
+  public:
     explicit IcsCalendar(std::filesystem::path file);
 
     // The new event's UID. Throws std::invalid_argument for a rule libical cannot read and
@@ -31,7 +31,7 @@ public:
 
     const std::filesystem::path& File() const { return _file; }
 
-private:
+  private:
     std::filesystem::path _file;
 };
 

@@ -13,7 +13,7 @@ namespace KeltoProject::Commons {
 // call; no host, a call that throws, or a reply that is not an envelope all count as no reply,
 // and nothing is thrown to the caller.
 class AndroidNativeCall {
-public:
+  public:
     // The app installs its host at start-up; nullptr leaves the app without one. Observed,
     // not owned: the host must outlive the app's use of it.
     static void SetTarActivity(engine::HostActivity* host) { _tarActivity = host; }
@@ -27,7 +27,7 @@ public:
     // Whether there is a microphone to record from (not a host call on the phone).
     static bool HasMicrophone();
 
-private:
+  private:
     static std::optional<std::string> CallRaw(std::string_view method,
                                               const engine::HostActivity::Args& args);
 

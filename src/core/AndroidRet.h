@@ -27,7 +27,8 @@ std::optional<AndroidRet<T>> AndroidRet<T>::Parse(std::string_view text) {
     const auto code = doc.find("code");
     if (code == doc.end() || !code->is_number_integer()) return std::nullopt;
     const auto value = code->get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }
     AndroidRet ret;

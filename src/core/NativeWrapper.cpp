@@ -33,15 +33,18 @@ std::string NativeWrapper::InstallPackage(const std::string& path) {
 
 std::string NativeWrapper::CalendarRule(int repeatStatus, const engine::DateTime& deadline) {
     switch (repeatStatus) {
-        case EveryDay: return "FREQ=DAILY";
+        case EveryDay:
+            return "FREQ=DAILY";
         case EveryWeek: {
             // The weekday the user sees: a deadline kept in UTC is turned to local time first.
             const auto local =
                 deadline.Kind() == engine::DateTimeKind::Utc ? deadline.ToLocalTime() : deadline;
             return "FREQ=WEEKLY;INTERVAL=1;BYDAY=" + CommonUtils::DayOfWeekRR(local.DayOfWeek());
         }
-        case EveryMonth: return "FREQ=MONTHLY;INTERVAL=1";
-        default: return "";
+        case EveryMonth:
+            return "FREQ=MONTHLY;INTERVAL=1";
+        default:
+            return "";
     }
 }
 
@@ -50,9 +53,8 @@ std::string NativeWrapper::AddCalendarEvent(const std::string& title,
                                             const engine::DateTime& deadline, int repeatStatus,
                                             int32_t advanceTime) {
     const auto ret = AndroidNativeCall::Call<std::string>(
-        "AddCalendarEvent",
-        {title, description, std::to_string(CommonUtils::ToTimeStamp(deadline)),
-         std::to_string(advanceTime), CalendarRule(repeatStatus, deadline)});
+        "AddCalendarEvent", {title, description, std::to_string(CommonUtils::ToTimeStamp(deadline)),
+                             std::to_string(advanceTime), CalendarRule(repeatStatus, deadline)});
     // A success without an id made no event the app could ever delete.
     if (!ret || ret->code != 0 || ret->data.empty()) return "-1";
     return ret->data;
@@ -72,31 +74,45 @@ void NativeWrapper::RequestCalendarPermission() {
     AndroidNativeCall::Send("RequestCalendarPermission");
 }
 
-void NativeWrapper::RequestRecordPermission() { AndroidNativeCall::Send("RequestRecordPermission"); }
+void NativeWrapper::RequestRecordPermission() {
+    AndroidNativeCall::Send("RequestRecordPermission");
+}
 
-bool NativeWrapper::HasRecordPermission() { return AndroidNativeCall::HasMicrophone(); }
+bool NativeWrapper::HasRecordPermission() {
+    return AndroidNativeCall::HasMicrophone();
+}
 
 PlatformInfo NativeWrapper::GetSystemInfo() {
     const auto ret = AndroidNativeCall::Call<PlatformInfo>("GetSystemInfo");
     return ret ? ret->data : PlatformInfo{};
 }
 
-void NativeWrapper::Vibrate() { AndroidNativeCall::Send("Vibrate"); }
+void NativeWrapper::Vibrate() {
+    AndroidNativeCall::Send("Vibrate");
+}
 
-void NativeWrapper::RequestLWPSsetting() { AndroidNativeCall::Send("SsetLivePaper"); }
+void NativeWrapper::RequestLWPSsetting() {
+    AndroidNativeCall::Send("SsetLivePaper");
+}
 
 void NativeWrapper::RequestLWPclosing(bool is_dp) {
     AndroidNativeCall::Send("RemoveLivePaper", {is_dp});
 }
 
-void NativeWrapper::set_to_quit(bool toquit) { AndroidNativeCall::Send("set_to_quit", {toquit}); }
+void NativeWrapper::set_to_quit(bool toquit) {
+    AndroidNativeCall::Send("set_to_quit", {toquit});
+}
 
 void NativeWrapper::OpenInputPopupWindow(int32_t id, const std::string& Msg) {
     AndroidNativeCall::Send("OpenInputPopupWindow", {id, Msg});
 }
 
-void NativeWrapper::HideSplash() { AndroidNativeCall::Send("HideSplash"); }
+void NativeWrapper::HideSplash() {
+    AndroidNativeCall::Send("HideSplash");
+}
 
-void NativeWrapper::ExitApp() { AndroidNativeCall::Send("Exit"); }
+void NativeWrapper::ExitApp() {
+    AndroidNativeCall::Send("Exit");
+}
 
 }  // namespace KeltoProject::Commons

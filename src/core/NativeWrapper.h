@@ -12,7 +12,7 @@ namespace KeltoProject::Commons {
 // The app's one way to the phone's services: each operation calls the host through
 // AndroidNativeCall and turns its reply, or the lack of one, into a plain result. No state.
 class NativeWrapper {
-public:
+  public:
     // Empty when the host took the package over; otherwise what went wrong.
     static std::string InstallPackage(const std::string& path);
     // The host calendar's event id for the activity, "-1" when no event was made. Takes an
@@ -43,7 +43,8 @@ public:
     // The recurrence rule the host calendar gets for a repeat kind (RepeatStatus as a number).
     static std::string CalendarRule(int repeatStatus, const engine::DateTime& deadline);
 
-    static constexpr const char* NoInstallReply = "1.Not Android Platform 2.Call Exception 3.Parse Error";
+    static constexpr const char* NoInstallReply =
+        "1.Not Android Platform 2.Call Exception 3.Parse Error";
 };
 
 template <class Activity>

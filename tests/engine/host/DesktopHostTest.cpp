@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <sys/utsname.h>
+#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/host/HostMessages.h"
@@ -18,7 +18,7 @@ using Args = HostActivity::Args;
 using nlohmann::json;
 
 class DesktopHostTest : public test::HostFolderTest {
-protected:
+  protected:
     void SetUp() override {
         HostFolderTest::SetUp();
         HostMessages::Reset();
@@ -149,7 +149,8 @@ TEST_F(DesktopHostTest, InputPopupSendsTheTypedTextToTheReceiver) {
         pending.push_back(std::move(done));
     };
 
-    EXPECT_EQ(Envelope(host, "OpenInputPopupWindow", {int32_t{1}, std::string("旧标题")})["code"], 0);
+    EXPECT_EQ(Envelope(host, "OpenInputPopupWindow", {int32_t{1}, std::string("旧标题")})["code"],
+              0);
     EXPECT_EQ(Envelope(host, "OpenInputPopupWindow", {int32_t{2}, std::string("")})["code"], 0);
     EXPECT_NE(Envelope(host, "OpenInputPopupWindow", {int32_t{7}, std::string("")})["code"], 0);
     EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{1, "旧标题"}, {2, ""}}));
@@ -190,9 +191,8 @@ TEST_F(DesktopHostTest, VibrateQuitAndBackKeyGoThroughTheHooks) {
 TEST_F(DesktopHostTest, LiveWallpaperIsReportedOffOnADesktop) {
     DesktopHost host(dir);
     std::vector<std::string> got;
-    HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string&) {
-        got.push_back(m);
-    });
+    HostMessages::Register(host.Receiver(),
+                           [&](const std::string& m, const std::string&) { got.push_back(m); });
     EXPECT_NE(Envelope(host, "SsetLivePaper")["code"], 0);
     EXPECT_EQ(Envelope(host, "RemoveLivePaper", {false})["code"], 0);
     HostMessages::Pump();

@@ -37,7 +37,8 @@ TEST_F(FakeHostTest, EachCallIsOneJsonLineWithTimeMethodAndTypedArgs) {
 
     const auto lines = Lines(host.LogFile());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], json::parse(R"({"t":1.5,"method":"OpenInputPopupWindow","args":[2,"反馈"]})"));
+    EXPECT_EQ(lines[1],
+              json::parse(R"({"t":1.5,"method":"OpenInputPopupWindow","args":[2,"反馈"]})"));
     EXPECT_EQ(lines[2], json::parse(R"({"t":2.25,"method":"RemoveLivePaper","args":[false]})"));
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class HostMessagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostMessages::Reset();
         Log::SetSink([](Log::Level, std::string_view) {});

@@ -13,7 +13,7 @@ namespace engine::test {
 // Pins the process time zone for a scope (times in these tests are Asia/Shanghai wall-clock
 // times) and puts the old one back.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone = "Asia/Shanghai") {
         if (const char* old = std::getenv("TZ")) _old = old;
         setenv("TZ", zone, 1);
@@ -30,13 +30,13 @@ public:
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
-private:
+  private:
     std::optional<std::string> _old;
 };
 
 // A fresh folder for each test, removed afterwards.
 class HostFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kelto-host-XXXXXX").string();

@@ -19,7 +19,7 @@ using test::ReadIcs;
 constexpr int64_t kWednesdayMorning = 1741141800;
 
 class IcsCalendarTest : public test::HostFolderTest {
-protected:
+  protected:
     void SetUp() override {
         HostFolderTest::SetUp();
         Log::SetSink([](Log::Level, std::string_view) {});
@@ -33,8 +33,8 @@ protected:
 
 TEST_F(IcsCalendarTest, EventsParseBackWithTheirFieldsRuleAndAlarm) {
     IcsCalendar calendar(File());
-    const auto weekly = calendar.Add({"周会", "带上周报", kWednesdayMorning, 15,
-                                      "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"});
+    const auto weekly = calendar.Add(
+        {"周会", "带上周报", kWednesdayMorning, 15, "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"});
     const auto once = calendar.Add({"看牙", "", kWednesdayMorning + 3600, -2, ""});
 
     const auto ics = ReadIcs(File());
@@ -143,7 +143,8 @@ TEST_F(IcsCalendarTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
 
 TEST_F(IcsCalendarTest, TextWithCommasAndNewlinesSurvivesTheRoundTrip) {
     IcsCalendar calendar(File());
-    const auto uid = calendar.Add({"开会, 带电脑; 别迟到", "第一行\n第二行", kWednesdayMorning, 0, ""});
+    const auto uid =
+        calendar.Add({"开会, 带电脑; 别迟到", "第一行\n第二行", kWednesdayMorning, 0, ""});
     const auto ics = ReadIcs(File());
     const auto* e = FindEvent(ics, uid);
     ASSERT_NE(e, nullptr);

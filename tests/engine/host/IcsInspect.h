@@ -19,8 +19,8 @@ struct IcsEvent {
 };
 
 struct IcsFile {
-    bool parsed = false;     // a VCALENDAR came back
-    int parseErrors = 0;     // X-LIC-ERROR properties libical adds for what it could not read
+    bool parsed = false;  // a VCALENDAR came back
+    int parseErrors = 0;  // X-LIC-ERROR properties libical adds for what it could not read
     std::string version;
     std::vector<IcsEvent> events;
 };

@@ -24,15 +24,15 @@ TEST(AndroidRetTest, MissingOrNullDataIsTheDefault) {
 
 TEST(AndroidRetTest, AnythingButAnEnvelopeIsUnreadable) {
     const char* cases[] = {
-        "",                                 // empty reply
-        "ok",                               // not JSON
-        R"(["code",0])",                    // not an object
-        R"({"data":"x"})",                  // no code
-        R"({"code":"0","data":"x"})",       // code as text
-        R"({"code":1.5})",                  // not an integer
-        R"({"code":4294967296})",           // beyond 32 bits
-        R"({"code":0,"data":12})",          // payload of the wrong type
-        R"({"code":0,"data":"x")",          // cut short
+        "",                            // empty reply
+        "ok",                          // not JSON
+        R"(["code",0])",               // not an object
+        R"({"data":"x"})",             // no code
+        R"({"code":"0","data":"x"})",  // code as text
+        R"({"code":1.5})",             // not an integer
+        R"({"code":4294967296})",      // beyond 32 bits
+        R"({"code":0,"data":12})",     // payload of the wrong type
+        R"({"code":0,"data":"x")",     // cut short
     };
     for (const char* text : cases) {
         EXPECT_FALSE(AndroidRet<std::string>::Parse(text)) << text;

@@ -30,7 +30,7 @@ struct Activity {
 };
 
 class HostBridgeIntegrationTest : public engine::test::HostFolderTest {
-protected:
+  protected:
     void SetUp() override {
         HostFolderTest::SetUp();
         engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
@@ -56,8 +56,8 @@ TEST_F(HostBridgeIntegrationTest, FakeHostLogsTheAppsCallsAndAnswersSuccess) {
     now = 3.25;
     const auto first = NativeWrapper::AddCalendarEvent(
         Activity{"喝水", "", DateTime(2025, 3, 5, 10, 30, 0), 1, 0});
-    const auto second = NativeWrapper::AddCalendarEvent(
-        Activity{"看牙", "", DateTime(2025, 3, 6, 9, 0, 0), 0, -2});
+    const auto second =
+        NativeWrapper::AddCalendarEvent(Activity{"看牙", "", DateTime(2025, 3, 6, 9, 0, 0), 0, -2});
     EXPECT_EQ(first, "1");
     EXPECT_EQ(second, "2");
     EXPECT_TRUE(NativeWrapper::HasCalendarPermission());
@@ -68,8 +68,8 @@ TEST_F(HostBridgeIntegrationTest, FakeHostLogsTheAppsCallsAndAnswersSuccess) {
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(
-                            R"({"t":0.5,"method":"RequestCalendarPermission","args":[]})"));
+    EXPECT_EQ(lines[0],
+              nlohmann::json::parse(R"({"t":0.5,"method":"RequestCalendarPermission","args":[]})"));
     EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"t":3.25,"method":"AddCalendarEvent",
         "args":["喝水","","1741141800","0","FREQ=DAILY"]})"));
     EXPECT_EQ(lines[2]["args"][3], "-2");
@@ -90,8 +90,8 @@ TEST_F(HostBridgeIntegrationTest, DesktopCalendarAfterAddingAndDeletingIsValidIC
         Activity{"周会", "带上周报", DateTime(2025, 3, 3, 9, 30, 0), 2, 10});
     const auto monthly = NativeWrapper::AddCalendarEvent(
         Activity{"交房租", "", DateTime(2025, 3, 31, 20, 0, 0), 3, -2});
-    const auto once = NativeWrapper::AddCalendarEvent(
-        Activity{"看牙", "", DateTime(2025, 3, 6, 15, 0, 0), 0, 0});
+    const auto once =
+        NativeWrapper::AddCalendarEvent(Activity{"看牙", "", DateTime(2025, 3, 6, 15, 0, 0), 0, 0});
     for (const auto& id : {weekly, monthly, once}) ASSERT_NE(id, "-1");
 
     // The editor deletes the old event when it changes one; the card delete may pass "-1".
@@ -122,9 +122,9 @@ TEST_F(HostBridgeIntegrationTest, TypedTitleComesBackAsAHostMessage) {
     std::function<void(const std::string&)> confirm;
     host.OnInputRequest = [&](int, const std::string&, auto done) { confirm = std::move(done); };
     std::string received;
-    engine::HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string& t) {
-        received = m + "=" + t;
-    });
+    engine::HostMessages::Register(
+        host.Receiver(),
+        [&](const std::string& m, const std::string& t) { received = m + "=" + t; });
 
     NativeWrapper::OpenInputPopupWindow(1, "");
     ASSERT_TRUE(confirm);

@@ -28,7 +28,7 @@ struct Activity {
 };
 
 class NativeWrapperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
         AndroidNativeCall::SetTarActivity(&host);
@@ -54,34 +54,52 @@ TEST_F(NativeWrapperTest, EachOperationCallsItsHostMethodWithTypedArguments) {
         Args args;
     };
     const std::vector<Case> cases = {
-        {"InstallPackage", [] { NativeWrapper::InstallPackage("/data/qll_new.apk"); },
-         "InstallApk", {std::string("/data/qll_new.apk")}},
+        {"InstallPackage",
+         [] { NativeWrapper::InstallPackage("/data/qll_new.apk"); },
+         "InstallApk",
+         {std::string("/data/qll_new.apk")}},
         {"DeleteCalendarEvent",
-         [] { NativeWrapper::DeleteCalendarEvent({"12", "-1", "40"}); }, "DeleteCalendarEvents",
+         [] {
+             NativeWrapper::DeleteCalendarEvent({"12", "-1", "40"});
+         },
+         "DeleteCalendarEvents",
          {std::string("12,-1,40")}},
-        {"HasCalendarPermission", [] { NativeWrapper::HasCalendarPermission(); },
-         "HasCalendarPermission", {}},
-        {"RequestCalendarPermission", [] { NativeWrapper::RequestCalendarPermission(); },
-         "RequestCalendarPermission", {}},
-        {"RequestRecordPermission", [] { NativeWrapper::RequestRecordPermission(); },
-         "RequestRecordPermission", {}},
+        {"HasCalendarPermission",
+         [] { NativeWrapper::HasCalendarPermission(); },
+         "HasCalendarPermission",
+         {}},
+        {"RequestCalendarPermission",
+         [] { NativeWrapper::RequestCalendarPermission(); },
+         "RequestCalendarPermission",
+         {}},
+        {"RequestRecordPermission",
+         [] { NativeWrapper::RequestRecordPermission(); },
+         "RequestRecordPermission",
+         {}},
         {"GetSystemInfo", [] { NativeWrapper::GetSystemInfo(); }, "GetSystemInfo", {}},
         {"Vibrate", [] { NativeWrapper::Vibrate(); }, "Vibrate", {}},
         {"RequestLWPSsetting", [] { NativeWrapper::RequestLWPSsetting(); }, "SsetLivePaper", {}},
-        {"RequestLWPclosing", [] { NativeWrapper::RequestLWPclosing(false); }, "RemoveLivePaper",
+        {"RequestLWPclosing",
+         [] { NativeWrapper::RequestLWPclosing(false); },
+         "RemoveLivePaper",
          {false}},
         {"set_to_quit true", [] { NativeWrapper::set_to_quit(true); }, "set_to_quit", {true}},
         {"set_to_quit false", [] { NativeWrapper::set_to_quit(false); }, "set_to_quit", {false}},
-        {"OpenInputPopupWindow", [] { NativeWrapper::OpenInputPopupWindow(1, "旧标题"); },
-         "OpenInputPopupWindow", {int32_t{1}, std::string("旧标题")}},
-        {"OpenInputPopupWindow empty", [] { NativeWrapper::OpenInputPopupWindow(2, ""); },
-         "OpenInputPopupWindow", {int32_t{2}, std::string("")}},
+        {"OpenInputPopupWindow",
+         [] { NativeWrapper::OpenInputPopupWindow(1, "旧标题"); },
+         "OpenInputPopupWindow",
+         {int32_t{1}, std::string("旧标题")}},
+        {"OpenInputPopupWindow empty",
+         [] { NativeWrapper::OpenInputPopupWindow(2, ""); },
+         "OpenInputPopupWindow",
+         {int32_t{2}, std::string("")}},
         {"HideSplash", [] { NativeWrapper::HideSplash(); }, "HideSplash", {}},
         {"ExitApp", [] { NativeWrapper::ExitApp(); }, "Exit", {}},
-        {"AddCalendarEvent", [] { NativeWrapper::AddCalendarEvent(Activity{}); },
+        {"AddCalendarEvent",
+         [] { NativeWrapper::AddCalendarEvent(Activity{}); },
          "AddCalendarEvent",
-         {std::string("周会"), std::string("带上周报"), std::string("1741141800"),
-          std::string("0"), std::string("")}},
+         {std::string("周会"), std::string("带上周报"), std::string("1741141800"), std::string("0"),
+          std::string("")}},
     };
     for (const auto& c : cases) {
         host.calls.clear();
@@ -109,9 +127,18 @@ struct NoReply {
 };
 const NoReply kNoReplies[] = {
     {"no host", [](RecordingHost&) { AndroidNativeCall::SetTarActivity(nullptr); }},
-    {"no answer", [](RecordingHost& h) { h.defaultScript = {RecordingHost::Answer::Nothing, ""}; }},
-    {"call threw", [](RecordingHost& h) { h.defaultScript = {RecordingHost::Answer::Throw, ""}; }},
-    {"garbage", [](RecordingHost& h) { h.defaultScript = {RecordingHost::Answer::Text, "<html>"}; }},
+    {"no answer",
+     [](RecordingHost& h) {
+         h.defaultScript = {RecordingHost::Answer::Nothing, ""};
+     }},
+    {"call threw",
+     [](RecordingHost& h) {
+         h.defaultScript = {RecordingHost::Answer::Throw, ""};
+     }},
+    {"garbage",
+     [](RecordingHost& h) {
+         h.defaultScript = {RecordingHost::Answer::Text, "<html>"};
+     }},
 };
 
 TEST_F(NativeWrapperTest, NoReplyGivesEachOperationsFallback) {
@@ -173,10 +200,8 @@ TEST_F(NativeWrapperTest, AddCalendarEventResults) {
 
 TEST_F(NativeWrapperTest, CalendarPermissionOnlyForCodeZero) {
     const std::pair<std::string, bool> cases[] = {
-        {R"({"code":0,"data":""})", true},
-        {R"({"code":0,"data":true})", true},
-        {R"({"code":0})", true},
-        {R"({"code":1,"data":"true"})", false},
+        {R"({"code":0,"data":""})", true}, {R"({"code":0,"data":true})", true},
+        {R"({"code":0})", true},           {R"({"code":1,"data":"true"})", false},
         {R"({"code":-1})", false},
     };
     for (const auto& [reply, granted] : cases) {
@@ -224,25 +249,52 @@ TEST_F(NativeWrapperTest, CalendarEventArgumentsFromTheActivity) {
     const Case cases[] = {
         {RepeatStatus::NoRepeat, {2025, 3, 5, 10, 30, 0}, 0, "1741141800", ""},
         {RepeatStatus::EveryDay, {2025, 3, 5, 10, 30, 0}, -2, "1741141800", "FREQ=DAILY"},
-        {RepeatStatus::EveryMonth, {2025, 3, 5, 10, 30, 0}, 15, "1741141800",
+        {RepeatStatus::EveryMonth,
+         {2025, 3, 5, 10, 30, 0},
+         15,
+         "1741141800",
          "FREQ=MONTHLY;INTERVAL=1"},
-        {RepeatStatus::EveryWeek, {2025, 3, 2, 8, 0, 0}, 0, "1740873600",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 2, 8, 0, 0},
+         0,
+         "1740873600",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=SU"},
-        {RepeatStatus::EveryWeek, {2025, 3, 3, 8, 0, 0}, 0, "1740960000",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 3, 8, 0, 0},
+         0,
+         "1740960000",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"},
-        {RepeatStatus::EveryWeek, {2025, 3, 4, 8, 0, 0}, 0, "1741046400",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 4, 8, 0, 0},
+         0,
+         "1741046400",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=TU"},
-        {RepeatStatus::EveryWeek, {2025, 3, 5, 8, 0, 0}, 0, "1741132800",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 5, 8, 0, 0},
+         0,
+         "1741132800",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"},
-        {RepeatStatus::EveryWeek, {2025, 3, 6, 8, 0, 0}, 0, "1741219200",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 6, 8, 0, 0},
+         0,
+         "1741219200",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=TH"},
-        {RepeatStatus::EveryWeek, {2025, 3, 7, 8, 0, 0}, 0, "1741305600",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 7, 8, 0, 0},
+         0,
+         "1741305600",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=FR"},
-        {RepeatStatus::EveryWeek, {2025, 3, 8, 8, 0, 0}, -7, "1741392000",
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 8, 8, 0, 0},
+         -7,
+         "1741392000",
          "FREQ=WEEKLY;INTERVAL=1;BYDAY=SA"},
         // Kept in UTC: Tuesday 23:00 UTC is Wednesday 07:00 here, and the rule follows here.
-        {RepeatStatus::EveryWeek, {2025, 3, 4, 23, 0, 0, engine::DateTimeKind::Utc}, 0,
-         "1741129200", "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"},
+        {RepeatStatus::EveryWeek,
+         {2025, 3, 4, 23, 0, 0, engine::DateTimeKind::Utc},
+         0,
+         "1741129200",
+         "FREQ=WEEKLY;INTERVAL=1;BYDAY=WE"},
     };
     for (const auto& c : cases) {
         Activity activity;

@@ -12,7 +12,7 @@ namespace KeltoProject::test {
 
 // A host that remembers every call and answers as the test scripted it per method.
 class RecordingHost : public engine::HostActivity {
-public:
+  public:
     struct CallRecord {
         std::string method;
         Args args;
@@ -28,9 +28,12 @@ public:
         const auto it = scripts.find(std::string(method));
         const Script script = it == scripts.end() ? defaultScript : it->second;
         switch (script.answer) {
-            case Answer::Nothing: return std::nullopt;
-            case Answer::Throw: throw std::runtime_error("host blew up");
-            case Answer::Text: break;
+            case Answer::Nothing:
+                return std::nullopt;
+            case Answer::Throw:
+                throw std::runtime_error("host blew up");
+            case Answer::Text:
+                break;
         }
         return script.text;
     }
