@@ -1,0 +1,87 @@
+#include "engine/ui/Canvas.h"
+
+#include <functional>
+
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/SnapScrollView.h"
+
+namespace engine::ui {
+
+Canvas::Canvas(float height) : _height(height), _root(std::make_unique<Node>("Canvas")) {
+    _root->_canvas = this;
+    _root->Anchor({0, 0}, {0, 0}).Pivot({0, 0}).Pos({0, 0}).Size({kWidth, height});
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::SetHeight(float height) {
+    if (height == _height) return;
+    _height = height;
+    _root->SetSizeDelta({kWidth, height});
+    MarkChanged();
+}
+
+float Canvas::FitScreen(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return 1;
+    SetHeight(kWidth * static_cast<float>(pixelHeight) / static_cast<float>(pixelWidth));
+    return static_cast<float>(pixelWidth) / kWidth;
+}
+
+namespace {
+// Active nodes top down; children are copied first so a callback may add nodes safely.
+void ForEachActive(Node& node, const std::function<void(Node&)>& fn) {
+    if (!node.ActiveSelf()) return;
+    fn(node);
+    std::vector<NodeRef> children;
+    children.reserve(node.ChildCount());
+    for (const auto& c : node.Children()) children.push_back(c->Ref());
+    for (const auto& ref : children) {
+        if (Node* c = ref.Get()) ForEachActive(*c, fn);
+    }
+}
+}  // namespace
+
+void Canvas::Update(float deltaSeconds) {
+    ForEachActive(*_root, [&](Node& n) {
+        if (auto* list = n.Get<RecyclingList>()) list->Update(deltaSeconds);
+        if (auto* view = n.Get<SnapScrollView>()) view->Update(deltaSeconds);
+    });
+    UpdateLayout();
+}
+
+void Canvas::UpdateLayout() {
+    ForEachActive(*_root, [](Node& n) {
+        if (auto* fitter = n.Get<AspectRatioFitter>()) fitter->Apply();
+        if (auto* grid = n.Get<GridLayout>()) grid->Apply();
+    });
+}
+
+std::vector<Node*> Canvas::Match(std::string_view path) const {
+    std::vector<std::string_view> segments;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        if (slash != 0) segments.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    std::vector<Node*> found;
+    if (segments.empty()) return found;
+    std::function<void(Node&)> visit = [&](Node& n) {
+        if (n.Name() == segments.back() && n.Visible()) {
+            // Earlier segments must appear among the ancestors, in order; matching greedily
+            // from the nearest ancestor finds an ordered match whenever one exists.
+            int want = static_cast<int>(segments.size()) - 2;
+            for (Node* a = n.Parent(); a && want >= 0; a = a->Parent()) {
+                if (a->Name() == segments[want]) --want;
+            }
+            if (want < 0) found.push_back(&n);
+        }
+        for (const auto& c : n.Children()) visit(*c);
+    };
+    visit(const_cast<Node&>(*_root));
+    return found;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,15 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/base/Time.h"
+
+namespace engine::ui {
+
+UiSystem::UiSystem(float canvasHeight) : _canvas(std::make_unique<Canvas>(canvasHeight)) { _instance = this; }
+
+UiSystem::~UiSystem() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void UiSystem::LateUpdate() { _canvas->Update(Time::DeltaTime()); }
+
+}  // namespace engine::ui
