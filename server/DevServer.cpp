@@ -1,0 +1,302 @@
+#include "server/DevServer.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+#include "server/ServerCodes.h"
+#include "server/WavCheck.h"
+
+namespace KeltoProject::DevServer {
+namespace {
+
+using Json = nlohmann::json;
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string EnvelopeText(int code, const Json& data) {
+    return Json{{"code", code}, {"data", data}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void WriteEnvelope(httplib::Response& res, int httpStatus, int code, const Json& data) {
+    res.status = httpStatus;
+    res.set_content(EnvelopeText(code, data), "application/json; charset=utf-8");
+}
+
+std::string RawQuery(const httplib::Request& req) {
+    const size_t q = req.target.find('?');
+    return q == std::string::npos ? "" : req.target.substr(q + 1);
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || std::from_chars(text.data(), end, value).ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+struct DevServer::Call {
+    std::string method;
+    std::string path;
+    std::string contentType;
+    std::string rawQuery;
+    RequestFields fields;
+
+    const RequestField* Text(std::string_view name) const {
+        const RequestField* f = FindField(fields, name);
+        return f && !f->isFile ? f : nullptr;
+    }
+};
+
+struct DevServer::Reply {
+    Reply() = default;
+    Reply(int c, Json d, int status = 200) : code(c), data(std::move(d)), httpStatus(status) {}
+
+    int code = 0;
+    Json data;
+    int httpStatus = 200;
+    // Set for replies that are not envelopes (the test route of a broken server).
+    std::optional<std::string> rawBody;
+};
+
+DevServer::DevServer(const Settings& settings, ServerConfig config, const std::filesystem::path& db)
+    : _config(std::move(config)),
+      _store(db),
+      _guard(settings.SERVER_ACCESS_SECRET, Now),
+      _http(std::make_unique<httplib::Server>()) {
+    LogLine = [](std::string_view line) { std::cerr << "devserver: " << line << std::endl; };
+    _http->set_keep_alive_timeout(1);
+    _http->set_read_timeout(5);
+    _http->set_payload_max_length(_config.maxBodyBytes);
+    _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const int code = res.status == 413   ? ServerCodes::BodyTooLarge
+                         : res.status == 400 ? ServerCodes::MalformedBody
+                                             : res.status;
+        WriteEnvelope(res, res.status, code, "HTTP " + std::to_string(res.status));
+    });
+    _http->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            WriteEnvelope(res, 500, ServerCodes::Internal, "服务器内部错误");
+        });
+    if (_config.staticDir) {
+        _http->set_mount_point("/images", (*_config.staticDir / "images").string());
+        _http->set_mount_point("/packages", (*_config.staticDir / "packages").string());
+    }
+    Routes();
+}
+
+DevServer::~DevServer() = default;
+
+int DevServer::Bind(int port) {
+    if (port == 0) {
+        _port = _http->bind_to_any_port("127.0.0.1");
+        if (_port <= 0) throw std::runtime_error("cannot bind 127.0.0.1 to a free port");
+    } else {
+        if (!_http->bind_to_port("127.0.0.1", port)) {
+            throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port));
+        }
+        _port = port;
+    }
+    return _port;
+}
+
+void DevServer::Run() { _http->listen_after_bind(); }
+
+void DevServer::Stop() {
+    {
+        std::lock_guard lock(_stopLock);
+        _stopping = true;
+    }
+    _stopped.notify_all();
+    _http->stop();
+}
+
+void DevServer::Log(const std::string& line) {
+    if (LogLine) LogLine(line);
+}
+
+void DevServer::Routes() {
+    AddGet("/AI/GetTs", false, [this](const Call& c) { return ServerTime(c); });
+    AddGet("/AppManage/GetVersionInfo", true, [this](const Call& c) { return VersionInfo(c); });
+    AddPost("/AppManage/Feedback", true, [this](const Call& c) { return Feedback(c); });
+    AddGet("/Support/WeatherForecast", true, [this](const Call& c) { return Weather(c); });
+    AddPost("/AI/VoiceSchedule", true, [this](const Call& c) { return VoiceSchedule(c); });
+    if (!_config.testRoutes) return;
+    AddGet("/Test/Echo", true, [this](const Call& c) { return Echo(c); });
+    AddPost("/Test/Echo", true, [this](const Call& c) { return Echo(c); });
+    AddGet("/Test/Stall", false, [this](const Call& c) { return Stall(c); });
+    AddGet("/Test/Code5", false, [](const Call&) { return Reply{5, Json{{"any", "thing"}}}; });
+    AddGet("/Test/NotJson", false, [](const Call&) {
+        Reply r;
+        r.rawBody = "<html>502 Bad Gateway</html>";
+        return r;
+    });
+}
+
+void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint) {
+    _http->Get(path, [this, isSigned, endpoint = std::move(endpoint)](const httplib::Request& req,
+                                                                       httplib::Response& res) {
+        Call call{"GET", req.path, "", RawQuery(req), {}};
+        auto fields = ParseUrlEncoded(call.rawQuery);
+        Reply reply = fields ? (call.fields = std::move(*fields), Serve(call, isSigned, endpoint))
+                             : Reply{ServerCodes::MalformedBody, "查询串格式错误", 400};
+        Log("GET " + req.path + " code=" + std::to_string(reply.code));
+        if (reply.rawBody) {
+            res.set_content(*reply.rawBody, "text/html");
+        } else {
+            WriteEnvelope(res, reply.httpStatus, reply.code, reply.data);
+        }
+    });
+}
+
+void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoint) {
+    _http->Post(path, [this, isSigned, endpoint = std::move(endpoint)](
+                          const httplib::Request& req, httplib::Response& res,
+                          const httplib::ContentReader& reader) {
+        Call call{"POST", req.path, req.get_header_value("Content-Type"), RawQuery(req), {}};
+        Reply reply;
+        const auto declared = req.get_header_value<uint64_t>("Content-Length");
+        if (declared > _config.maxBodyBytes) {
+            reply = {ServerCodes::BodyTooLarge, "请求体过大", 413};
+        } else if (req.is_multipart_form_data()) {
+            const bool ok = reader(
+                [&](const httplib::MultipartFormData& part) {
+                    call.fields.push_back({part.name, "", !part.filename.empty(), part.filename,
+                                           part.content_type});
+                    return true;
+                },
+                [&](const char* data, size_t size) {
+                    if (call.fields.empty()) return false;
+                    call.fields.back().value.append(data, size);
+                    return true;
+                });
+            reply = ok ? Serve(call, isSigned, endpoint)
+                       : Reply{ServerCodes::MalformedBody, "表单格式错误", 400};
+        } else {
+            std::string body;
+            const bool ok = reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return body.size() <= _config.maxBodyBytes;
+            });
+            auto fields = ok ? ParseUrlEncoded(body) : std::nullopt;
+            if (!ok && body.size() > _config.maxBodyBytes) {
+                reply = {ServerCodes::BodyTooLarge, "请求体过大", 413};
+            } else if (!fields) {
+                reply = {ServerCodes::MalformedBody, "表单格式错误", 400};
+            } else {
+                call.fields = std::move(*fields);
+                reply = Serve(call, isSigned, endpoint);
+            }
+        }
+        Log("POST " + req.path + " code=" + std::to_string(reply.code));
+        WriteEnvelope(res, reply.httpStatus, reply.code, reply.data);
+    });
+}
+
+DevServer::Reply DevServer::Serve(const Call& call, bool isSigned, const Endpoint& endpoint) {
+    if (isSigned) {
+        const auto verdict = _guard.Check(call.fields);
+        if (verdict.code != 0) return {verdict.code, verdict.message};
+    }
+    try {
+        return endpoint(call);
+    } catch (const std::exception& e) {
+        Log(std::string("internal error: ") + e.what());
+        return {ServerCodes::Internal, "服务器内部错误"};
+    }
+}
+
+DevServer::Reply DevServer::ServerTime(const Call&) {
+    return {0, _config.fixedServerTime ? *_config.fixedServerTime : static_cast<uint32_t>(Now())};
+}
+
+DevServer::Reply DevServer::VersionInfo(const Call& call) {
+    const RequestField* version = call.Text("version");
+    if (!version) return {ServerCodes::BadField, "缺少参数: version"};
+    Json record = _config.version;
+    if (record.value("downloadUrl", "").empty() && _config.packageFile) {
+        record["downloadUrl"] = "http://127.0.0.1:" + std::to_string(_port) + "/packages/" +
+                                _config.packageFile->filename().string();
+    }
+    if (record.value("version", "") == version->value) record["state"] = 0;
+    return {0, record};
+}
+
+DevServer::Reply DevServer::Feedback(const Call& call) {
+    FeedbackRow row;
+    const RequestField* version = call.Text("version");
+    const RequestField* content = call.Text("content");
+    if (!version || !content) return {ServerCodes::BadField, "缺少参数: version 或 content"};
+    row.version = version->value;
+    row.content = content->value;
+    if (const RequestField* type = call.Text("feedbackType")) {
+        row.feedbackType = ParseInt(type->value);
+        if (!row.feedbackType) return {ServerCodes::BadField, "feedbackType 格式错误"};
+    }
+    if (const RequestField* title = call.Text("title")) row.title = title->value;
+    if (!row.feedbackType && !row.title) return {ServerCodes::BadField, "缺少参数: feedbackType 或 title"};
+    for (auto [name, field] : {std::pair{"phoneInfo", &row.phoneInfo},
+                               std::pair{"systemInfo", &row.systemInfo},
+                               std::pair{"extraInfo", &row.extraInfo}}) {
+        if (const RequestField* f = call.Text(name)) *field = f->value;
+    }
+    row.receivedAt = Now();
+    _store.Add(row);
+    return {0, "ok"};
+}
+
+DevServer::Reply DevServer::Weather(const Call&) { return {0, _config.weather}; }
+
+DevServer::Reply DevServer::VoiceSchedule(const Call& call) {
+    const RequestField* rate = call.Text("audio_rate");
+    if (!rate || rate->value != "8k") return {ServerCodes::BadField, "audio_rate 必须为 8k"};
+    const RequestField* file = FindField(call.fields, "file");
+    if (!file || !file->isFile) return {ServerCodes::BadField, "缺少音频文件"};
+    if (const auto problem = WavCheck::Problem(file->value)) {
+        return {ServerCodes::BadAudio, "音频格式错误: " + *problem};
+    }
+    std::lock_guard lock(_voiceLock);
+    if (_nextVoiceReply >= _config.voiceReplies.size()) {
+        return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+    }
+    const Json& scripted = _config.voiceReplies[_nextVoiceReply++];
+    if (scripted.contains("code")) {
+        return {scripted.value("code", 0), scripted.contains("data") ? scripted["data"] : Json()};
+    }
+    return {0, scripted};
+}
+
+DevServer::Reply DevServer::Echo(const Call& call) {
+    Json fields = Json::array();
+    for (const auto& f : call.fields) {
+        Json item = {{"name", f.name}};
+        if (f.isFile) {
+            item["fileName"] = f.fileName;
+            item["contentType"] = f.contentType;
+            item["bytes"] = f.value.size();
+        } else {
+            item["value"] = f.value;
+        }
+        fields.push_back(item);
+    }
+    return {0, Json{{"method", call.method},
+                    {"contentType", call.contentType},
+                    {"query", call.rawQuery},
+                    {"fields", fields}}};
+}
+
+DevServer::Reply DevServer::Stall(const Call& call) {
+    const RequestField* seconds = call.Text("seconds");
+    const int wait = std::clamp(seconds ? ParseInt(seconds->value).value_or(3) : 3, 0, 10);
+    std::unique_lock lock(_stopLock);
+    _stopped.wait_for(lock, std::chrono::seconds(wait), [this] { return _stopping; });
+    return {0, "late"};
+}
+
+}  // namespace KeltoProject::DevServer

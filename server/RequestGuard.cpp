@@ -1,0 +1,65 @@
+#include "server/RequestGuard.h"
+
+#include <charconv>
+#include <set>
+
+#include "server/ServerCodes.h"
+#include "src/net/Signature.h"
+
+namespace KeltoProject::DevServer {
+
+using Models::Net::Signature;
+
+RequestGuard::RequestGuard(std::string secret, std::function<int64_t()> clock)
+    : _secret(std::move(secret)), _clock(std::move(clock)) {}
+
+RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields) {
+    std::set<std::string> names;
+    for (const auto& f : fields) {
+        if (!names.insert(f.name).second) {
+            return {ServerCodes::BadField, "重复的参数: " + f.name};
+        }
+    }
+    const RequestField* ts = FindField(fields, "ts");
+    const RequestField* sign = FindField(fields, "sign");
+    if (!ts || !sign || ts->isFile || sign->isFile) {
+        return {ServerCodes::BadField, "缺少签名参数"};
+    }
+    uint32_t stamp = 0;
+    const auto* end = ts->value.data() + ts->value.size();
+    if (ts->value.empty() || std::from_chars(ts->value.data(), end, stamp).ptr != end) {
+        return {ServerCodes::BadField, "ts 格式错误"};
+    }
+
+    Models::Net::TextDict signedFields;
+    for (const auto& f : fields) {
+        if (!f.isFile && f.name != "sign") signedFields.emplace_back(f.name, f.value);
+    }
+    const std::string expected = Signature::Sign(Signature::Text(signedFields), _secret);
+    if (!Signature::Equal(expected, sign->value)) return {ServerCodes::BadSignature, "签名错误"};
+
+    const int64_t now = _clock();
+    const int64_t skew = now - static_cast<int64_t>(stamp);
+    if (skew > ServerCodes::MaxSkewSeconds || skew < -ServerCodes::MaxSkewSeconds) {
+        return {ServerCodes::StaleTime, "请求已过期"};
+    }
+
+    std::lock_guard lock(_lock);
+    ForgetOld(now);
+    const std::string key = ts->value + ":" + sign->value;
+    if (_seen.contains(key)) return {ServerCodes::Replayed, "重复的请求"};
+    _seen.emplace(key, stamp);
+    _seenByTime.emplace(stamp, key);
+    return {};
+}
+
+void RequestGuard::ForgetOld(int64_t now) {
+    // A pair older than the window is refused as stale anyway.
+    while (!_seenByTime.empty() &&
+           _seenByTime.begin()->first < now - ServerCodes::MaxSkewSeconds) {
+        _seen.erase(_seenByTime.begin()->second);
+        _seenByTime.erase(_seenByTime.begin());
+    }
+}
+
+}  // namespace KeltoProject::DevServer

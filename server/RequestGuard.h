@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "server/RequestField.h"
+
+namespace KeltoProject::DevServer {
+
+// Checks a signed request as the production server does: the signature recomputed from the
+// received fields and compared in constant time, "ts" within the allowed skew of the clock, and
+// no (ts, sign) pair accepted twice within that window. Thread-safe.
+class RequestGuard {
+public:
+    struct Verdict {
+        int code = 0;  // 0 = accepted
+        std::string message;
+    };
+
+    RequestGuard(std::string secret, std::function<int64_t()> clock);
+
+    Verdict Check(const RequestFields& fields);
+
+private:
+    void ForgetOld(int64_t now);
+
+    std::string _secret;
+    std::function<int64_t()> _clock;
+    std::mutex _lock;
+    std::multimap<int64_t, std::string> _seenByTime;
+    std::map<std::string, int64_t> _seen;
+};
+
+}  // namespace KeltoProject::DevServer

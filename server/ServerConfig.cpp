@@ -1,0 +1,89 @@
+#include "server/ServerConfig.h"
+
+#include "engine/base/Files.h"
+#include "src/core/CommonUtils.h"
+
+
+namespace KeltoProject::DevServer {
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+    throw ConfigError("config " + file.string() + ": " + what);
+}
+
+void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
+    const std::string package = config.version.value("package", "");
+    config.version.erase("package");
+    if (package.empty()) return;
+    if (!config.staticDir) Fail(file, "\"version.package\" needs \"staticDir\"");
+    if (package.find('/') != std::string::npos || package.starts_with(".")) {
+        Fail(file, "\"version.package\" must be a plain file name");
+    }
+    const auto path = *config.staticDir / "packages" / package;
+    std::string bytes;
+    try {
+        bytes = engine::ReadFileBytes(path);
+    } catch (const std::exception& e) {
+        Fail(file, std::string("package: ") + e.what());
+    }
+    config.packageFile = path;
+    config.version["md5"] = Commons::CommonUtils::Md5Encode(std::string_view(bytes));
+    if (!config.version.contains("size")) config.version["size"] = std::to_string(bytes.size());
+}
+
+}  // namespace
+
+ServerConfig ServerConfig::Defaults() {
+    ServerConfig c;
+    c.version = {{"version", KELTO_VERSION}, {"description", ""}, {"downloadUrl", ""},
+                 {"md5", ""},                {"size", ""},        {"time", ""},
+                 {"state", 0}};
+    c.weather = {{"City", "上海"},   {"Weather", "晴"},    {"Wind", "东南风"},
+                 {"WindPower", "3级"}, {"HighTemp", "22"}, {"LowTemp", "14"}};
+    return c;
+}
+
+ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
+    Json doc;
+    try {
+        doc = Json::parse(engine::ReadFileBytes(file));
+    } catch (const std::exception& e) {
+        Fail(file, e.what());
+    }
+    if (!doc.is_object()) Fail(file, "must hold a JSON object");
+
+    ServerConfig c = Defaults();
+    try {
+        if (doc.contains("staticDir")) {
+            std::filesystem::path dir = doc.at("staticDir").get<std::string>();
+            c.staticDir = dir.is_absolute() ? dir : file.parent_path() / dir;
+        }
+        if (doc.contains("version")) {
+            if (!doc["version"].is_object()) Fail(file, "\"version\" must be an object");
+            for (const auto& [key, value] : doc["version"].items()) c.version[key] = value;
+        }
+        if (doc.contains("weather")) {
+            if (!doc["weather"].is_object()) Fail(file, "\"weather\" must be an object");
+            c.weather = doc["weather"];
+        }
+        if (doc.contains("voiceReplies")) {
+            for (const auto& reply : doc.at("voiceReplies")) {
+                if (!reply.is_object()) Fail(file, "every voice reply must be an object");
+                c.voiceReplies.push_back(reply);
+            }
+        }
+        if (doc.contains("maxBodyBytes")) c.maxBodyBytes = doc.at("maxBodyBytes").get<size_t>();
+        if (doc.contains("testRoutes")) c.testRoutes = doc.at("testRoutes").get<bool>();
+        if (doc.contains("fixedServerTime")) {
+            c.fixedServerTime = doc.at("fixedServerTime").get<uint32_t>();
+        }
+    } catch (const Json::exception& e) {
+        Fail(file, e.what());
+    }
+    FillPackage(c, file);
+    return c;
+}
+
+}  // namespace KeltoProject::DevServer

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace KeltoProject::DevServer {
+
+// A config file the server cannot use; the message says which key and why.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the dev server answers with. Without a config file every field keeps its default: the
+// build's own version as current, a fine day, no scripted voice replies.
+struct ServerConfig {
+    // The latest version record (UpdateInfo members). "package" names a file under
+    // <staticDir>/packages/ whose md5 and size fill the record.
+    nlohmann::json version;
+    // The package file named by the version record, if any.
+    std::optional<std::filesystem::path> packageFile;
+    nlohmann::json weather;
+    // Answers of /AI/VoiceSchedule in turn: a SpeechReqItem object, or a whole envelope
+    // {"code": N, "data": ...} for a scripted failure.
+    std::vector<nlohmann::json> voiceReplies;
+    // Root of /images/ and /packages/; relative paths are taken from the config file's folder.
+    std::optional<std::filesystem::path> staticDir;
+    size_t maxBodyBytes = 2 * 1024 * 1024;
+    // Test-only routes under /Test/ (echo, stall, odd replies).
+    bool testRoutes = false;
+    // What /AI/GetTs reports instead of the clock (tests of a broken time service).
+    std::optional<uint32_t> fixedServerTime;
+
+    static ServerConfig Defaults();
+    // Throws ConfigError.
+    static ServerConfig Load(const std::filesystem::path& file);
+};
+
+}  // namespace KeltoProject::DevServer
