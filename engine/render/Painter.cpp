@@ -40,13 +40,13 @@ void Painter::FillRoundedRect(const PaintRect& rect, double radius, PaintColor c
     cairo_fill(_cr);
 }
 
-void Painter::DrawShadow(const PaintRect& rect, double radius, const Shadow& shadow) {
+void Painter::DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow) {
     if (rect.width <= 0 || rect.height <= 0 || shadow.color.a * Alpha() <= 0) return;
     // The mask is made in device pixels so the blur stays smooth at any window scale; only
     // translation and scale are honoured here (shadows are not drawn rotated).
     cairo_matrix_t m;
     cairo_get_matrix(_cr, &m);
-    double x0 = rect.x, y0 = rect.y + shadow.offsetY;
+    double x0 = rect.x + shadow.offsetX, y0 = rect.y + shadow.offsetY;
     double x1 = rect.x + rect.width, y1 = y0 + rect.height;
     cairo_user_to_device(_cr, &x0, &y0);
     cairo_user_to_device(_cr, &x1, &y1);
@@ -64,7 +64,8 @@ void Painter::DrawShadow(const PaintRect& rect, double radius, const Shadow& sha
 }
 
 void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const PaintRect& rect,
-                          PaintColor tint, TextureFit fit, double radius) {
+                          PaintColor tint, TextureFit fit, double radius,
+                          const LinearGradient* multiply) {
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return;
     if (rect.width <= 0 || rect.height <= 0 || tint.a * Alpha() <= 0) return;
     const auto channel = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -76,6 +77,7 @@ void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const P
     if (fit == TextureFit::Contain) sx = sy = std::min(sx, sy);
     const double drawW = texture->Width() * sx, drawH = texture->Height() * sy;
     const double ox = rect.x + (rect.width - drawW) / 2, oy = rect.y + (rect.height - drawH) / 2;
+    const double alpha = tint.a * Alpha();
 
     cairo_save(_cr);
     RoundedRectPath(rect, radius);
@@ -83,29 +85,62 @@ void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const P
     // Contain leaves bands beside the picture; the padded edge must not fill them.
     cairo_rectangle(_cr, ox, oy, drawW, drawH);
     cairo_clip(_cr);
-    cairo_translate(_cr, ox, oy);
-    cairo_scale(_cr, sx, sy);
+    if (multiply && !multiply->stops.empty()) {
+        cairo_push_group(_cr);
+        cairo_save(_cr);
+        cairo_translate(_cr, ox, oy);
+        cairo_scale(_cr, sx, sy);
+        PaintTexture(surface, 1.0);
+        cairo_restore(_cr);
+        // Colours multiply where the picture is; then its alpha is scaled by the keys' alpha.
+        cairo_pattern_t* colour = MakePattern(*multiply, 1.0, true);
+        cairo_set_operator(_cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source(_cr, colour);
+        cairo_paint(_cr);
+        cairo_pattern_destroy(colour);
+        cairo_pattern_t* fade = MakePattern(*multiply, 1.0, false);
+        cairo_set_operator(_cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source(_cr, fade);
+        cairo_paint(_cr);
+        cairo_pattern_destroy(fade);
+        cairo_pop_group_to_source(_cr);
+        cairo_paint_with_alpha(_cr, alpha);
+    } else {
+        cairo_translate(_cr, ox, oy);
+        cairo_scale(_cr, sx, sy);
+        PaintTexture(surface, alpha);
+    }
+    cairo_restore(_cr);
+}
+
+void Painter::PaintTexture(cairo_surface_t* surface, double alpha) {
     cairo_set_source_surface(_cr, surface, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(_cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no dark seam at the edges
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    const double alpha = tint.a * Alpha();
     if (alpha >= 1) {
         cairo_paint(_cr);
     } else {
         cairo_paint_with_alpha(_cr, alpha);
     }
-    cairo_restore(_cr);
 }
 
-void Painter::FillLinearGradient(const PaintRect& rect, double radius, double x0, double y0,
-                                 double x1, double y1, const std::vector<GradientStop>& stops) {
-    if (rect.width <= 0 || rect.height <= 0 || stops.empty()) return;
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
-    for (const auto& s : stops) {
-        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.color.r, s.color.g, s.color.b,
-                                          s.color.a * Alpha());
+cairo_pattern_t* Painter::MakePattern(const LinearGradient& g, double alpha, bool colour) {
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(g.x0, g.y0, g.x1, g.y1);
+    for (const auto& s : g.stops) {
+        if (colour) {
+            cairo_pattern_add_color_stop_rgb(pattern, s.offset, s.color.r, s.color.g, s.color.b);
+        } else {
+            cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.color.r, s.color.g, s.color.b,
+                                              s.color.a * alpha);
+        }
     }
+    return pattern;
+}
+
+void Painter::FillLinearGradient(const PaintRect& rect, double radius, const LinearGradient& gradient) {
+    if (rect.width <= 0 || rect.height <= 0 || gradient.stops.empty() || Alpha() <= 0) return;
+    cairo_pattern_t* pattern = MakePattern(gradient, Alpha(), false);
     RoundedRectPath(rect, radius);
     cairo_set_source(_cr, pattern);
     cairo_fill(_cr);

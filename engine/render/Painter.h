@@ -27,8 +27,15 @@ struct GradientStop {
     PaintColor color;
 };
 
+// A linear gradient from (x0, y0) to (x1, y1) in the drawn rect's units; padded beyond its ends.
+struct LinearGradient {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<GradientStop> stops;
+};
+
 // The soft card shadow: offset down, Gaussian-like blur, a faint colour.
-struct Shadow {
+struct PaintShadow {
+    double offsetX = 0;
     double offsetY = 6;
     double blur = 18;
     PaintColor color{0, 0, 0, 0.06};
@@ -46,14 +53,13 @@ public:
     void FillRect(const PaintRect& rect, PaintColor color);
     void FillRoundedRect(const PaintRect& rect, double radius, PaintColor color);
     // Radius 0 means square corners.
-    void DrawShadow(const PaintRect& rect, double radius, const Shadow& shadow);
+    void DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow);
     // Tint multiplies the texture's colours; Cover crops, Contain letterboxes, Stretch fills.
+    // A gradient, when given, multiplies the result too (exact for opaque pictures).
     void DrawTexture(const std::shared_ptr<const Texture>& texture, const PaintRect& rect,
                      PaintColor tint = {1, 1, 1, 1}, TextureFit fit = TextureFit::Stretch,
-                     double radius = 0);
-    // From point (x0, y0) to (x1, y1) in canvas units.
-    void FillLinearGradient(const PaintRect& rect, double radius, double x0, double y0, double x1,
-                            double y1, const std::vector<GradientStop>& stops);
+                     double radius = 0, const LinearGradient* multiply = nullptr);
+    void FillLinearGradient(const PaintRect& rect, double radius, const LinearGradient& gradient);
     // Top-left of the layout at (x, y).
     void DrawLayout(PangoLayout* layout, double x, double y, PaintColor color);
 
@@ -69,6 +75,8 @@ public:
 private:
     void RoundedRectPath(const PaintRect& rect, double radius);
     void SetSource(PaintColor color);
+    void PaintTexture(cairo_surface_t* surface, double alpha);
+    static cairo_pattern_t* MakePattern(const LinearGradient& gradient, double alpha, bool colour);
 
     cairo_t* _cr = nullptr;
     ShadowCache& _shadows;

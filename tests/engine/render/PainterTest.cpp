@@ -57,7 +57,7 @@ TEST_F(PainterTest, GroupAlphaMultipliesIntoFills) {
 
 TEST_F(PainterTest, ShadowIsSoftAndFadesOut) {
     Make(400, 400);
-    _painter->DrawShadow({100, 100, 200, 200}, 32, Shadow{6, 18, {0, 0, 0, 1}});
+    _painter->DrawShadow({100, 100, 200, 200}, 32, PaintShadow{0, 6, 18, {0, 0, 0, 1}});
     // Fully dark well inside, nothing beyond the blur's reach, a gradual ramp between.
     EXPECT_GT(AlphaAt(200, 206), 250);
     EXPECT_EQ(AlphaAt(200, 306 + 30), 0);
@@ -73,7 +73,7 @@ TEST_F(PainterTest, ShadowIsSoftAndFadesOut) {
 
 TEST_F(PainterTest, LargeShadowSlicesJoinWithoutSeams) {
     Make(900, 700);
-    _painter->DrawShadow({100, 100, 700, 500}, 32, Shadow{0, 18, {0, 0, 0, 1}});
+    _painter->DrawShadow({100, 100, 700, 500}, 32, PaintShadow{0, 0, 18, {0, 0, 0, 1}});
     // Left/right and top/bottom mirror each other; neighbouring pixels never jump.
     for (int y = 60; y < 640; y += 3) {
         for (int x = 60; x < 840; ++x) {
@@ -114,13 +114,27 @@ TEST_F(PainterTest, TextureTintAndFit) {
 TEST_F(PainterTest, GradientAndClip) {
     Make(100, 100);
     _painter->PushClip({0, 0, 50, 100});
-    _painter->FillLinearGradient({0, 0, 100, 100}, 0, 0, 0, 0, 100,
-                                 {{0, PaintColor::Hex(0x000000)}, {1, PaintColor::Hex(0xffffff)}});
+    _painter->FillLinearGradient(
+        {0, 0, 100, 100}, 0,
+        LinearGradient{0, 0, 0, 100, {{0, PaintColor::Hex(0x000000)}, {1, PaintColor::Hex(0xffffff)}}});
     _painter->PopClip();
     EXPECT_LT(Pixel(10, 2) & 0xff, 10u);
     EXPECT_GT(Pixel(10, 97) & 0xff, 245u);
     EXPECT_NEAR(int(Pixel(10, 50) & 0xff), 128, 4);
     EXPECT_EQ(AlphaAt(80, 50), 0);  // clipped away
+}
+
+TEST_F(PainterTest, GradientMultipliesAPicture) {
+    Make(100, 100);
+    auto tex = std::make_shared<Texture>(1, 1);
+    tex->Pixels()[0] = 0xffffffff;
+    // Red at the top fading to nothing at the bottom, over a white picture.
+    const LinearGradient g{0, 0, 0, 100, {{0, PaintColor::Hex(0xff0000, 1)}, {1, PaintColor::Hex(0xff0000, 0)}}};
+    _painter->DrawTexture(tex, {0, 0, 100, 100}, {1, 1, 1, 1}, TextureFit::Stretch, 0, &g);
+    EXPECT_NEAR(int(Pixel(50, 1) >> 16 & 0xff), 253, 3);  // premultiplied, alpha ~253 here
+    EXPECT_LT(int(Pixel(50, 1) >> 8 & 0xff), 4);
+    EXPECT_NEAR(AlphaAt(50, 50), 128, 4);
+    EXPECT_LT(AlphaAt(50, 99), 5);
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Gradient.h"
+#include "engine/ui/Icon.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+PaintColor ToPaint(ui::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Everything in a style that changes the layout (colour does not: it is the drawing source).
+bool SameLayoutStyle(const ui::TextStyle& a, const ui::TextStyle& b) {
+    return a.family == b.family && a.size == b.size && a.weight == b.weight && a.align == b.align &&
+           a.valign == b.valign && a.wrap == b.wrap && a.ellipsis == b.ellipsis &&
+           a.lineSpacing == b.lineSpacing;
+}
+
+// The gradient effect as stops along the rect: the colour at position u is Evaluate(u - offset),
+// so the stops sit at key positions shifted by the offset (padded beyond the ends).
+LinearGradient MakeGradient(const ui::Gradient& g, ui::Color base, double w, double h) {
+    std::vector<float> positions{0, 1};
+    for (const auto& k : g.ColorKeys()) positions.push_back(k.position);
+    for (const auto& k : g.AlphaKeys()) positions.push_back(k.position);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    LinearGradient out;
+    const bool vertical = g.GetDirection() == ui::Gradient::Direction::Vertical;
+    const double length = vertical ? h : w;
+    const double start = g.Offset() * length;
+    if (vertical) {
+        out = {0, start, 0, start + length, {}};
+    } else {
+        out = {start, 0, start + length, 0, {}};
+    }
+    for (float p : positions) {
+        if (p < 0 || p > 1) continue;
+        out.stops.push_back({p, ToPaint(base * g.Evaluate(p))});
+    }
+    return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(int pixelWidth, int pixelHeight) { Resize(pixelWidth, pixelHeight); }
+
+Renderer::~Renderer() {
+    _layouts.clear();
+    if (_surface) cairo_surface_destroy(_surface);
+}
+
+void Renderer::Resize(int pixelWidth, int pixelHeight) {
+    pixelWidth = std::max(pixelWidth, 1);
+    pixelHeight = std::max(pixelHeight, 1);
+    if (_frame && _frame->Width() == pixelWidth && _frame->Height() == pixelHeight) return;
+    if (_surface) cairo_surface_destroy(_surface);
+    _frame = std::make_unique<Texture>(pixelWidth, pixelHeight);
+    _surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_frame->Pixels()),
+                                                   CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight,
+                                                   _frame->Stride());
+    Invalidate();
+}
+
+double Renderer::Scale() const { return _frame->Width() / double(ui::Canvas::kWidth); }
+
+bool Renderer::Render(const ui::Canvas& canvas) {
+    if (_drawnVersion == canvas.Version() && _drawnCanvas == &canvas) return false;
+    _drawnVersion = canvas.Version();
+    _drawnCanvas = &canvas;
+    ++_framesDrawn;
+
+    cairo_t* cr = cairo_create(_surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, clearColor.r, clearColor.g, clearColor.b, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    cairo_matrix_t base;
+    cairo_matrix_init_scale(&base, Scale(), Scale());
+    Painter painter(cr, _shadows, _textures);
+    DrawNode(canvas.Root(), painter, base);
+    cairo_destroy(cr);
+    cairo_surface_flush(_surface);
+
+    SweepLayouts();
+    _textures.Sweep();
+    return true;
+}
+
+void Renderer::DrawNode(const ui::Node& node, Painter& painter, const cairo_matrix_t& base) {
+    if (!node.ActiveSelf()) return;
+    const auto* group = node.Get<ui::CanvasGroup>();
+    if (group && group->Alpha() <= 0) return;
+    painter.PushAlpha(group ? group->Alpha() : 1.0);
+
+    const ui::Affine a = node.RectToCanvas();
+    cairo_matrix_t local{a.a, a.b, a.c, a.d, a.tx, a.ty};
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &local, &base);  // the node's frame, then canvas -> pixels
+    cairo_set_matrix(painter.Cairo(), &m);
+    const ui::Vec2 size = node.RectSize();
+    DrawImage(node, painter, size.x, size.y);
+    DrawText(node, painter, size.x, size.y);
+    DrawIcon(node, painter, size.x, size.y);
+
+    if (node.ClipsChildren()) painter.PushClip({0, 0, size.x, size.y});
+    for (const auto& child : node.Children()) DrawNode(*child, painter, base);
+    if (node.ClipsChildren()) painter.PopClip();
+    painter.PopAlpha();
+}
+
+void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto* image = node.Get<ui::Image>();
+    if (!image) return;
+    ui::Color color = image->GetColor();
+    if (const auto* button = node.Get<ui::Button>(); button && button->Pressed()) {
+        color = color * button->pressedTint;
+    }
+    if (color.a <= 0) return;
+    const PaintRect rect{0, 0, w, h};
+    const double radius = image->CornerRadius();
+    if (const ui::Shadow* s = image->GetShadow()) {
+        PaintColor shadowColor = ToPaint(s->color);
+        shadowColor.a *= color.a;
+        painter.DrawShadow(rect, radius, PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor});
+    }
+    const auto* gradient = node.Get<ui::Gradient>();
+    const auto& texture = image->GetTexture();
+    if (texture) {
+        const auto fit = image->PreserveAspect() ? TextureFit::Contain : TextureFit::Stretch;
+        if (gradient) {
+            const LinearGradient g = MakeGradient(*gradient, ui::Color::White(), w, h);
+            painter.DrawTexture(texture, rect, ToPaint(color), fit, radius, &g);
+        } else {
+            painter.DrawTexture(texture, rect, ToPaint(color), fit, radius);
+        }
+    } else if (gradient) {
+        painter.FillLinearGradient(rect, radius, MakeGradient(*gradient, color, w, h));
+    } else {
+        painter.FillRoundedRect(rect, radius, ToPaint(color));
+    }
+}
+
+void Renderer::DrawText(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto* text = node.Get<ui::Text>();
+    if (!text || text->Value().empty() || text->Style().color.a <= 0) return;
+    const auto& style = text->Style();
+    const auto& layout = Layout(node, 0, text->Value(), style, float(w), style.ellipsis ? float(h) : 0);
+    const ui::Vec2 origin = layout.Origin({float(w), float(h)});
+    painter.DrawLayout(layout.Layout(), origin.x, origin.y, ToPaint(style.color));
+}
+
+void Renderer::DrawIcon(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto* icon = node.Get<ui::Icon>();
+    if (!icon || icon->Codepoint() == 0 || icon->GetColor().a <= 0) return;
+    const auto& layout = Layout(node, 1, icon->Glyph(), icon->GlyphStyle(), float(w), 0);
+    const ui::Vec2 origin = layout.Origin({float(w), float(h)});
+    painter.DrawLayout(layout.Layout(), origin.x, origin.y, ToPaint(icon->GetColor()));
+}
+
+const ui::TextLayout& Renderer::Layout(const ui::Node& node, int slot, const std::string& text,
+                                       const ui::TextStyle& style, float width, float height) {
+    CachedLayout& entry = _layouts[{&node, slot}];
+    const bool fresh = entry.layout && entry.text == text && entry.width == width &&
+                       entry.height == height && SameLayoutStyle(entry.style, style);
+    if (!fresh) {
+        entry.layout = std::make_unique<ui::TextLayout>(text, style, width, height);
+        entry.text = text;
+        entry.style = style;
+        entry.width = width;
+        entry.height = height;
+    }
+    entry.usedInFrame = _framesDrawn;
+    return *entry.layout;
+}
+
+void Renderer::SweepLayouts() {
+    // Layouts of nodes not drawn this frame go: the node may be gone.
+    std::erase_if(_layouts, [this](const auto& kv) { return kv.second.usedInFrame != _framesDrawn; });
+}
+
+}  // namespace engine

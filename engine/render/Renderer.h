@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/base/Texture.h"
+#include "engine/render/Painter.h"
+#include "engine/render/ShadowCache.h"
+#include "engine/render/TextureSurfaces.h"
+#include "engine/ui/TextStyle.h"
+
+namespace engine::ui {
+class Canvas;
+class Node;
+class TextLayout;
+}  // namespace engine::ui
+
+namespace engine {
+
+// Draws a UI canvas into an ARGB image of the output's pixel size (canvas units scaled by
+// pixel width / 1080, so text is rasterised at the size it is seen). A frame is drawn only when
+// the canvas changed since the last one, or the size did.
+class Renderer {
+public:
+    Renderer(int pixelWidth, int pixelHeight);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    void Resize(int pixelWidth, int pixelHeight);
+    // Draws the canvas if it changed; true when a frame was drawn.
+    bool Render(const ui::Canvas& canvas);
+    // The next Render() draws whatever the canvas says.
+    void Invalidate() { _drawnVersion = 0; }
+
+    // The last drawn frame (premultiplied ARGB32).
+    const Texture& Frame() const { return *_frame; }
+    int Width() const { return _frame->Width(); }
+    int Height() const { return _frame->Height(); }
+    // Pixels a canvas unit.
+    double Scale() const;
+    uint64_t FramesDrawn() const { return _framesDrawn; }
+
+    // What shows where no node draws (opaque).
+    PaintColor clearColor{0, 0, 0, 1};
+
+private:
+    struct CachedLayout {
+        std::string text;
+        ui::TextStyle style;
+        float width = 0, height = 0;
+        std::unique_ptr<ui::TextLayout> layout;
+        uint64_t usedInFrame = 0;
+    };
+
+    void DrawNode(const ui::Node& node, Painter& painter, const cairo_matrix_t& base);
+    void DrawImage(const ui::Node& node, Painter& painter, double w, double h);
+    void DrawText(const ui::Node& node, Painter& painter, double w, double h);
+    void DrawIcon(const ui::Node& node, Painter& painter, double w, double h);
+    const ui::TextLayout& Layout(const ui::Node& node, int slot, const std::string& text,
+                                 const ui::TextStyle& style, float width, float height);
+    void SweepLayouts();
+
+    std::unique_ptr<Texture> _frame;
+    cairo_surface_t* _surface = nullptr;
+    ShadowCache _shadows;
+    TextureSurfaces _textures;
+    // Laid-out texts by (node, slot), kept while the text and its box stay the same.
+    std::map<std::pair<const ui::Node*, int>, CachedLayout> _layouts;
+    const ui::Canvas* _drawnCanvas = nullptr;
+    uint64_t _drawnVersion = 0;
+    uint64_t _framesDrawn = 0;
+};
+
+}  // namespace engine

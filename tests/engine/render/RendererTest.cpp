@@ -1,0 +1,93 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using ui::Color;
+using ui::Vec2;
+
+uint32_t At(const Renderer& r, int x, int y) { return r.Frame().Pixels()[size_t(y) * r.Width() + x]; }
+
+// A card on a page, with a title and an icon, as the app's screens are made.
+struct CardScene {
+    ui::Canvas canvas{2340};
+    ui::Node* card = nullptr;
+    ui::Node* title = nullptr;
+
+    CardScene() {
+        auto& page = canvas.Root().Add("Page").Stretch().Image(Color::Hex("#F6F8F9"));
+        card = &page.Add("Card").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -200}).Size({880, 400});
+        card->Image(Color::White()).Radius(32).Get<ui::Image>()->SetShadow(ui::Shadow{});
+        title = &card->Add("Title").Stretch({48, 48}, {-48, -48});
+        title->Text("今天 10:30 和小岚一起去看海", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Top));
+        card->Add("Accent").Anchor({0, 0}).Pivot({0, 0}).Pos({48, 48}).Size({200, 72})
+            .Image(Color::Hex("#3FB8AF")).Radius(36);
+        card->Add("Alarm").Anchor({1, 0}).Pivot({1, 0}).Pos({-48, 48}).Size({64, 64})
+            .Icon("alarm", 64, Color::Hex("#3FB8AF"));
+    }
+};
+
+TEST(Renderer, DrawsTheTreeAtTheOutputScale) {
+    CardScene s;
+    Renderer r(540, 1170);  // half scale: canvas units are half pixels
+    ASSERT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(At(r, 5, 5), 0xfff6f8f9u);     // page background
+    EXPECT_EQ(At(r, 270, 100 + 100), 0xffffffffu);  // inside the card (canvas y 200..600)
+    // The accent pill: canvas (80 + 48 + 100, 600 - 48 - 36) -> pixels (114, 258).
+    EXPECT_EQ(At(r, 114, 258), 0xff3fb8afu);
+    // The shadow darkens the page just below the card (canvas y 600 + a few units).
+    const uint32_t below = At(r, 270, 302);
+    EXPECT_LT(below & 0xff, 0xf9u);
+    EXPECT_GT(below & 0xff, 0xe0u);  // faint, not a hard edge
+
+    // The title puts dark pixels into its box, and none outside the card.
+    int dark = 0;
+    for (int y = 124; y < 150; ++y) {
+        for (int x = 64; x < 470; ++x) dark += (At(r, x, y) & 0xff) < 0x80;
+    }
+    EXPECT_GT(dark, 100);
+}
+
+TEST(Renderer, DrawsOnlyWhenTheCanvasChanged) {
+    CardScene s;
+    Renderer r(270, 585);
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_FALSE(r.Render(s.canvas));
+    EXPECT_FALSE(r.Render(s.canvas));
+    EXPECT_EQ(r.FramesDrawn(), 1u);
+
+    s.title->Get<ui::Text>()->SetText("明天");
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_FALSE(r.Render(s.canvas));
+
+    s.card->SetActive(false);
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(At(r, 135, 100), 0xfff6f8f9u);  // the card is gone from the picture
+
+    r.Resize(540, 1170);  // a new size always draws
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(r.FramesDrawn(), 4u);
+}
+
+TEST(Renderer, GroupAlphaAndClipping) {
+    ui::Canvas canvas{2340};
+    auto& box = canvas.Root().Add("Box").Anchor({0, 1}).Pivot({0, 1}).Pos({0, 0}).Size({540, 540});
+    box.Clip(true).Alpha(0.5f);
+    // A child twice the box's size: only the box's part shows, at half strength.
+    box.Add("Big").Anchor({0, 1}).Pivot({0, 1}).Size({1080, 1080}).Image(Color::White());
+    Renderer r(1080, 2340);
+    r.Render(canvas);
+    EXPECT_NEAR(int(At(r, 100, 100) & 0xff), 128, 2);
+    EXPECT_EQ(At(r, 800, 100), 0xff000000u);
+    EXPECT_EQ(At(r, 100, 800), 0xff000000u);
+}
+
+}  // namespace
+}  // namespace engine
