@@ -36,7 +36,9 @@ function(kelto_test name)
   target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Two properties rather than one list: a list's ";" would split the discovered tests' values.
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "KELTO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TZ=Asia/Shanghai"
+    PROPERTIES ENVIRONMENT "KELTO_RESOURCES=${CMAKE_SOURCE_DIR}/resources"
+               ENVIRONMENT_MODIFICATION "TZ=set:Asia/Shanghai"
     DISCOVERY_TIMEOUT 60)
 endfunction()
