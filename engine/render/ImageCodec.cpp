@@ -14,8 +14,12 @@ namespace engine {
 
 namespace {
 
-bool IsPng(std::string_view b) { return b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
-bool IsJpeg(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == "\xff\xd8\xff"; }
+bool IsPng(std::string_view b) {
+    return b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n";
+}
+bool IsJpeg(std::string_view b) {
+    return b.size() >= 3 && b.substr(0, 3) == "\xff\xd8\xff";
+}
 
 void Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
@@ -40,9 +44,9 @@ std::shared_ptr<Texture> TextureFromSurface(cairo_surface_t* source) {
     const int w = cairo_image_surface_get_width(source);
     const int h = cairo_image_surface_get_height(source);
     auto texture = std::make_shared<Texture>(w, h);
-    cairo_surface_t* target = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(texture->Pixels()), CAIRO_FORMAT_ARGB32, w, h,
-        texture->Stride());
+    cairo_surface_t* target =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(texture->Pixels()),
+                                            CAIRO_FORMAT_ARGB32, w, h, texture->Stride());
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, source, 0, 0);
@@ -60,7 +64,8 @@ std::shared_ptr<Texture> DecodePng(std::string_view bytes, std::string* error) {
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         texture = TextureFromSurface(surface);
     } else {
-        Fail(error, std::string("bad PNG: ") + cairo_status_to_string(cairo_surface_status(surface)));
+        Fail(error,
+             std::string("bad PNG: ") + cairo_status_to_string(cairo_surface_status(surface)));
     }
     cairo_surface_destroy(surface);
     return texture;

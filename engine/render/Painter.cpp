@@ -14,7 +14,9 @@ PaintColor PaintColor::Hex(uint32_t rgb, double alpha) {
 Painter::Painter(cairo_t* cr, ShadowCache& shadows, TextureSurfaces& textures)
     : _cr(cr), _shadows(shadows), _textures(textures) {}
 
-void Painter::SetSource(PaintColor c) { cairo_set_source_rgba(_cr, c.r, c.g, c.b, c.a * Alpha()); }
+void Painter::SetSource(PaintColor c) {
+    cairo_set_source_rgba(_cr, c.r, c.g, c.b, c.a * Alpha());
+}
 
 void Painter::RoundedRectPath(const PaintRect& r, double radius) {
     radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
@@ -31,7 +33,9 @@ void Painter::RoundedRectPath(const PaintRect& r, double radius) {
     cairo_close_path(_cr);
 }
 
-void Painter::FillRect(const PaintRect& rect, PaintColor color) { FillRoundedRect(rect, 0, color); }
+void Painter::FillRect(const PaintRect& rect, PaintColor color) {
+    FillRoundedRect(rect, 0, color);
+}
 
 void Painter::FillRoundedRect(const PaintRect& rect, double radius, PaintColor color) {
     if (rect.width <= 0 || rect.height <= 0 || color.a * Alpha() <= 0) return;
@@ -68,7 +72,9 @@ void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const P
                           const LinearGradient* multiply) {
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return;
     if (rect.width <= 0 || rect.height <= 0 || tint.a * Alpha() <= 0) return;
-    const auto channel = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    const auto channel = [](double v) {
+        return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
     cairo_surface_t* surface =
         _textures.Get(texture, channel(tint.r) << 16 | channel(tint.g) << 8 | channel(tint.b));
 
@@ -138,7 +144,8 @@ cairo_pattern_t* Painter::MakePattern(const LinearGradient& g, double alpha, boo
     return pattern;
 }
 
-void Painter::FillLinearGradient(const PaintRect& rect, double radius, const LinearGradient& gradient) {
+void Painter::FillLinearGradient(const PaintRect& rect, double radius,
+                                 const LinearGradient& gradient) {
     if (rect.width <= 0 || rect.height <= 0 || gradient.stops.empty() || Alpha() <= 0) return;
     cairo_pattern_t* pattern = MakePattern(gradient, Alpha(), false);
     RoundedRectPath(rect, radius);
@@ -160,9 +167,13 @@ void Painter::PushClip(const PaintRect& rect, double radius) {
     cairo_clip(_cr);
 }
 
-void Painter::PopClip() { cairo_restore(_cr); }
+void Painter::PopClip() {
+    cairo_restore(_cr);
+}
 
-void Painter::PushAlpha(double alpha) { _alpha.push_back(Alpha() * std::clamp(alpha, 0.0, 1.0)); }
+void Painter::PushAlpha(double alpha) {
+    _alpha.push_back(Alpha() * std::clamp(alpha, 0.0, 1.0));
+}
 
 void Painter::PopAlpha() {
     if (_alpha.size() > 1) _alpha.pop_back();

@@ -47,7 +47,7 @@ enum class TextureFit { Stretch, Cover, Contain };
 // the canvas-to-pixel scale). A group alpha multiplies into every draw, so a fading panel costs
 // no off-screen group.
 class Painter {
-public:
+  public:
     Painter(cairo_t* cr, ShadowCache& shadows, TextureSurfaces& textures);
 
     void FillRect(const PaintRect& rect, PaintColor color);
@@ -72,7 +72,7 @@ public:
 
     cairo_t* Cairo() const { return _cr; }
 
-private:
+  private:
     void RoundedRectPath(const PaintRect& rect, double radius);
     void SetSource(PaintColor color);
     void PaintTexture(cairo_surface_t* surface, double alpha);

@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-PaintColor ToPaint(ui::Color c) { return {c.r, c.g, c.b, c.a}; }
+PaintColor ToPaint(ui::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // Everything in a style that changes the layout (colour does not: it is the drawing source).
 bool SameLayoutStyle(const ui::TextStyle& a, const ui::TextStyle& b) {
@@ -53,7 +55,9 @@ LinearGradient MakeGradient(const ui::Gradient& g, ui::Color base, double w, dou
 
 }  // namespace
 
-Renderer::Renderer(int pixelWidth, int pixelHeight) { Resize(pixelWidth, pixelHeight); }
+Renderer::Renderer(int pixelWidth, int pixelHeight) {
+    Resize(pixelWidth, pixelHeight);
+}
 
 Renderer::~Renderer() {
     _layouts.clear();
@@ -66,13 +70,15 @@ void Renderer::Resize(int pixelWidth, int pixelHeight) {
     if (_frame && _frame->Width() == pixelWidth && _frame->Height() == pixelHeight) return;
     if (_surface) cairo_surface_destroy(_surface);
     _frame = std::make_unique<Texture>(pixelWidth, pixelHeight);
-    _surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_frame->Pixels()),
-                                                   CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight,
-                                                   _frame->Stride());
+    _surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(_frame->Pixels()), CAIRO_FORMAT_ARGB32, pixelWidth,
+        pixelHeight, _frame->Stride());
     Invalidate();
 }
 
-double Renderer::Scale() const { return _frame->Width() / double(ui::Canvas::kWidth); }
+double Renderer::Scale() const {
+    return _frame->Width() / double(ui::Canvas::kWidth);
+}
 
 bool Renderer::Render(const ui::Canvas& canvas) {
     if (_drawnVersion == canvas.Version() && _drawnCanvas == &canvas) return false;
@@ -133,7 +139,8 @@ void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, doubl
     if (const ui::Shadow* s = image->GetShadow()) {
         PaintColor shadowColor = ToPaint(s->color);
         shadowColor.a *= color.a;
-        painter.DrawShadow(rect, radius, PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor});
+        painter.DrawShadow(rect, radius,
+                           PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor});
     }
     const auto* gradient = node.Get<ui::Gradient>();
     const auto& texture = image->GetTexture();
@@ -156,7 +163,8 @@ void Renderer::DrawText(const ui::Node& node, Painter& painter, double w, double
     const auto* text = node.Get<ui::Text>();
     if (!text || text->Value().empty() || text->Style().color.a <= 0) return;
     const auto& style = text->Style();
-    const auto& layout = Layout(node, 0, text->Value(), style, float(w), style.ellipsis ? float(h) : 0);
+    const auto& layout =
+        Layout(node, 0, text->Value(), style, float(w), style.ellipsis ? float(h) : 0);
     const ui::Vec2 origin = layout.Origin({float(w), float(h)});
     painter.DrawLayout(layout.Layout(), origin.x, origin.y, ToPaint(style.color));
 }
@@ -187,7 +195,8 @@ const ui::TextLayout& Renderer::Layout(const ui::Node& node, int slot, const std
 
 void Renderer::SweepLayouts() {
     // Layouts of nodes not drawn this frame go: the node may be gone.
-    std::erase_if(_layouts, [this](const auto& kv) { return kv.second.usedInFrame != _framesDrawn; });
+    std::erase_if(_layouts,
+                  [this](const auto& kv) { return kv.second.usedInFrame != _framesDrawn; });
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ namespace engine {
 // pixel width / 1080, so text is rasterised at the size it is seen). A frame is drawn only when
 // the canvas changed since the last one, or the size did.
 class Renderer {
-public:
+  public:
     Renderer(int pixelWidth, int pixelHeight);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -48,7 +48,7 @@ public:
     // What shows where no node draws (opaque).
     PaintColor clearColor{0, 0, 0, 1};
 
-private:
+  private:
     struct CachedLayout {
         std::string text;
         ui::TextStyle style;

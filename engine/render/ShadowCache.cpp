@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 
 // Spread of the blur beyond the shape: three standard deviations, sigma = blur / 2.
-int Pad(int blur) { return (blur * 3 + 1) / 2; }
+int Pad(int blur) {
+    return (blur * 3 + 1) / 2;
+}
 
 void BoxBlurLine(const uint8_t* in, uint8_t* out, int n, int step, int radius) {
     // Running sum over a window of 2r+1 samples, zeros outside.
@@ -31,7 +33,8 @@ void Blur(uint8_t* data, int w, int h, int stride, double sigma) {
     const int radius = std::max(1, static_cast<int>(std::lround(sigma * 0.9)));
     std::vector<uint8_t> tmp(size_t(stride) * h);
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) BoxBlurLine(data + y * stride, tmp.data() + y * stride, w, 1, radius);
+        for (int y = 0; y < h; ++y)
+            BoxBlurLine(data + y * stride, tmp.data() + y * stride, w, 1, radius);
         for (int x = 0; x < w; ++x) BoxBlurLine(tmp.data() + x, data + x, h, stride, radius);
     }
 }

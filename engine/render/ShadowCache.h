@@ -14,7 +14,7 @@ namespace engine {
 // blur) in device pixels. Large rectangles are drawn as nine slices of one small template, so a
 // panel that grows in a tween does not blur a new mask each frame.
 class ShadowCache {
-public:
+  public:
     ShadowCache() = default;
     ShadowCache(const ShadowCache&) = delete;
     ShadowCache& operator=(const ShadowCache&) = delete;
@@ -26,7 +26,7 @@ public:
 
     size_t Size() const { return _masks.size(); }
 
-private:
+  private:
     using Key = std::tuple<int, int, int, int>;  // width, height, radius, blur
     cairo_surface_t* Mask(int w, int h, int radius, int blur);
 

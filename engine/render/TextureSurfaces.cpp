@@ -33,7 +33,8 @@ TextureSurfaces::~TextureSurfaces() {
     for (auto& [key, entry] : _entries) cairo_surface_destroy(entry.surface);
 }
 
-cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb) {
+cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& texture,
+                                      uint32_t tintRgb) {
     tintRgb &= 0xffffff;
     const Key key{texture.get(), tintRgb};
     auto it = _entries.find(key);

@@ -12,7 +12,7 @@ namespace engine {
 // Cairo surfaces for textures, tinted copies made once per (texture, tint). An entry dies with
 // its texture: Sweep() drops entries whose texture is gone.
 class TextureSurfaces {
-public:
+  public:
     TextureSurfaces() = default;
     TextureSurfaces(const TextureSurfaces&) = delete;
     TextureSurfaces& operator=(const TextureSurfaces&) = delete;
@@ -24,7 +24,7 @@ public:
     void Sweep();
     size_t Size() const { return _entries.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Texture> texture;
         std::unique_ptr<Texture> tinted;  // empty for white: the surface shares the texture

@@ -11,7 +11,9 @@ FramePacer::Seconds FramePacer::SteadyNow() {
     return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void FramePacer::ThreadSleep(Seconds span) { std::this_thread::sleep_for(span); }
+void FramePacer::ThreadSleep(Seconds span) {
+    std::this_thread::sleep_for(span);
+}
 
 bool FramePacer::MustKeepRealTime() const {
     return !_virtualTime || (IsNetworkBusy && IsNetworkBusy());

@@ -10,9 +10,9 @@ namespace engine {
 // time must not outrun real time, so a reply lands at the virtual moment it would for a person
 // and time-outs keep their meaning. Without the virtual clock every frame waits for its slot.
 class FramePacer {
-public:
+  public:
     using Seconds = std::chrono::duration<double>;
-    using Now = std::function<Seconds()>;             // a monotonic real clock
+    using Now = std::function<Seconds()>;  // a monotonic real clock
     using Sleep = std::function<void(Seconds)>;
 
     explicit FramePacer(bool virtualTime, Now now = SteadyNow, Sleep sleep = ThreadSleep);
@@ -26,14 +26,14 @@ public:
     static Seconds SteadyNow();
     static void ThreadSleep(Seconds span);
 
-private:
+  private:
     bool MustKeepRealTime() const;
 
     bool _virtualTime = false;
     Now _now;
     Sleep _sleep;
-    bool _pacing = false;     // was the previous frame paced?
-    Seconds _slotStart{0};    // real time at which the previous paced frame began
+    bool _pacing = false;   // was the previous frame paced?
+    Seconds _slotStart{0};  // real time at which the previous paced frame began
 };
 
 }  // namespace engine

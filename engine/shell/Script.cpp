@@ -16,9 +16,26 @@ ScriptError::ScriptError(int line, const std::string& reason)
 
 namespace {
 
-constexpr std::array kKeyNames{
-    "back", "enter", "tab", "space", "up", "down", "left", "right", "home", "menu",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+using ui::Key;
+constexpr std::array<std::pair<std::string_view, Key>, 19> kKeyNames{{{"back", Key::Back},
+                                                                      {"enter", Key::Enter},
+                                                                      {"backspace", Key::Backspace},
+                                                                      {"left", Key::Left},
+                                                                      {"right", Key::Right},
+                                                                      {"up", Key::Up},
+                                                                      {"down", Key::Down},
+                                                                      {"f1", Key::F1},
+                                                                      {"f2", Key::F2},
+                                                                      {"f3", Key::F3},
+                                                                      {"f4", Key::F4},
+                                                                      {"f5", Key::F5},
+                                                                      {"f6", Key::F6},
+                                                                      {"f7", Key::F7},
+                                                                      {"f8", Key::F8},
+                                                                      {"f9", Key::F9},
+                                                                      {"f10", Key::F10},
+                                                                      {"f11", Key::F11},
+                                                                      {"f12", Key::F12}}};
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -43,50 +60,83 @@ std::vector<std::string_view> Words(std::string_view rest) {
 }
 
 class LineParser {
-public:
+  public:
     LineParser(int line, std::string_view command, std::string_view rest)
         : _line(line), _command(command), _rest(rest) {}
 
     ScriptCommand Parse() {
         using K = ScriptCommand::Kind;
-        static const std::map<std::string_view, K> kinds{
-            {"wait", K::Wait}, {"tap", K::Tap}, {"press", K::Press}, {"move", K::Move},
-            {"release", K::Release}, {"drag", K::Drag}, {"key", K::Key}, {"host", K::Host},
-            {"mic", K::Mic}, {"snapshot", K::Snapshot}, {"dump-tree", K::DumpTree},
-            {"expect-text", K::ExpectText}, {"expect-no-text", K::ExpectNoText}};
+        static const std::map<std::string_view, K> kinds{{"wait", K::Wait},
+                                                         {"tap", K::Tap},
+                                                         {"press", K::Press},
+                                                         {"move", K::Move},
+                                                         {"release", K::Release},
+                                                         {"drag", K::Drag},
+                                                         {"key", K::Key},
+                                                         {"host", K::Host},
+                                                         {"mic", K::Mic},
+                                                         {"snapshot", K::Snapshot},
+                                                         {"dump-tree", K::DumpTree},
+                                                         {"expect-text", K::ExpectText},
+                                                         {"expect-no-text", K::ExpectNoText}};
         const auto it = kinds.find(_command);
         if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
         _out.kind = it->second;
         _out.line = _line;
         switch (_out.kind) {
-            case K::Wait: ParseWait(); break;
-            case K::Tap: ParseTap(); break;
+            case K::Wait:
+                ParseWait();
+                break;
+            case K::Tap:
+                ParseTap();
+                break;
             case K::Press:
             case K::Move:
-            case K::Release: ParsePoint(); break;
-            case K::Drag: ParseDrag(); break;
-            case K::Key: ParseKey(); break;
-            case K::Host: ParseHost(); break;
+            case K::Release:
+                ParsePoint();
+                break;
+            case K::Drag:
+                ParseDrag();
+                break;
+            case K::Key:
+                ParseKey();
+                break;
+            case K::Host:
+                ParseHost();
+                break;
             case K::Mic:
-            case K::DumpTree: _out.text = RestRequired("a file name"); break;
-            case K::Snapshot: ParseSnapshot(); break;
+            case K::DumpTree:
+                _out.text = RestRequired("a file name");
+                break;
+            case K::Snapshot:
+                ParseSnapshot();
+                break;
             case K::ExpectText:
-            case K::ExpectNoText: _out.text = RestRequired("a text"); break;
+            case K::ExpectNoText:
+                _out.text = RestRequired("a text");
+                break;
         }
         return _out;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(_line, reason); }
 
     std::string Usage() const {
         static const std::map<std::string_view, std::string_view> usage{
-            {"wait", "wait SECONDS"}, {"tap", "tap X Y | tap @PATH"}, {"press", "press X Y"},
-            {"move", "move X Y"}, {"release", "release X Y"},
-            {"drag", "drag X1 Y1 X2 Y2 SECONDS"}, {"key", "key back | key NAME"},
-            {"host", "host METHOD TEXT"}, {"mic", "mic FILE.wav"},
-            {"snapshot", "snapshot NAME"}, {"dump-tree", "dump-tree FILE"},
-            {"expect-text", "expect-text TEXT"}, {"expect-no-text", "expect-no-text TEXT"}};
+            {"wait", "wait SECONDS"},
+            {"tap", "tap X Y | tap @PATH"},
+            {"press", "press X Y"},
+            {"move", "move X Y"},
+            {"release", "release X Y"},
+            {"drag", "drag X1 Y1 X2 Y2 SECONDS"},
+            {"key", "key back | key NAME"},
+            {"host", "host METHOD TEXT"},
+            {"mic", "mic FILE.wav"},
+            {"snapshot", "snapshot NAME"},
+            {"dump-tree", "dump-tree FILE"},
+            {"expect-text", "expect-text TEXT"},
+            {"expect-no-text", "expect-no-text TEXT"}};
         return std::string(usage.at(_command));
     }
 
@@ -129,7 +179,8 @@ private:
             const auto a = Args(1);
             _out.path = std::string(a[0].substr(1));
             const bool badPath = _out.path.empty() || _out.path.front() == '/' ||
-                                 _out.path.back() == '/' || _out.path.find("//") != std::string::npos;
+                                 _out.path.back() == '/' ||
+                                 _out.path.find("//") != std::string::npos;
             if (badPath) Fail("bad node path \"" + std::string(a[0]) + "\"");
             return;
         }
@@ -147,8 +198,9 @@ private:
 
     void ParseKey() {
         std::string name(Args(1)[0]);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!IsKnownKeyName(name)) Fail("unknown key \"" + name + "\"");
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (!KeyByName(name)) Fail("unknown key \"" + name + "\"");
         _out.text = name;
     }
 
@@ -177,8 +229,11 @@ private:
 
 }  // namespace
 
-bool IsKnownKeyName(std::string_view name) {
-    return std::find(kKeyNames.begin(), kKeyNames.end(), name) != kKeyNames.end();
+std::optional<ui::Key> KeyByName(std::string_view name) {
+    for (const auto& [keyName, key] : kKeyNames) {
+        if (keyName == name) return key;
+    }
+    return std::nullopt;
 }
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {

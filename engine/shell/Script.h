@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/ui/Key.h"
 
 namespace engine {
 
@@ -14,7 +17,18 @@ namespace engine {
 //   ExpectText, ExpectNoText: text (the rest of the line).
 struct ScriptCommand {
     enum class Kind {
-        Wait, Tap, Press, Move, Release, Drag, Key, Host, Mic, Snapshot, DumpTree, ExpectText,
+        Wait,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Key,
+        Host,
+        Mic,
+        Snapshot,
+        DumpTree,
+        ExpectText,
         ExpectNoText
     };
     Kind kind = Kind::Wait;
@@ -28,12 +42,12 @@ struct ScriptCommand {
 
 // A bad line or a failed command: what() reads "script:LINE: reason".
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(int line, const std::string& reason);
     int Line() const { return _line; }
     const std::string& Reason() const { return _reason; }
 
-private:
+  private:
     int _line = 0;
     std::string _reason;
 };
@@ -42,7 +56,8 @@ private:
 // ScriptError at the first bad line.
 std::vector<ScriptCommand> ParseScript(std::string_view text);
 
-// The key names "key NAME" accepts.
-bool IsKnownKeyName(std::string_view name);
+// The key of a lower-case "key NAME" name: back, enter, backspace, left, right, up, down,
+// f1 .. f12.
+std::optional<ui::Key> KeyByName(std::string_view name);
 
 }  // namespace engine

@@ -24,14 +24,17 @@ void ParseSize(const std::string& text, int& width, int& height) {
     try {
         size_t pos = 0;
         const int w = ParseInt(text, pos);
-        if (pos >= text.size() || (text[pos] != 'x' && text[pos] != 'X')) throw std::invalid_argument("");
+        if (pos >= text.size() || (text[pos] != 'x' && text[pos] != 'X'))
+            throw std::invalid_argument("");
         ++pos;
         const int h = ParseInt(text, pos);
-        if (pos != text.size() || w < 16 || h < 16 || w > 8192 || h > 8192) throw std::invalid_argument("");
+        if (pos != text.size() || w < 16 || h < 16 || w > 8192 || h > 8192)
+            throw std::invalid_argument("");
         width = w;
         height = h;
     } catch (const std::exception&) {
-        throw std::invalid_argument("--size wants WIDTHxHEIGHT in pixels (16..8192), got \"" + text + "\"");
+        throw std::invalid_argument("--size wants WIDTHxHEIGHT in pixels (16..8192), got \"" +
+                                    text + "\"");
     }
 }
 
@@ -94,7 +97,8 @@ ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
         }
     }
     if (o.now && !o.virtualClock) throw std::invalid_argument("--now needs --clock virtual");
-    if (o.headless && o.script.empty()) throw std::invalid_argument("--headless needs --script FILE");
+    if (o.headless && o.script.empty())
+        throw std::invalid_argument("--headless needs --script FILE");
     return o;
 }
 

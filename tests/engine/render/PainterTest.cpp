@@ -10,7 +10,7 @@ namespace {
 
 // A canvas of w x h pixels drawn at `scale` pixels a canvas unit.
 class PainterTest : public ::testing::Test {
-protected:
+  protected:
     void Make(int w, int h, double scale = 1.0) {
         _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         _cr = cairo_create(_surface);
@@ -24,7 +24,8 @@ protected:
     }
     uint32_t Pixel(int x, int y) {
         cairo_surface_flush(_surface);
-        const auto* row = cairo_image_surface_get_data(_surface) + y * cairo_image_surface_get_stride(_surface);
+        const auto* row =
+            cairo_image_surface_get_data(_surface) + y * cairo_image_surface_get_stride(_surface);
         return reinterpret_cast<const uint32_t*>(row)[x];
     }
     int AlphaAt(int x, int y) { return int(Pixel(x, y) >> 24); }
@@ -116,7 +117,8 @@ TEST_F(PainterTest, GradientAndClip) {
     _painter->PushClip({0, 0, 50, 100});
     _painter->FillLinearGradient(
         {0, 0, 100, 100}, 0,
-        LinearGradient{0, 0, 0, 100, {{0, PaintColor::Hex(0x000000)}, {1, PaintColor::Hex(0xffffff)}}});
+        LinearGradient{
+            0, 0, 0, 100, {{0, PaintColor::Hex(0x000000)}, {1, PaintColor::Hex(0xffffff)}}});
     _painter->PopClip();
     EXPECT_LT(Pixel(10, 2) & 0xff, 10u);
     EXPECT_GT(Pixel(10, 97) & 0xff, 245u);
@@ -129,7 +131,8 @@ TEST_F(PainterTest, GradientMultipliesAPicture) {
     auto tex = std::make_shared<Texture>(1, 1);
     tex->Pixels()[0] = 0xffffffff;
     // Red at the top fading to nothing at the bottom, over a white picture.
-    const LinearGradient g{0, 0, 0, 100, {{0, PaintColor::Hex(0xff0000, 1)}, {1, PaintColor::Hex(0xff0000, 0)}}};
+    const LinearGradient g{
+        0, 0, 0, 100, {{0, PaintColor::Hex(0xff0000, 1)}, {1, PaintColor::Hex(0xff0000, 0)}}};
     _painter->DrawTexture(tex, {0, 0, 100, 100}, {1, 1, 1, 1}, TextureFit::Stretch, 0, &g);
     EXPECT_NEAR(int(Pixel(50, 1) >> 16 & 0xff), 253, 3);  // premultiplied, alpha ~253 here
     EXPECT_LT(int(Pixel(50, 1) >> 8 & 0xff), 4);

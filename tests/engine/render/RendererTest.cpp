@@ -13,7 +13,9 @@ namespace {
 using ui::Color;
 using ui::Vec2;
 
-uint32_t At(const Renderer& r, int x, int y) { return r.Frame().Pixels()[size_t(y) * r.Width() + x]; }
+uint32_t At(const Renderer& r, int x, int y) {
+    return r.Frame().Pixels()[size_t(y) * r.Width() + x];
+}
 
 // A card on a page, with a title and an icon, as the app's screens are made.
 struct CardScene {
@@ -26,11 +28,17 @@ struct CardScene {
         card = &page.Add("Card").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -200}).Size({880, 400});
         card->Image(Color::White()).Radius(32).Get<ui::Image>()->SetShadow(ui::Shadow{});
         title = &card->Add("Title").Stretch({48, 48}, {-48, -48});
-        title->Text("今天 10:30 和小岚一起去看海", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Top));
-        card->Add("Accent").Anchor({0, 0}).Pivot({0, 0}).Pos({48, 48}).Size({200, 72})
-            .Image(Color::Hex("#3FB8AF")).Radius(36);
-        card->Add("Alarm").Anchor({1, 0}).Pivot({1, 0}).Pos({-48, 48}).Size({64, 64})
-            .Icon("alarm", 64, Color::Hex("#3FB8AF"));
+        title->Text("今天 10:30 和小岚一起去看海",
+                    ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Top));
+        card->Add("Accent")
+            .Anchor({0, 0})
+            .Pivot({0, 0})
+            .Pos({48, 48})
+            .Size({200, 72})
+            .Image(Color::Hex("#3FB8AF"))
+            .Radius(36);
+        card->Add("Alarm").Anchor({1, 0}).Pivot({1, 0}).Pos({-48, 48}).Size({64, 64}).Icon(
+            "alarm", 64, Color::Hex("#3FB8AF"));
     }
 };
 
@@ -38,7 +46,7 @@ TEST(Renderer, DrawsTheTreeAtTheOutputScale) {
     CardScene s;
     Renderer r(540, 1170);  // half scale: canvas units are half pixels
     ASSERT_TRUE(r.Render(s.canvas));
-    EXPECT_EQ(At(r, 5, 5), 0xfff6f8f9u);     // page background
+    EXPECT_EQ(At(r, 5, 5), 0xfff6f8f9u);            // page background
     EXPECT_EQ(At(r, 270, 100 + 100), 0xffffffffu);  // inside the card (canvas y 200..600)
     // The accent pill: canvas (80 + 48 + 100, 600 - 48 - 36) -> pixels (114, 258).
     EXPECT_EQ(At(r, 114, 258), 0xff3fb8afu);

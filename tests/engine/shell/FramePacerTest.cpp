@@ -47,7 +47,7 @@ TEST(FramePacer, VirtualTimeKeepsToRealTimeWhileARequestIsInFlight) {
 
 TEST(FramePacer, SlowFramesDoNotSleepAndDoNotBankTime) {
     FakeRealTime real;
-    auto pacer = real.Pacer(false);  // system clock: always in real time
+    auto pacer = real.Pacer(false);    // system clock: always in real time
     RunFrames(pacer, real, 10, 0.05);  // slower than 60 fps
     EXPECT_EQ(real.slept, 0);
     // Back to fast frames: the first starts at once (its slot has passed), then 60 fps.

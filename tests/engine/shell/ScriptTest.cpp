@@ -30,10 +30,10 @@ TEST(Script, ParsesEveryCommand) {
     const struct {
         K kind;
         int line;
-    } shape[] = {{K::Wait, 2}, {K::Tap, 3}, {K::Tap, 4}, {K::Press, 5}, {K::Move, 6},
-                 {K::Release, 7}, {K::Drag, 9}, {K::Key, 10}, {K::Key, 11}, {K::Host, 12},
-                 {K::Mic, 13}, {K::Snapshot, 14}, {K::DumpTree, 15}, {K::ExpectText, 16},
-                 {K::ExpectNoText, 17}};
+    } shape[] = {{K::Wait, 2},      {K::Tap, 3},         {K::Tap, 4},          {K::Press, 5},
+                 {K::Move, 6},      {K::Release, 7},     {K::Drag, 9},         {K::Key, 10},
+                 {K::Key, 11},      {K::Host, 12},       {K::Mic, 13},         {K::Snapshot, 14},
+                 {K::DumpTree, 15}, {K::ExpectText, 16}, {K::ExpectNoText, 17}};
     for (size_t i = 0; i < commands.size(); ++i) {
         EXPECT_EQ(commands[i].kind, shape[i].kind) << i;
         EXPECT_EQ(commands[i].line, shape[i].line) << i;

@@ -6,9 +6,10 @@ namespace engine {
 namespace {
 
 TEST(ShellOptions, ReadsItsOwnOptionsAndPassesTheRestOn) {
-    const auto o = ShellOptions::Parse(
-        {"--headless", "--data-dir", "/tmp/d", "--clock", "virtual", "--now=2025-03-05T10:30:00",
-         "--size", "720x1560", "--script", "a.txt", "--snapshot-dir", "out", "--server", "http://x"});
+    const auto o =
+        ShellOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--clock", "virtual",
+                             "--now=2025-03-05T10:30:00", "--size", "720x1560", "--script", "a.txt",
+                             "--snapshot-dir", "out", "--server", "http://x"});
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.virtualClock);
     EXPECT_EQ(o.script, "a.txt");
@@ -17,7 +18,8 @@ TEST(ShellOptions, ReadsItsOwnOptionsAndPassesTheRestOn) {
     EXPECT_EQ(o.height, 1560);
     ASSERT_TRUE(o.now);
     EXPECT_EQ(*o.now, DateTime(2025, 3, 5, 10, 30, 0, DateTimeKind::Local));
-    EXPECT_EQ(o.appArgs, (std::vector<std::string>{"--data-dir", "/tmp/d", "--server", "http://x"}));
+    EXPECT_EQ(o.appArgs,
+              (std::vector<std::string>{"--data-dir", "/tmp/d", "--server", "http://x"}));
 }
 
 TEST(ShellOptions, DefaultsToAWindowWithTheSystemClock) {
@@ -49,7 +51,8 @@ TEST(ShellOptions, RejectsBadValues) {
 }
 
 TEST(ShellOptions, NowWithoutSeconds) {
-    EXPECT_EQ(ParseLocalDateTime("2025-03-05T10:30"), DateTime(2025, 3, 5, 10, 30, 0, DateTimeKind::Local));
+    EXPECT_EQ(ParseLocalDateTime("2025-03-05T10:30"),
+              DateTime(2025, 3, 5, 10, 30, 0, DateTimeKind::Local));
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "engine/shell/HeadlessRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Files.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/shell/NodePath.h"
+#include "engine/shell/Shell.h"
+#include "engine/shell/TreeDump.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+int FrameCount(double seconds) {
+    return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Shell& shell, std::filesystem::path outputDir,
+                               std::filesystem::path scriptDir)
+    : _shell(shell), _outputDir(std::move(outputDir)), _scriptDir(std::move(scriptDir)) {}
+
+void HeadlessRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const auto& command : commands) {
+        try {
+            Execute(command);
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ScriptError(command.line, e.what());
+        }
+    }
+}
+
+void HeadlessRunner::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        _shell.Pace(kFrameSeconds);
+        _shell.Step(kFrameSeconds);
+    }
+}
+
+void HeadlessRunner::Wait(double seconds) {
+    Frames(FrameCount(seconds));
+}
+
+ui::Vec2 HeadlessRunner::Target(const ScriptCommand& command) const {
+    if (command.path.empty()) return {command.x, command.y};
+    return ResolveNodePath(_shell.GetCanvas(), command.path).WorldRect().Center();
+}
+
+// A tap as a finger makes it: down in one frame, up in the next.
+void HeadlessRunner::Tap(ui::Vec2 at) {
+    auto& events = _shell.GetCanvas().Events();
+    events.PointerDown(at);
+    Frames(1);
+    events.PointerUp(at);
+    Frames(1);
+}
+
+void HeadlessRunner::Drag(ui::Vec2 from, ui::Vec2 to, double seconds) {
+    auto& events = _shell.GetCanvas().Events();
+    events.PointerDown(from);
+    Frames(1);
+    const int steps = std::max(1, FrameCount(seconds));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        events.PointerMove(from + (to - from) * t);
+        Frames(1);
+    }
+    events.PointerUp(to);
+    Frames(1);
+}
+
+std::filesystem::path HeadlessRunner::Output(const std::filesystem::path& file) const {
+    return file.is_absolute() ? file : _outputDir / file;
+}
+
+void HeadlessRunner::Snapshot(const std::string& name) {
+    Renderer& renderer = _shell.GetRenderer();
+    // What the tree shows now, also when a command since the last frame changed it.
+    _shell.GetCanvas().UpdateLayout();
+    renderer.Render(_shell.GetCanvas());
+    WritePng(renderer.Frame(), Output(name + ".png"));
+}
+
+void HeadlessRunner::DumpTreeTo(const std::string& file) {
+    WriteFileAtomically(Output(file), DumpTree(_shell.GetCanvas()), false);
+}
+
+void HeadlessRunner::Mic(const ScriptCommand& c) {
+    if (!_shell.hooks.OnMicFile) throw ScriptError(c.line, "no virtual microphone in this app");
+    std::filesystem::path file = c.text;
+    if (file.is_relative()) file = _scriptDir / file;
+    if (!std::filesystem::is_regular_file(file))
+        throw ScriptError(c.line, "no such file: " + file.string());
+    _shell.hooks.OnMicFile(file);
+}
+
+void HeadlessRunner::Execute(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto& events = _shell.GetCanvas().Events();
+    switch (c.kind) {
+        case K::Wait:
+            Wait(c.seconds);
+            break;
+        case K::Tap:
+            Tap(Target(c));
+            break;
+        case K::Press:
+            events.PointerDown({c.x, c.y});
+            Frames(1);
+            break;
+        case K::Move:
+            events.PointerMove({c.x, c.y});
+            Frames(1);
+            break;
+        case K::Release:
+            events.PointerUp({c.x, c.y});
+            Frames(1);
+            break;
+        case K::Drag:
+            Drag({c.x, c.y}, {c.x2, c.y2}, c.seconds);
+            break;
+        case K::Key:
+            events.KeyDown(*KeyByName(c.text));
+            Frames(1);
+            break;
+        case K::Host:
+            if (!_shell.hooks.OnHostMessage) {
+                throw ScriptError(c.line,
+                                  "host messages are not available: no host bridge in this app");
+            }
+            _shell.hooks.OnHostMessage(c.text, c.argument);
+            break;
+        case K::Mic:
+            Mic(c);
+            break;
+        case K::Snapshot:
+            Snapshot(c.text);
+            break;
+        case K::DumpTree:
+            DumpTreeTo(c.text);
+            break;
+        case K::ExpectText:
+            if (!VisibleTextContains(_shell.GetCanvas(), c.text)) {
+                throw ScriptError(c.line, "no visible text contains \"" + c.text + "\"");
+            }
+            break;
+        case K::ExpectNoText:
+            if (VisibleTextContains(_shell.GetCanvas(), c.text)) {
+                throw ScriptError(c.line, "a visible text contains \"" + c.text + "\"");
+            }
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/shell/Script.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine {
+
+class Shell;
+
+// Plays a parsed script against a shell, frame by frame at 60 frames a second of app time.
+// Snapshots and tree dumps go to the output folder; "mic" files are found beside the script.
+class HeadlessRunner {
+  public:
+    static constexpr double kFrameSeconds = 1.0 / 60;
+
+    HeadlessRunner(Shell& shell, std::filesystem::path outputDir, std::filesystem::path scriptDir);
+
+    // Throws ScriptError for the first command that fails (an exception from the app during a
+    // command counts as that command failing).
+    void Run(const std::vector<ScriptCommand>& commands);
+
+  private:
+    void Execute(const ScriptCommand& command);
+    void Frames(int count);
+    void Wait(double seconds);
+    void Tap(ui::Vec2 at);
+    void Drag(ui::Vec2 from, ui::Vec2 to, double seconds);
+    ui::Vec2 Target(const ScriptCommand& command) const;
+    void Mic(const ScriptCommand& command);
+    void Snapshot(const std::string& name);
+    void DumpTreeTo(const std::string& file);
+    std::filesystem::path Output(const std::filesystem::path& file) const;
+
+    Shell& _shell;
+    std::filesystem::path _outputDir;
+    std::filesystem::path _scriptDir;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/shell/FramePacer.h"
+#include "engine/shell/ShellOptions.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class ScopedClock;
+class VirtualClock;
+class Window;
+namespace ui {
+class Canvas;
+class UiSystem;
+}  // namespace ui
+
+// What only the app can answer. A hook left empty means the feature is not there: a script line
+// that needs it fails with a clear message instead of pretending.
+struct ShellHooks {
+    // True while an HTTP request is in flight (virtual time then keeps to real time).
+    std::function<bool()> IsNetworkBusy;
+    // A message from the host activity (script: host METHOD TEXT).
+    std::function<void(const std::string& method, const std::string& text)> OnHostMessage;
+    // What the virtual microphone hears from now on (script: mic FILE.wav).
+    std::function<void(const std::filesystem::path& wavFile)> OnMicFile;
+};
+
+// The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
+// and either an SDL window or the headless script runner driving the frames.
+//
+//   int main(int argc, char** argv) {
+//       return engine::RunShell(argc, argv, [](engine::Shell& shell) {
+//           shell.GetScene().Add<Main>();           // the app's components
+//           shell.hooks.OnHostMessage = ...;        // when a host bridge exists
+//       });
+//   }
+class Shell {
+  public:
+    explicit Shell(ShellOptions options);
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+    ~Shell();
+
+    const ShellOptions& Options() const { return _options; }
+    Scene& GetScene() { return *_scene; }
+    ui::Canvas& GetCanvas();
+    Renderer& GetRenderer() { return *_renderer; }
+    ShellHooks hooks;
+
+    // Sets the output size in pixels: screen, canvas height and renderer follow.
+    void Resize(int pixelWidth, int pixelHeight);
+    // One frame of `seconds`: the virtual clock moves, the scene runs (its render step draws the
+    // canvas if it changed). True when a new image was drawn.
+    bool Step(double seconds);
+    // Waits as the frame-pacing rule says before a frame of `seconds`.
+    void Pace(double seconds) { _pacer.BeforeFrame(seconds); }
+
+    // Opens the window (not headless); RunShell does this before the app builds its scene.
+    void OpenWindow();
+    // Runs the window loop or the headless script; returns the process exit code.
+    int Run();
+    // Ends the window loop after the current frame.
+    void RequestQuit() { _quit = true; }
+
+  private:
+    int RunWindow();
+    int RunHeadless();
+
+    ShellOptions _options;
+    std::unique_ptr<VirtualClock> _virtualClock;
+    DateTime _virtualStart;
+    double _virtualElapsed = 0;
+    std::unique_ptr<ScopedClock> _clockScope;
+    std::unique_ptr<Scene> _scene;
+    ui::UiSystem* _ui = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Window> _window;
+    FramePacer _pacer;
+    bool _drawn = false;
+    bool _quit = false;
+};
+
+// Parses the command line, opens the window unless headless, lets the app build its scene and
+// runs it. Bad options print a message and give exit code 2.
+int RunShell(int argc, const char* const* argv, const std::function<void(Shell&)>& buildScene);
+int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene);
+
+}  // namespace engine

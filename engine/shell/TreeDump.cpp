@@ -1,0 +1,55 @@
+#include "engine/shell/TreeDump.h"
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Hundredths are plenty for a layout check and keep the file readable.
+double Round(float v) {
+    return std::round(double(v) * 100) / 100;
+}
+
+void ForEachNode(const ui::Node& node, const std::function<void(const ui::Node&)>& fn) {
+    fn(node);
+    for (const auto& child : node.Children()) ForEachNode(*child, fn);
+}
+
+}  // namespace
+
+std::string DumpTree(const ui::Canvas& canvas) {
+    auto out = nlohmann::ordered_json::array();
+    ForEachNode(canvas.Root(), [&](const ui::Node& node) {
+        const ui::Rect r = node.WorldRect();
+        nlohmann::ordered_json entry{
+            {"path", node.Path()},
+            {"active", node.ActiveSelf()},
+            {"visible", node.Visible()},
+            {"alpha", Round(node.EffectiveAlpha())},
+            {"rect", {Round(r.x), Round(r.y), Round(r.width), Round(r.height)}}};
+        if (const auto* text = node.Get<ui::Text>()) entry["text"] = text->Value();
+        out.push_back(std::move(entry));
+    });
+    // Texts are user data: invalid UTF-8 is replaced rather than failing the dump.
+    return out.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool VisibleTextContains(const ui::Canvas& canvas, std::string_view needle) {
+    bool found = false;
+    ForEachNode(canvas.Root(), [&](const ui::Node& node) {
+        const auto* text = node.Get<ui::Text>();
+        if (!found && text && text->Value().find(needle) != std::string::npos && node.Visible()) {
+            found = true;
+        }
+    });
+    return found;
+}
+
+}  // namespace engine
