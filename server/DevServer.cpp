@@ -45,6 +45,7 @@ struct DevServer::Call {
     std::string path;
     std::string contentType;
     std::string rawQuery;
+    bool hasQuery = false;  // a "?" in the target, even with nothing after it
     RequestFields fields;
 
     const RequestField* Text(std::string_view name) const {
@@ -84,6 +85,12 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             WriteEnvelope(res, 500, ServerCodes::Internal, "服务器内部错误");
         });
+    // Routes log their own lines with the envelope code; static files are logged here.
+    _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (req.path.starts_with("/images/") || req.path.starts_with("/packages/")) {
+            Log(req.method + " " + req.path + " status=" + std::to_string(res.status));
+        }
+    });
     if (_config.staticDir) {
         _http->set_mount_point("/images", (*_config.staticDir / "images").string());
         _http->set_mount_point("/packages", (*_config.staticDir / "packages").string());
@@ -130,6 +137,7 @@ void DevServer::Routes() {
     if (!_config.testRoutes) return;
     AddGet("/Test/Echo", true, [this](const Call& c) { return Echo(c); });
     AddPost("/Test/Echo", true, [this](const Call& c) { return Echo(c); });
+    AddGet("/Test/Plain", false, [this](const Call& c) { return Echo(c); });
     AddGet("/Test/Stall", false, [this](const Call& c) { return Stall(c); });
     AddGet("/Test/Code5", false, [](const Call&) { return Reply{5, Json{{"any", "thing"}}}; });
     AddGet("/Test/NotJson", false, [](const Call&) {
@@ -142,7 +150,7 @@ void DevServer::Routes() {
 void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint) {
     _http->Get(path, [this, isSigned, endpoint = std::move(endpoint)](const httplib::Request& req,
                                                                        httplib::Response& res) {
-        Call call{"GET", req.path, "", RawQuery(req), {}};
+        Call call{"GET", req.path, "", RawQuery(req), req.target.find('?') != std::string::npos, {}};
         auto fields = ParseUrlEncoded(call.rawQuery);
         Reply reply = fields ? (call.fields = std::move(*fields), Serve(call, isSigned, endpoint))
                              : Reply{ServerCodes::MalformedBody, "查询串格式错误", 400};
@@ -159,7 +167,8 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
     _http->Post(path, [this, isSigned, endpoint = std::move(endpoint)](
                           const httplib::Request& req, httplib::Response& res,
                           const httplib::ContentReader& reader) {
-        Call call{"POST", req.path, req.get_header_value("Content-Type"), RawQuery(req), {}};
+        Call call{"POST", req.path, req.get_header_value("Content-Type"), RawQuery(req),
+                  req.target.find('?') != std::string::npos, {}};
         Reply reply;
         const auto declared = req.get_header_value<uint64_t>("Content-Length");
         if (declared > _config.maxBodyBytes) {
@@ -288,6 +297,7 @@ DevServer::Reply DevServer::Echo(const Call& call) {
     return {0, Json{{"method", call.method},
                     {"contentType", call.contentType},
                     {"query", call.rawQuery},
+                    {"hasQuery", call.hasQuery},
                     {"fields", fields}}};
 }
 
