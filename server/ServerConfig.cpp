@@ -30,7 +30,7 @@ void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
     }
     config.packageFile = path;
     config.version["md5"] = Commons::CommonUtils::Md5Encode(std::string_view(bytes));
-    if (!config.version.contains("size")) config.version["size"] = std::to_string(bytes.size());
+    if (config.version.value("size", "").empty()) config.version["size"] = std::to_string(bytes.size());
 }
 
 }  // namespace

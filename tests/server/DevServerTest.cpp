@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/base/Files.h"
+#include "server/DevServer.h"
+#include "server/ServerCodes.h"
+#include "src/net/FormEncoding.h"
+#include "src/net/Signature.h"
+#include "tests/src/net/NetTestSupport.h"
+
+namespace {
+
+using namespace KeltoProject;
+using DevServer::ServerCodes;
+using Models::Net::FormEscape;
+using Models::Net::Signature;
+using Models::Net::TextDict;
+using nlohmann::json;
+
+// The server in this process, on an ephemeral port, with a raw HTTP client to poke it.
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto config = DevServer::ServerConfig::Defaults();
+        config.maxBodyBytes = 64 * 1024;
+        config.voiceReplies = {json{{"state", 0}, {"eventContent", "开会"}, {"time", 1700000000}}};
+        server = std::make_unique<DevServer::DevServer>(settings, config, dir.Path() / "fb.db");
+        server->LogLine = {};
+        port = server->Bind(0);
+        thread = std::thread([this] { server->Run(); });
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    }
+    void TearDown() override {
+        server->Stop();
+        thread.join();
+    }
+
+    // Fields with "ts" (now, unless given) and a correct "sign", as the app sends them.
+    TextDict Signed(TextDict fields, std::optional<int64_t> ts = std::nullopt,
+                    const std::string& secret = "") {
+        fields.emplace_back("ts", std::to_string(ts.value_or(std::time(nullptr))));
+        fields.emplace_back("sign", Signature::Sign(Signature::Text(fields),
+                                                    secret.empty() ? settings.SERVER_ACCESS_SECRET : secret));
+        return fields;
+    }
+    static std::string Form(const TextDict& fields) {
+        std::string body;
+        for (const auto& [k, v] : fields) body += (body.empty() ? "" : "&") + FormEscape(k, false) + "=" + FormEscape(v, false);
+        return body;
+    }
+    json PostForm(const std::string& path, const TextDict& fields, int expectStatus = 200) {
+        auto res = client->Post(path.c_str(), Form(fields), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(res);
+        if (!res) return {};
+        EXPECT_EQ(res->status, expectStatus);
+        return json::parse(res->body);
+    }
+    json PostMultipart(const httplib::MultipartFormDataItems& items) {
+        auto res = client->Post("/AI/VoiceSchedule", items);
+        EXPECT_TRUE(res);
+        return res ? json::parse(res->body) : json();
+    }
+    static httplib::MultipartFormDataItems Items(const TextDict& fields, const std::string& wav) {
+        httplib::MultipartFormDataItems items;
+        items.push_back({"audio_rate", "8k", "", ""});
+        items.push_back({"file", wav, "file.dat", "application/octet-stream"});
+        for (const auto& [k, v] : fields) items.push_back({k, v, "", ""});
+        return items;
+    }
+    std::vector<std::string> StoredContents() {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.Path() / "fb.db").c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT content FROM feedback ORDER BY id", -1, &stmt, nullptr);
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    NetTesting::TempDir dir;
+    Settings settings = NetTesting::TestSettings();
+    std::unique_ptr<DevServer::DevServer> server;
+    int port = 0;
+    std::thread thread;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(DevServerTest, StoresSignedFeedbackVerbatimThroughBoundParameters) {
+    const std::string sneaky = "x'); DROP TABLE feedback; --";
+    const TextDict fields = Signed({{"version", "1.0"}, {"feedbackType", "2"}, {"content", sneaky},
+                                    {"phoneInfo", "P"}, {"systemInfo", "S"}, {"extraInfo", "SDK:1"}});
+    EXPECT_EQ(PostForm("/AppManage/Feedback", fields)["code"], 0);
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{sneaky});
+}
+
+TEST_F(DevServerTest, RefusedRequestsStoreNothing) {
+    const TextDict good = Signed({{"version", "1.0"}, {"title", "t"}, {"content", "first"}});
+    ASSERT_EQ(PostForm("/AppManage/Feedback", good)["code"], 0);
+
+    const struct {
+        const char* what;
+        TextDict fields;
+        int code;
+    } cases[] = {
+        {"replayed", good, ServerCodes::Replayed},
+        {"stale ts", Signed({{"version", "1.0"}, {"title", "t"}, {"content", "old"}}, std::time(nullptr) - 400),
+         ServerCodes::StaleTime},
+        {"wrong signature", Signed({{"version", "1.0"}, {"title", "t"}, {"content", "forged"}}, std::nullopt, "guess"),
+         ServerCodes::BadSignature},
+        {"no title or type", Signed({{"version", "1.0"}, {"content", "bare"}}), ServerCodes::BadField},
+        {"unsigned", {{"version", "1.0"}, {"title", "t"}, {"content", "plain"}}, ServerCodes::BadField},
+    };
+    for (const auto& c : cases) {
+        const json reply = PostForm("/AppManage/Feedback", c.fields);
+        EXPECT_EQ(reply["code"], c.code) << c.what;
+        EXPECT_TRUE(reply["data"].is_string()) << c.what;
+    }
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"first"});
+}
+
+TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {
+    const std::string bad = NetTesting::MakeWav(16000, 1, 16, 1);
+    const std::string good = NetTesting::MakeWav(8000, 1, 16, 1);
+    const TextDict signedText = Signed({{"audio_rate", "8k"}});  // the file part is not signed
+
+    httplib::MultipartFormDataItems items;
+    items.push_back({"audio_rate", "8k", "", ""});
+    items.push_back({"file", bad, "file.dat", "application/octet-stream"});
+    items.push_back({"ts", signedText[1].second, "", ""});
+    items.push_back({"sign", signedText[2].second, "", ""});
+    EXPECT_EQ(PostMultipart(items)["code"], ServerCodes::BadAudio);
+
+    for (int expected : {0, ServerCodes::VoiceUnavailable}) {
+        TextDict s = Signed({{"audio_rate", "8k"}}, std::time(nullptr) + (expected ? 1 : 2));
+        items[1].content = good;
+        items[2].content = s[1].second;
+        items[3].content = s[2].second;
+        const json reply = PostMultipart(items);
+        EXPECT_EQ(reply["code"], expected);
+        if (expected == 0) {
+            EXPECT_EQ(reply["data"]["eventContent"], "开会");
+        }
+    }
+}
+
+TEST_F(DevServerTest, BadBodiesGetAnEnvelopeNotACrash) {
+    auto big = client->Post("/AppManage/Feedback", std::string(100 * 1024, 'a'),
+                            "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_EQ(json::parse(big->body)["code"], ServerCodes::BodyTooLarge);
+
+    auto broken = client->Post("/AI/VoiceSchedule", "--b\r\nContent-Disposition: form-data\r\n\r\nx",
+                               "multipart/form-data; boundary=b");
+    ASSERT_TRUE(broken);
+    EXPECT_NE(json::parse(broken->body)["code"], 0);
+
+    auto escape = client->Post("/AppManage/Feedback", "a=%zz", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(escape);
+    EXPECT_EQ(json::parse(escape->body)["code"], ServerCodes::MalformedBody);
+
+    auto missing = client->Get("/no/such/path");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(json::parse(missing->body)["code"], 404);
+
+    // Still serving afterwards.
+    auto ts = client->Get("/AI/GetTs");
+    ASSERT_TRUE(ts);
+    EXPECT_EQ(json::parse(ts->body)["code"], 0);
+    EXPECT_TRUE(StoredContents().empty());
+}
+
+}  // namespace

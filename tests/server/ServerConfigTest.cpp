@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "server/ServerConfig.h"
+#include "src/core/CommonUtils.h"
+#include "tests/src/net/NetTestSupport.h"
+
+namespace {
+
+using KeltoProject::DevServer::ConfigError;
+using KeltoProject::DevServer::ServerConfig;
+using KeltoProject::NetTesting::TempDir;
+
+TEST(ServerConfig, DefaultsAnswerCurrentVersionAndAFineDay) {
+    const ServerConfig c = ServerConfig::Defaults();
+    EXPECT_EQ(c.version["state"], 0);
+    EXPECT_FALSE(c.version["version"].get<std::string>().empty());
+    EXPECT_EQ(c.weather["Weather"], "晴");
+    EXPECT_TRUE(c.voiceReplies.empty());
+    EXPECT_FALSE(c.testRoutes);
+}
+
+TEST(ServerConfig, PackageGivesMd5AndSizeFromTheFile) {
+    TempDir dir;
+    engine::WriteFileAtomically(dir.Path() / "static/packages/app.apk", "package-bytes");
+    engine::WriteFileAtomically(dir.Path() / "config.json", R"({
+        "staticDir": "static",
+        "version": {"version": "9.9.9", "description": "新版本", "package": "app.apk", "state": 2},
+        "voiceReplies": [{"state": 0, "eventContent": "开会", "time": 1700000000},
+                         {"code": 3000, "data": "busy"}],
+        "testRoutes": true
+    })");
+    const ServerConfig c = ServerConfig::Load(dir.Path() / "config.json");
+    EXPECT_EQ(c.version["md5"], KeltoProject::Commons::CommonUtils::Md5Encode(std::string_view("package-bytes")));
+    EXPECT_EQ(c.version["size"], "13");
+    EXPECT_EQ(c.version["state"], 2);
+    EXPECT_FALSE(c.version.contains("package"));
+    EXPECT_EQ(c.staticDir, dir.Path() / "static");
+    EXPECT_EQ(c.voiceReplies.size(), 2u);
+    EXPECT_EQ(c.weather["Weather"], "晴");  // untouched parts keep their defaults
+}
+
+TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
+    TempDir dir;
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"not json", "config"},
+        {"[1]", "object"},
+        {R"({"version": {"package": "x.apk"}})", "staticDir"},
+        {R"({"staticDir": ".", "version": {"package": "missing.apk"}})", "missing.apk"},
+        {R"({"staticDir": ".", "version": {"package": "../x.apk"}})", "plain file name"},
+        {R"({"maxBodyBytes": "big"})", "config"},
+    };
+    for (const auto& c : cases) {
+        engine::WriteFileAtomically(dir.Path() / "c.json", c.text);
+        try {
+            ServerConfig::Load(dir.Path() / "c.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
