@@ -118,7 +118,7 @@ void EventSystem::UpdateHover(Node* hit, PointerEvent& ev) {
     for (Node* n : old) {
         if (std::find(chain.begin(), chain.end(), n) != chain.end()) continue;
         const PointerHandlers* h = n->GetHandlers();
-        if (h && h->exit) {
+        if (h && h->exit && !InsideNonInteractable(*n)) {
             auto fn = h->exit;
             fn(ev);
         }

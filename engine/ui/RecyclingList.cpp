@@ -1,8 +1,20 @@
 #include "engine/ui/RecyclingList.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/ui/Node.h"
 
 namespace engine::ui {
+
+namespace {
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int Mod(int a, int b) { return a - FloorDiv(a, b) * b; }
+float OutCubic(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+
+}  // namespace
 
 RecyclingList::RecyclingList(Node& owner) : Element(owner) {
     _content = &owner.Add("Content").Stretch();
@@ -18,20 +30,327 @@ void RecyclingList::RegisterTemplate(std::string identifier, CellFactory factory
     _templates[std::move(identifier)] = std::move(factory);
 }
 
-ListCell& RecyclingList::GetCellView(const std::string&) { throw std::logic_error("not yet"); }
-void RecyclingList::ReloadData(float) {}
-void RecyclingList::RefreshActiveCellViews() {}
-void RecyclingList::JumpToDataIndex(int, float, float, bool, float, std::function<void()>, LoopJumpDirection) {}
-void RecyclingList::Snap() {}
-void RecyclingList::SetScrollPosition(float position) { _position = position; }
-float RecyclingList::ScrollSize() const { return 0; }
-float RecyclingList::ViewportSize() const { return 0; }
-float RecyclingList::CellStart(int) const { return 0; }
-float RecyclingList::CellSize(int) const { return 0; }
-ListCell* RecyclingList::GetCellViewAtDataIndex(int) const { return nullptr; }
-void RecyclingList::BeginDrag(PointerEvent&) {}
-void RecyclingList::Drag(PointerEvent&) {}
-void RecyclingList::EndDrag(PointerEvent&) {}
-void RecyclingList::Update(float) {}
+ListCell& RecyclingList::GetCellView(const std::string& identifier) {
+    std::unique_ptr<ListCell> cell;
+    auto& pool = _pool[identifier];
+    if (!pool.empty()) {
+        cell = std::move(pool.back());
+        pool.pop_back();
+    } else {
+        auto it = _templates.find(identifier);
+        if (it == _templates.end()) throw std::logic_error("RecyclingList: no template \"" + identifier + "\"");
+        cell = it->second(*_content);
+        if (!cell) throw std::logic_error("RecyclingList: template \"" + identifier + "\" made no cell");
+    }
+    cell->_identifier = identifier;
+    cell->_dataIndex = _fillData;
+    cell->_cellIndex = _fillCell;
+    cell->_active = true;
+    cell->GetNode().SetActive(true);
+    ListCell& ref = *cell;
+    _owned.push_back(std::move(cell));
+    return ref;
+}
+
+// --- geometry -----------------------------------------------------------------------------------
+
+float RecyclingList::Axis(Vec2 v) const { return axis == ScrollAxis::Vertical ? v.y : v.x; }
+
+float RecyclingList::ViewportSize() const { return Axis(Owner().RectSize()); }
+
+float RecyclingList::Period() const {
+    float total = 0;
+    for (float s : _sizes) total += s + spacing;
+    return total;
+}
+
+float RecyclingList::ContentLength() const {
+    if (_sizes.empty()) return paddingBefore + paddingAfter;
+    return _starts.back() + _sizes.back() + paddingAfter;
+}
+
+float RecyclingList::ScrollSize() const {
+    if (loop) return Period();
+    return std::max(0.0f, ContentLength() - ViewportSize());
+}
+
+float RecyclingList::CellStart(int dataIndex) const { return _starts.at(static_cast<size_t>(dataIndex)); }
+
+float RecyclingList::CellSize(int dataIndex) const { return _sizes.at(static_cast<size_t>(dataIndex)); }
+
+int RecyclingList::DataIndexOf(int cellIndex) const {
+    const int n = NumberOfCells();
+    return loop ? Mod(cellIndex, n) : cellIndex;
+}
+
+float RecyclingList::SlotStart(int cellIndex) const {
+    const int n = NumberOfCells();
+    if (!loop) return _starts[static_cast<size_t>(cellIndex)];
+    return static_cast<float>(FloorDiv(cellIndex, n)) * Period() + _starts[static_cast<size_t>(Mod(cellIndex, n))];
+}
+
+int RecyclingList::CellAt(float position) const {
+    const int n = NumberOfCells();
+    int round = 0;
+    if (loop) {
+        const float period = Period();
+        round = static_cast<int>(std::floor(position / period));
+        position -= static_cast<float>(round) * period;
+    }
+    auto it = std::upper_bound(_starts.begin(), _starts.end(), position);
+    const int i = std::max(0, static_cast<int>(it - _starts.begin()) - 1);
+    return round * n + i;
+}
+
+float RecyclingList::Clamp(float position) const {
+    if (loop) return position;
+    return std::clamp(position, 0.0f, ScrollSize());
+}
+
+float RecyclingList::Rubber(float over) const {
+    const float view = std::max(ViewportSize(), 1.0f);
+    return (1 - 1 / (over * 0.55f / view + 1)) * view;
+}
+
+// --- views ----------------------------------------------------------------------------------------
+
+void RecyclingList::Recycle(ListCell& cell) {
+    cell._active = false;
+    cell.GetNode().SetActive(false);
+    cell.OnRecycled();
+    auto it = std::find_if(_owned.begin(), _owned.end(), [&](const auto& c) { return c.get() == &cell; });
+    if (it == _owned.end()) return;
+    _pool[cell._identifier].push_back(std::move(*it));
+    _owned.erase(it);
+}
+
+void RecyclingList::Layout() {
+    _lastViewport = ViewportSize();
+    const int n = NumberOfCells();
+    std::vector<int> wanted;
+    if (n > 0 && _source && (!loop || Period() > 0)) {
+        const float view = _lastViewport;
+        for (int k = CellAt(_position); loop || k < n; ++k) {
+            const float start = SlotStart(k);
+            if (start >= _position + view) break;
+            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position) wanted.push_back(k);
+        }
+    }
+    for (ListCell* cell : std::vector<ListCell*>(_activeCells)) {
+        if (std::find(wanted.begin(), wanted.end(), cell->_cellIndex) == wanted.end()) Recycle(*cell);
+    }
+    _activeCells.clear();
+    for (const auto& c : _owned) _activeCells.push_back(c.get());
+    for (int k : wanted) {
+        const bool have = std::any_of(_activeCells.begin(), _activeCells.end(), [k](ListCell* c) { return c->_cellIndex == k; });
+        if (have) continue;
+        _fillData = DataIndexOf(k);
+        _fillCell = k;
+        ListCell& cell = _source->GetCellView(*this, _fillData, k);
+        cell._dataIndex = _fillData;
+        cell._cellIndex = k;
+        _activeCells.push_back(&cell);
+    }
+    _fillData = -1;
+    std::sort(_activeCells.begin(), _activeCells.end(), [](ListCell* a, ListCell* b) { return a->_cellIndex < b->_cellIndex; });
+    for (ListCell* cell : _activeCells) {
+        const float size = _sizes[static_cast<size_t>(cell->_dataIndex)];
+        const float offset = SlotStart(cell->_cellIndex) - _position;
+        Node& node = cell->GetNode();
+        if (axis == ScrollAxis::Vertical) {
+            node.Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, size}).Pos({0, -offset});
+        } else {
+            node.Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({size, 0}).Pos({offset, 0});
+        }
+    }
+}
+
+void RecyclingList::ReloadData(float scrollPositionFactor) {
+    _animation.running = false;
+    _velocity = 0;
+    const int n = _source ? std::max(0, _source->GetNumberOfCells(*this)) : 0;
+    _sizes.assign(static_cast<size_t>(n), 0);
+    _starts.assign(static_cast<size_t>(n), 0);
+    float at = loop ? 0 : paddingBefore;
+    for (int i = 0; i < n; ++i) {
+        _sizes[static_cast<size_t>(i)] = std::max(0.0f, _source->GetCellViewSize(*this, i));
+        _starts[static_cast<size_t>(i)] = at;
+        at += _sizes[static_cast<size_t>(i)] + spacing;
+    }
+    for (ListCell* cell : std::vector<ListCell*>(_activeCells)) Recycle(*cell);
+    _activeCells.clear();
+    ApplyPosition(loop ? scrollPositionFactor * Period() : scrollPositionFactor * ScrollSize(), true);
+}
+
+void RecyclingList::RefreshActiveCellViews() {
+    for (ListCell* cell : std::vector<ListCell*>(_activeCells)) Recycle(*cell);
+    _activeCells.clear();
+    Layout();
+}
+
+ListCell* RecyclingList::GetCellViewAtDataIndex(int dataIndex) const {
+    for (ListCell* c : _activeCells) {
+        if (c->_dataIndex == dataIndex) return c;
+    }
+    return nullptr;
+}
+
+// --- moving -----------------------------------------------------------------------------------------
+
+void RecyclingList::ApplyPosition(float position, bool force) {
+    if (position == _position && !force) return;
+    _position = position;
+    Layout();
+    Owner().MarkChanged();
+    if (OnScrollerScrolled) {
+        const float range = ScrollSize();
+        float report = position;
+        if (loop && range > 0) report = position - std::floor(position / range) * range;
+        const float normalized = range > 0 ? report / range : 0;
+        const Vec2 value = axis == ScrollAxis::Vertical ? Vec2{0, 1 - normalized} : Vec2{normalized, 0};
+        OnScrollerScrolled(*this, value, report);
+    }
+}
+
+void RecyclingList::SetScrollPosition(float position) {
+    _animation.running = false;
+    ApplyPosition(Clamp(position));
+}
+
+void RecyclingList::SetScrolling(bool on) {
+    if (on == _scrolling) return;
+    _scrolling = on;
+    if (OnScrollingChanged) OnScrollingChanged(*this, on);
+}
+
+void RecyclingList::StartAnimation(float to, float duration, bool isSnap, int snapCell, std::function<void()> onComplete) {
+    _animation = Animation{true, _position, to, duration, 0, isSnap, snapCell, std::move(onComplete)};
+    _velocity = 0;
+    SetScrolling(true);
+}
+
+void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
+                                    float duration, std::function<void()> onComplete, LoopJumpDirection direction) {
+    const int n = NumberOfCells();
+    if (n == 0) return;
+    dataIndex = std::clamp(dataIndex, 0, n - 1);
+    const float cellLength = _sizes[static_cast<size_t>(dataIndex)] + (useSpacing ? spacing : 0);
+    float target = _starts[static_cast<size_t>(dataIndex)] + cellOffset * cellLength - scrollerOffset * ViewportSize();
+    if (loop) {
+        // The copy of the item nearest to where we are, or the nearest in the asked direction.
+        const float period = Period();
+        if (period <= 0) return;
+        float copies = (_position - target) / period;
+        copies = direction == LoopJumpDirection::Closest ? std::round(copies)
+                 : direction == LoopJumpDirection::Up    ? std::floor(copies)
+                                                         : std::ceil(copies);
+        target += copies * period;
+    } else {
+        target = Clamp(target);
+    }
+    _dragging = false;
+    if (duration <= 0) {
+        _animation.running = false;
+        _velocity = 0;
+        ApplyPosition(target);
+        if (onComplete) onComplete();
+        return;
+    }
+    StartAnimation(target, duration, false, 0, std::move(onComplete));
+}
+
+void RecyclingList::Snap() {
+    const int n = NumberOfCells();
+    if (n == 0 || (loop && Period() <= 0)) return;
+    _snapPending = false;
+    const float view = ViewportSize();
+    const float watch = _position + snapWatchOffset * view;
+    int k = CellAt(watch);
+    if (!loop) k = std::clamp(k, 0, n - 1);
+    const int data = DataIndexOf(k);
+    const float size = _sizes[static_cast<size_t>(data)] + (snapUseCellSpacing ? spacing : 0);
+    const float target = Clamp(SlotStart(k) + snapCellCenterOffset * size - snapJumpToOffset * view);
+    if (std::abs(target - _position) < 0.01f || snapDuration <= 0) {
+        _animation.running = false;
+        _velocity = 0;
+        ApplyPosition(target);
+        if (OnScrollerSnapped) OnScrollerSnapped(*this, k, data, GetCellViewAtDataIndex(data));
+        return;
+    }
+    StartAnimation(target, snapDuration, true, k, {});
+}
+
+void RecyclingList::BeginDrag(PointerEvent& ev) {
+    _animation.running = false;
+    _dragging = true;
+    _velocity = 0;
+    _snapPending = false;
+    _dragStartPointer = ev.position;
+    _dragStartPosition = _position;
+    _lastPosition = _position;
+    SetScrolling(true);
+}
+
+void RecyclingList::Drag(PointerEvent& ev) {
+    if (!_dragging) BeginDrag(ev);
+    float target = _dragStartPosition + Axis(_dragStartPointer - ev.position);
+    if (!loop) {
+        const float max = ScrollSize();
+        if (target < 0) target = -Rubber(-target);
+        if (target > max) target = max + Rubber(target - max);
+    }
+    ApplyPosition(target);
+}
+
+void RecyclingList::EndDrag(PointerEvent&) {
+    if (!_dragging) return;
+    _dragging = false;
+    if (!inertia) _velocity = 0;
+    _snapPending = snapping;
+}
+
+void RecyclingList::Update(float dt) {
+    if (ViewportSize() != _lastViewport) Layout();
+    if (dt <= 0) return;
+    if (_animation.running) {
+        _animation.elapsed += dt;
+        const float f = std::min(1.0f, _animation.elapsed / _animation.duration);
+        ApplyPosition(_animation.from + (_animation.to - _animation.from) * OutCubic(f));
+        if (f >= 1) {
+            Animation done = std::move(_animation);
+            _animation = Animation{};
+            SetScrolling(false);
+            if (done.isSnap && OnScrollerSnapped) {
+                const int data = DataIndexOf(done.snapCell);
+                OnScrollerSnapped(*this, done.snapCell, data, GetCellViewAtDataIndex(data));
+            }
+            if (done.onComplete) done.onComplete();
+        }
+        return;
+    }
+    if (_dragging) {
+        const float now = (_position - _lastPosition) / dt;
+        _velocity += (now - _velocity) * std::min(1.0f, dt * 10);
+        _lastPosition = _position;
+        return;
+    }
+    const float bounded = Clamp(_position);
+    if (bounded != _position) {
+        // Pulled past an end: spring back.
+        _velocity = 0;
+        const float over = (_position - bounded) * std::exp(-dt / 0.08f);
+        ApplyPosition(std::abs(over) < 0.5f ? bounded : bounded + over);
+    } else if (_velocity != 0) {
+        _velocity *= std::pow(decelerationRate, dt);
+        if (std::abs(_velocity) < 1) _velocity = 0;
+        ApplyPosition(_position + _velocity * dt);
+    }
+    if (_snapPending && Clamp(_position) == _position && std::abs(_velocity) < snapVelocityThreshold) {
+        _velocity = 0;
+        Snap();
+        return;
+    }
+    SetScrolling(_velocity != 0 || Clamp(_position) != _position);
+}
 
 }  // namespace engine::ui

@@ -119,7 +119,8 @@ private:
     int DataIndexOf(int cellIndex) const;
     void SetScrolling(bool on);
     void StartAnimation(float to, float duration, bool isSnap, int snapCell, std::function<void()> onComplete);
-    void ApplyPosition(float position);
+    void ApplyPosition(float position, bool force = false);
+    float Rubber(float over) const;
     float Clamp(float position) const;
 
     ListDataSource* _source = nullptr;
@@ -141,6 +142,8 @@ private:
     float _movedThisFrame = 0;
     Animation _animation;
     float _lastViewport = -1;
+    int _fillData = -1;  // the slot being filled while the source makes a view
+    int _fillCell = 0;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+namespace {
+
+// A canvas with a log of what each node received.
+class EventsTest : public ::testing::Test {
+protected:
+    Canvas canvas{2340};
+    EventSystem& events = canvas.Events();
+    std::vector<std::string> log;
+
+    // A square picture of the given name, centred at (x, y) in canvas units, logging everything.
+    Node& Square(Node& parent, const std::string& name, Vec2 centre, float size = 200) {
+        const Rect p = parent.WorldRect();
+        Node& n = parent.Add(name).Anchor({0, 1}).Pos({centre.x - p.x, -(centre.y - p.y)}).Size({size, size});
+        n.Image(Color::White());
+        return n;
+    }
+    void LogAll(Node& n) {
+        const std::string name = n.Name();
+        n.OnPointerDown([this, name](PointerEvent&) { log.push_back(name + ":down"); })
+            .OnPointerUp([this, name](PointerEvent&) { log.push_back(name + ":up"); })
+            .OnPointerClick([this, name](PointerEvent&) { log.push_back(name + ":click"); })
+            .OnPointerEnter([this, name](PointerEvent&) { log.push_back(name + ":enter"); })
+            .OnPointerExit([this, name](PointerEvent&) { log.push_back(name + ":exit"); });
+    }
+    void LogDrag(Node& n) {
+        const std::string name = n.Name();
+        n.OnBeginDrag([this, name](PointerEvent&) { log.push_back(name + ":begin"); })
+            .OnDrag([this, name](PointerEvent&) { log.push_back(name + ":drag"); })
+            .OnEndDrag([this, name](PointerEvent&) { log.push_back(name + ":end"); });
+    }
+    void Tap(Vec2 p) {
+        events.PointerDown(p);
+        events.PointerUp(p);
+    }
+};
+
+TEST_F(EventsTest, RaycastFindsTheTopmostTarget) {
+    Node& back = Square(canvas.Root(), "Back", {500, 500}, 400);
+    Node& front = Square(canvas.Root(), "Front", {600, 600}, 200);
+    Node& child = Square(back, "Child", {400, 400}, 100);
+    EXPECT_EQ(events.Raycast({600, 600}), &front);  // later sibling over earlier one
+    EXPECT_EQ(events.Raycast({400, 400}), &child);  // child over its parent
+    EXPECT_EQ(events.Raycast({350, 600}), &back);
+    EXPECT_EQ(events.Raycast({1000, 2000}), nullptr);
+    EXPECT_EQ(events.RaycastAll({400, 400}), (std::vector<Node*>{&child, &back}));
+
+    front.Raycast(false);  // a picture that lets touches through
+    EXPECT_EQ(events.Raycast({600, 600}), &back);
+    back.SetActive(false);
+    EXPECT_EQ(events.Raycast({400, 400}), nullptr);
+}
+
+TEST_F(EventsTest, CanvasGroupsPassOrSwallowTouches) {
+    Node& below = Square(canvas.Root(), "Below", {540, 1000}, 400);
+    Node& overlay = canvas.Root().Add("Overlay").Stretch();
+    Node& panel = Square(overlay, "Panel", {540, 1000}, 300);
+    LogAll(below);
+    LogAll(panel);
+    CanvasGroup& group = overlay.Group();
+
+    group.SetBlocksRaycasts(false);  // hidden overlay: touches go through
+    EXPECT_EQ(events.Raycast({540, 1000}), &below);
+    Tap({540, 1000});
+    EXPECT_EQ(log, (std::vector<std::string>{"Below:enter", "Below:down", "Below:up", "Below:click", "Below:exit"}));
+
+    log.clear();
+    group.SetBlocksRaycasts(true);
+    group.SetInteractable(false);  // hit, but nothing inside reacts, and nothing below gets it
+    EXPECT_EQ(events.Raycast({540, 1000}), &panel);
+    EXPECT_TRUE(events.IsPointerOverUI({540, 1000}));
+    Tap({540, 1000});
+    EXPECT_TRUE(log.empty());
+
+    // Alpha alone does not stop hits: a group faded to 0 still catches until its switch is off.
+    group.SetInteractable(true);
+    group.SetAlpha(0);
+    EXPECT_EQ(events.Raycast({540, 1000}), &panel);
+}
+
+TEST_F(EventsTest, ClippingParentsHideTheirChildrenFromHits) {
+    Node& list = Square(canvas.Root(), "List", {540, 500}, 200);
+    list.Clip(true);
+    Node& inside = Square(list, "Inside", {540, 500}, 50);
+    Node& outside = Square(list, "Outside", {540, 800}, 50);
+    EXPECT_EQ(events.Raycast({540, 500}), &inside);
+    EXPECT_EQ(events.Raycast({540, 800}), nullptr);
+    list.Clip(false);
+    EXPECT_EQ(events.Raycast({540, 800}), &outside);
+}
+
+TEST_F(EventsTest, EventsBubbleToTheNearestHandler) {
+    Node& card = Square(canvas.Root(), "Card", {540, 1000}, 400);
+    Node& face = Square(card, "Face", {540, 1000}, 300);
+    Node& label = face.Add("Label").Stretch();
+    label.Text("hello").Raycast(true);
+    int clicks = 0;
+    card.OnClick([&] { ++clicks; });
+    face.OnPointerDown([&](PointerEvent& ev) {
+        log.push_back("Face:down");
+        EXPECT_EQ(ev.hit, &label);
+    });
+    Tap({540, 1000});
+    EXPECT_EQ(log, std::vector<std::string>{"Face:down"});
+    EXPECT_EQ(clicks, 1);  // the click went up past the face to the card's button
+
+    // A button that is not interactable takes the hit but does nothing.
+    card.Get<Button>()->SetInteractable(false);
+    Tap({540, 1000});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventsTest, ClickNeedsReleaseOverTheSameTarget) {
+    Node& a = Square(canvas.Root(), "A", {300, 300});
+    Node& b = Square(canvas.Root(), "B", {800, 300});
+    LogAll(a);
+    LogAll(b);
+    events.PointerDown({300, 300});
+    events.PointerMove({800, 300});
+    events.PointerUp({800, 300});
+    // Press went to A, which also gets the release; the finger entered B; no click anywhere.
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "A:up", "B:exit"}));
+}
+
+TEST_F(EventsTest, DragStartsBeyondTheThreshold) {
+    Node& list = Square(canvas.Root(), "List", {540, 1000}, 600);
+    Node& item = Square(list, "Item", {540, 1000}, 200);
+    LogDrag(list);
+    int clicks = 0;
+    item.OnClick([&] { ++clicks; });
+
+    events.PointerDown({540, 1000});
+    events.PointerMove({540, 1009});  // 9 units: still a tap
+    events.PointerUp({540, 1009});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(clicks, 1);
+
+    events.PointerDown({540, 1000});
+    events.PointerMove({540, 1011});
+    events.PointerMove({540, 1050});
+    EXPECT_FALSE(item.Get<Button>()->Pressed());  // a drag takes the press back
+    events.PointerUp({540, 1050});
+    EXPECT_EQ(log, (std::vector<std::string>{"List:begin", "List:drag", "List:drag", "List:end"}));
+    EXPECT_EQ(clicks, 1);  // a drag is no click
+}
+
+TEST_F(EventsTest, DragEventsCarryPositions) {
+    Node& area = Square(canvas.Root(), "Area", {540, 1000}, 600);
+    Vec2 start, last, delta;
+    area.OnBeginDrag([&](PointerEvent& ev) { start = ev.pressPosition; })
+        .OnDrag([&](PointerEvent& ev) {
+            last = ev.position;
+            delta = ev.delta;
+        })
+        .OnEndDrag([](PointerEvent&) {});
+    events.PointerDown({500, 1000});
+    events.PointerMove({500, 980});
+    events.PointerMove({500, 900});
+    EXPECT_EQ(start, (Vec2{500, 1000}));
+    EXPECT_EQ(last, (Vec2{500, 900}));
+    EXPECT_EQ(delta, (Vec2{0, -80}));  // finger moved up: y shrank
+    events.PointerUp({500, 900});
+}
+
+TEST_F(EventsTest, PointerOverUiFollowsTheLastPosition) {
+    Square(canvas.Root(), "Button", {540, 2200}, 150);
+    EXPECT_FALSE(events.IsPointerOverUI());
+    events.PointerMove({540, 2200});
+    EXPECT_TRUE(events.IsPointerOverUI());
+    events.PointerMove({540, 1000});
+    EXPECT_FALSE(events.IsPointerOverUI());
+}
+
+TEST_F(EventsTest, KeysGoToTheAppUnlessAFieldIsEdited) {
+    std::vector<Key> keys;
+    events.OnKey = [&](Key k) { keys.push_back(k); };
+    Node& fieldNode = Square(canvas.Root(), "Input", {540, 500}, 300);
+    Node& textNode = fieldNode.Add("Text").Stretch();
+    Node& placeholder = fieldNode.Add("Placeholder").Stretch();
+    placeholder.Text("请输入");
+    InputField& field = fieldNode.Ensure<InputField>();
+    field.SetTextNode(textNode);
+    field.SetPlaceholder(placeholder);
+    std::vector<std::string> changes, ends;
+    field.OnValueChanged = [&](const std::string& s) { changes.push_back(s); };
+    field.OnEndEdit = [&](const std::string& s) { ends.push_back(s); };
+
+    events.KeyDown(Key::Backspace);  // nothing edited: the back key
+    EXPECT_EQ(keys, std::vector<Key>{Key::Back});
+    EXPECT_TRUE(events.GetKeyDown(Key::Back));
+    events.BeginInputFrame();
+    EXPECT_FALSE(events.GetKeyDown(Key::Back));
+
+    Tap({540, 500});
+    EXPECT_TRUE(field.Focused());
+    events.TextInput("周五");
+    events.TextInput("开会");
+    events.KeyDown(Key::Backspace);
+    EXPECT_EQ(field.Value(), "周五开");
+    EXPECT_EQ(textNode.Get<Text>()->Value(), "周五开");
+    EXPECT_FALSE(placeholder.ActiveSelf());
+    EXPECT_EQ(keys.size(), 1u);  // editing keys stayed in the field
+
+    Tap({540, 1500});  // a tap elsewhere ends editing
+    EXPECT_FALSE(field.Focused());
+    EXPECT_EQ(ends, std::vector<std::string>{"周五开"});
+    EXPECT_EQ(changes, (std::vector<std::string>{"周五", "周五开会", "周五开"}));
+
+    field.SetText("");
+    EXPECT_TRUE(placeholder.ActiveSelf());
+}
+
+TEST_F(EventsTest, RemovingTheDraggedNodeMidDragIsSafe) {
+    Node& area = Square(canvas.Root(), "Area", {540, 1000}, 600);
+    LogDrag(area);
+    events.PointerDown({540, 1000});
+    events.PointerMove({540, 1100});
+    area.Destroy();
+    events.PointerMove({540, 1200});
+    events.PointerUp({540, 1200});
+    EXPECT_EQ(log, (std::vector<std::string>{"Area:begin", "Area:drag"}));
+}
+
+}  // namespace
+}  // namespace engine::ui
