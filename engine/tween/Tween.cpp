@@ -68,7 +68,9 @@ void Tween::Goto(double t) {
     if (!IsActive()) return;
     const double d = Duration();
     auto reversed = [this](int loop) { return _loopType == LoopType::Yoyo && loop % 2 == 1; };
-    if (d <= 0 || (_loops > 0 && t >= d * _loops)) {
+    // Frame times summed up drift by a few ulps; a microsecond short of the end is the end.
+    constexpr double kSlack = 1e-6;
+    if (d <= 0 || (_loops > 0 && t >= d * _loops - kSlack)) {
         const int last = _loops > 0 ? _loops - 1 : _loopsDone;
         while (_loopsDone < last) {
             ApplyAt(d, _loopsDone, reversed(_loopsDone));

@@ -71,11 +71,14 @@ private:
     void Select(int index);
     void SnapToNearest();
     float Clamp(float position) const;
+    float Rubber(float over) const;
+    void StartAnimation(float to, float duration, std::function<void()> onComplete);
 
     Node* _content = nullptr;
     CellFactory _factory;
     std::vector<std::unique_ptr<SnapCell>> _cells;  // every cell made, visible or pooled
     std::vector<SnapCell*> _visible;
+    std::vector<SnapCell*> _pool;
     int _count = 0;
     float _position = 0;
     int _selected = 0;
