@@ -15,6 +15,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpPump.h"
 #include "src/core/GameInfo.h"
+#include "src/core/Main.h"
 #include "src/core/QlLog.h"
 #include "src/core/Settings.h"
 
@@ -57,6 +58,7 @@ inline void ConfigureApp(const std::filesystem::path& dataDir, const Settings& s
     GameInfo::Configure(settings);
     GameInfo::OverrideHost(host);
     Commons::QlLog::Reset();
+    Main::Token = settings.TOKEN;
 }
 
 // Runs one routine in a scene with the HTTP pump until it ends (or a wall-clock limit passes).

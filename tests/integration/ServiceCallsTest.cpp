@@ -1,0 +1,169 @@
+#include <sqlite3.h>
+
+#include "engine/render/ImageCodec.h"
+#include "src/core/CommonUtils.h"
+#include "src/net/AsyncDownload.h"
+#include "src/net/CommonApi.h"
+#include "src/net/HttpApi.h"
+#include "src/net/SpeechReqItem.h"
+#include "src/net/TextureCache.h"
+#include "src/net/UpdateInfo.h"
+#include "tests/integration/DevServerFixture.h"
+#include "tests/integration/Outcome.h"
+
+namespace {
+
+using namespace KeltoProject;
+using namespace KeltoProject::Models::Net;
+using NetTesting::Outcome;
+using NetTesting::RunRoutine;
+using nlohmann::json;
+
+class ServiceCallsTest : public NetTesting::DevServerFixture {
+protected:
+    // (feedback_type or -1, title or "", content, extra_info) of every stored row.
+    std::vector<std::string> Rows() {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.Path() / "fb.db").c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT IFNULL(feedback_type, -1), IFNULL(title, ''), content, version,"
+                           " extra_info FROM feedback ORDER BY id",
+                           -1, &stmt, nullptr);
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < 5; ++i) {
+                row += std::string(i ? "|" : "") + reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+};
+
+TEST_F(ServiceCallsTest, FeedbackOfBothFormsIsStored) {
+    int successes = 0;
+    std::string failure;
+    auto ok = [&](const json&) { ++successes; };
+    auto fail = [&](const std::string& m) { failure = m; };
+    ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(3, "卡顿 & 闪退", ok, fail)));
+    ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(std::string("更新失败"), "md5 不符", ok, fail)));
+    ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(1, "no callbacks")));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(successes, 2);
+    const std::string v = GameInfo::VERSION();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"3||卡顿 & 闪退|" + v + "|SDK:",
+                                                "-1|更新失败|md5 不符|" + v + "|SDK:",
+                                                "1||no callbacks|" + v + "|SDK:"}));
+}
+
+TEST_F(ServiceCallsTest, WeatherComesFromTheConfig) {
+    std::optional<WeatherData> weather;
+    ASSERT_TRUE(RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData& w) { weather = w; })));
+    ASSERT_TRUE(weather);
+    EXPECT_EQ(weather->City, "杭州");
+    EXPECT_EQ(weather->Weather, "大雨");
+    EXPECT_EQ(weather->HighTemp, "18");
+}
+
+TEST_F(ServiceCallsTest, FailuresReachOnErrorAsAMessageOnly) {
+    GameInfo::OverrideHost("http://127.0.0.1:1");
+    std::string failure;
+    bool succeeded = false;
+    ASSERT_TRUE(RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData&) { succeeded = true; },
+                                                         [&](const std::string& m) { failure = m; })));
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(HttpApi::RetErrMsg(failure), "您的网络已断开");
+}
+
+TEST_F(ServiceCallsTest, VersionRecordCarriesThePackagesMd5) {
+    engine::WriteFileAtomically(dir.Path() / "static/packages/kelto-9.apk", "new package bytes");
+    auto config = DefaultConfig();
+    config["version"] = {{"version", "9.0.0"}, {"description", "新功能"}, {"package", "kelto-9.apk"}, {"state", 1}};
+    Start(config);
+
+    Outcome<UpdateInfo> out;
+    ASSERT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<UpdateInfo>(
+        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(),
+        ParamDict{{"version", GameInfo::VERSION()}}, std::nullopt, true, false, -1, out.OnSuccess(),
+        out.OnError())));
+    ASSERT_TRUE(out.data) << out.error.value_or("");
+    EXPECT_EQ(out.data->version, "9.0.0");
+    EXPECT_EQ(out.data->state, 1);
+    EXPECT_EQ(out.data->md5, Commons::CommonUtils::Md5Encode(std::string_view("new package bytes")));
+
+    std::optional<std::string> package;
+    ASSERT_TRUE(RunRoutine(HttpApi::Get(out.data->downloadUrl, std::nullopt, std::nullopt, 5,
+                                        [&](const std::string& body) { package = body; }, {})));
+    EXPECT_EQ(package, "new package bytes");
+
+    Outcome<UpdateInfo> current;
+    ASSERT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<UpdateInfo>(
+        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), ParamDict{{"version", std::string("9.0.0")}},
+        std::nullopt, true, false, -1, current.OnSuccess(), current.OnError())));
+    ASSERT_TRUE(current.data);
+    EXPECT_EQ(current.data->state, 0);
+}
+
+TEST_F(ServiceCallsTest, VoiceScheduleAnswersThenRunsOutAndRefusesBadAudio) {
+    // Identical signed fields within one second would be refused as a replay (the bytes are not
+    // signed), so each call carries its own conversation context.
+    auto voice = [](std::string wav, std::string event) {
+        Outcome<SpeechReqItem> out;
+        EXPECT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<SpeechReqItem>(
+            RequestMethod::POST, RequestUrlInfo::VoiceSchedule(),
+            ParamDict{{"audio_rate", std::string("8k")},
+                      {"file", Commons::ToBytes(wav)},
+                      {"event", std::move(event)}},
+            std::nullopt, true, false, 5, out.OnSuccess(), out.OnError())));
+        return out;
+    };
+    const auto bad = voice(NetTesting::MakeWav(8000, 2, 16, 1), "a");
+    EXPECT_EQ(bad.code, 1005);
+    const auto first = voice(NetTesting::MakeWav(8000, 1, 16, 1), "b");
+    ASSERT_TRUE(first.data) << first.error.value_or("");
+    EXPECT_EQ(first.data->eventContent, "开会");
+    EXPECT_EQ(first.data->time, 1700000000);
+    const auto second = voice(NetTesting::MakeWav(8000, 1, 16, 1), "c");
+    EXPECT_EQ(second.code, 3000);
+}
+
+TEST_F(ServiceCallsTest, TextureIsDownloadedOnceThenServedFromTheCache) {
+    engine::Texture image(3, 2);
+    for (int i = 0; i < 6; ++i) image.Pixels()[i] = 0xFF00FF00u;
+    engine::WriteFileAtomically(dir.Path() / "static/images/one.png", engine::EncodePng(image));
+    TextureCache::Init(50);
+
+    auto first = std::make_shared<WebTextureTask>();
+    first->filename = "one.png";
+    int callbacks = 0;
+    ASSERT_TRUE(RunRoutine(AsyncDownload::GetImage(first, [&] { ++callbacks; })));
+    ASSERT_FALSE(first->isError) << first->error;
+    ASSERT_TRUE(first->Texture);
+    EXPECT_EQ(first->Texture->Width(), 3);
+    EXPECT_EQ(first->Texture->Pixels()[0], 0xFF00FF00u);
+
+    auto second = std::make_shared<WebTextureTask>();
+    second->filename = "one.png";
+    ASSERT_TRUE(RunRoutine(AsyncDownload::GetImage(second, [&] { ++callbacks; })));
+    EXPECT_EQ(second->Texture, first->Texture);
+    EXPECT_EQ(callbacks, 2);
+
+    const std::string log = ServerLog();
+    const auto once = log.find("GET /images/one.png");
+    ASSERT_NE(once, std::string::npos) << log;
+    EXPECT_EQ(log.find("GET /images/one.png", once + 1), std::string::npos) << log;
+
+    auto missing = std::make_shared<WebTextureTask>();
+    missing->filename = "none.png";
+    ASSERT_TRUE(RunRoutine(AsyncDownload::GetImage(missing, [&] { ++callbacks; })));
+    EXPECT_TRUE(missing->isError);
+    EXPECT_FALSE(missing->error.empty());
+    EXPECT_EQ(callbacks, 2);
+    TextureCache::Reset();
+}
+
+}  // namespace
