@@ -1,0 +1,93 @@
+#include "src/views/pages/global/MessageView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/views/pages/global/UiCommonUtils.h"
+
+namespace KeltoProject {
+
+namespace {
+
+using engine::ui::Color;
+using engine::ui::Node;
+
+constexpr float kFadeSeconds = 0.2f;
+constexpr float kBottom = 420;        // the toast's centre above the canvas's bottom edge
+constexpr float kSideMargin = 60;     // the toast never comes closer to the screen's sides
+constexpr float kMaxRadius = 60;      // a one-line toast is a pill, a taller one a rounded panel
+
+engine::ui::TextStyle ToastStyle() {
+    return engine::ui::TextStyle{}
+        .Size(40)
+        .Colour(Color::White())
+        .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)
+        .Wrap(engine::ui::TextWrap::Word);
+}
+
+}  // namespace
+
+MessageView::MessageView(Node& parent) {
+    Build(parent);
+    _instance = this;
+}
+
+MessageView::~MessageView() {
+    if (_instance == this) _instance = nullptr;
+    if (Node* root = _root.Get()) root->Destroy();
+}
+
+void MessageView::Build(Node& parent) {
+    Node& root = parent.Add("MessageView")
+                     .Anchor({0.5f, 0})
+                     .Pos({0, kBottom})
+                     .Size({PaddingWidth, PaddingHeight})
+                     .Image(Color::Rgba(40, 40, 40, 0.88f));
+    _root = root.Ref();
+    Canvas = &root.Group();
+    Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);
+    Node& content = root.Add("Content")
+                        .Stretch({PaddingWidth / 2, PaddingHeight / 2}, {-PaddingWidth / 2, -PaddingHeight / 2})
+                        .Text("", ToastStyle());
+    Content = content.Get<engine::ui::Text>();
+}
+
+Node& MessageView::Root() const { return *_root.Get(); }
+
+void MessageView::ShowMsg(const std::string& msg, float sec) {
+    if (msg.empty()) return;
+    if (ShowMsgFunc) {
+        StopRoutine(ShowMsgFunc);
+        Close(0);
+    }
+    ShowMsgFunc = StartRoutine(ShowFor(msg, sec));
+}
+
+engine::Routine MessageView::ShowFor(std::string msg, float sec) {
+    Open(msg, kFadeSeconds);
+    co_await engine::Wait(sec);
+    Close(kFadeSeconds);
+}
+
+void MessageView::Open(const std::string& text, float duration) {
+    Node& root = Root();
+    Content->SetText(text);
+    // Size the toast to its text now, before the first frame shows it.
+    const float maxWidth = engine::ui::Canvas::kWidth - 2 * kSideMargin - PaddingWidth;
+    const float width = std::min(std::ceil(Content->PreferredWidth()) + 2, maxWidth);
+    const float height = std::ceil(Content->PreferredHeightAt(width));
+    const float boxHeight = height + PaddingHeight;
+    root.Size({width + PaddingWidth, boxHeight});
+    root.Radius(std::min(boxHeight / 2, kMaxRadius));
+    root.SetAsLastSibling();
+    Commons::UiCommonUtils::DisplayCanvas(*Canvas, true, duration);
+}
+
+void MessageView::Close(float duration) { Commons::UiCommonUtils::DisplayCanvas(*Canvas, false, duration); }
+
+}  // namespace KeltoProject

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/ui/NodeRef.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace engine::ui
+
+namespace KeltoProject {
+
+// The toast: one short message line over everything. The last call wins: a new message replaces
+// the one on screen at once instead of queueing behind it.
+class MessageView : public engine::Component {
+public:
+    static constexpr float PaddingWidth = 150;
+    static constexpr float PaddingHeight = 60;
+
+    // Builds the toast's nodes ("MessageView/Content") under parent, hidden.
+    explicit MessageView(engine::ui::Node& parent);
+    ~MessageView() override;
+
+    static MessageView* GetInstance() { return _instance; }
+
+    // Shows msg for sec seconds; an empty msg is ignored.
+    void ShowMsg(const std::string& msg, float sec);
+    void Open(const std::string& text, float duration);
+    void Close(float duration);
+
+    engine::ui::Node& Root() const;
+
+    engine::ui::Text* Content = nullptr;
+    engine::ui::CanvasGroup* Canvas = nullptr;
+    // The last toast routine started; kept after it ends.
+    engine::RoutineHandle ShowMsgFunc;
+
+private:
+    engine::Routine ShowFor(std::string msg, float sec);
+    void Build(engine::ui::Node& parent);
+
+    static inline MessageView* _instance = nullptr;
+    engine::ui::NodeRef _root;
+};
+
+}  // namespace KeltoProject
