@@ -44,26 +44,35 @@ void Painter::FillRoundedRect(const PaintRect& rect, double radius, PaintColor c
     cairo_fill(_cr);
 }
 
-void Painter::DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow) {
+void Painter::DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow,
+                         bool opaqueAbove) {
     if (rect.width <= 0 || rect.height <= 0 || shadow.color.a * Alpha() <= 0) return;
     // The mask is made in device pixels so the blur stays smooth at any window scale; only
     // translation and scale are honoured here (shadows are not drawn rotated).
     cairo_matrix_t m;
     cairo_get_matrix(_cr, &m);
-    double x0 = rect.x + shadow.offsetX, y0 = rect.y + shadow.offsetY;
-    double x1 = rect.x + rect.width, y1 = y0 + rect.height;
-    cairo_user_to_device(_cr, &x0, &y0);
-    cairo_user_to_device(_cr, &x1, &y1);
     const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
-    const int ix = static_cast<int>(std::lround(std::min(x0, x1)));
-    const int iy = static_cast<int>(std::lround(std::min(y0, y1)));
-    const int iw = static_cast<int>(std::lround(std::fabs(x1 - x0)));
-    const int ih = static_cast<int>(std::lround(std::fabs(y1 - y0)));
+    radius = std::clamp(radius, 0.0, std::min(rect.width, rect.height) / 2);
+    const auto toDevice = [this, scale](double x0, double y0, double x1, double y1, double r) {
+        cairo_user_to_device(_cr, &x0, &y0);
+        cairo_user_to_device(_cr, &x1, &y1);
+        return ShadowCache::HiddenRect{
+            int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
+            int(std::lround(std::fabs(x1 - x0))), int(std::lround(std::fabs(y1 - y0))),
+            int(std::lround(r * scale))};
+    };
+    const double x = rect.x + shadow.offsetX, y = rect.y + shadow.offsetY;
+    const auto box = toDevice(x, y, x + rect.width, y + rect.height, radius);
+    // The covering card, a pixel smaller all round for its antialiased edge, a pixel rounder.
+    const double edge = 1 / scale;
+    const auto hidden = toDevice(rect.x + edge, rect.y + edge, rect.x + rect.width - edge,
+                                 rect.y + rect.height - edge, radius + edge);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     SetSource(shadow.color);
-    _shadows.Draw(_cr, ix, iy, iw, ih, static_cast<int>(std::lround(radius * scale)),
-                  static_cast<int>(std::lround(shadow.blur * scale)));
+    _shadows.Draw(_cr, box.x, box.y, box.w, box.h, box.radius,
+                  static_cast<int>(std::lround(shadow.blur * scale)),
+                  opaqueAbove ? &hidden : nullptr);
     cairo_restore(_cr);
 }
 

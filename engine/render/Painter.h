@@ -52,8 +52,10 @@ class Painter {
 
     void FillRect(const PaintRect& rect, PaintColor color);
     void FillRoundedRect(const PaintRect& rect, double radius, PaintColor color);
-    // Radius 0 means square corners.
-    void DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow);
+    // Radius 0 means square corners. `opaqueAbove`: an opaque fill of the same rounded rect is
+    // drawn next, so the shadow under it need not be painted.
+    void DrawShadow(const PaintRect& rect, double radius, const PaintShadow& shadow,
+                    bool opaqueAbove = false);
     // Tint multiplies the texture's colours; Cover crops, Contain letterboxes, Stretch fills.
     // A gradient, when given, multiplies the result too (exact for opaque pictures).
     void DrawTexture(const std::shared_ptr<const Texture>& texture, const PaintRect& rect,

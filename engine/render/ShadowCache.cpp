@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -58,11 +59,6 @@ ShadowCache::~ShadowCache() {
 cairo_surface_t* ShadowCache::Mask(int w, int h, int radius, int blur) {
     const Key key{w, h, radius, blur};
     if (auto it = _masks.find(key); it != _masks.end()) return it->second;
-    if (_masks.size() >= kMaxMasks) {
-        cairo_surface_destroy(_masks[_order.front()]);
-        _masks.erase(_order.front());
-        _order.pop_front();
-    }
     const int pad = Pad(blur);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad);
     cairo_t* cr = cairo_create(mask);
@@ -73,55 +69,90 @@ cairo_surface_t* ShadowCache::Mask(int w, int h, int radius, int blur) {
     Blur(cairo_image_surface_get_data(mask), w + 2 * pad, h + 2 * pad,
          cairo_image_surface_get_stride(mask), blur / 2.0);
     cairo_surface_mark_dirty(mask);
+    return Remember(key, mask);
+}
+
+cairo_surface_t* ShadowCache::Remember(const Key& key, cairo_surface_t* mask) {
+    if (_masks.size() >= kMaxMasks) {
+        // The template a large mask is assembled from may go too: it is remade on demand.
+        cairo_surface_destroy(_masks[_order.front()]);
+        _masks.erase(_order.front());
+        _order.pop_front();
+    }
     _masks[key] = mask;
     _order.push_back(key);
     return mask;
 }
 
-void ShadowCache::Draw(cairo_t* cr, int x, int y, int w, int h, int radius, int blur) {
+// Builds the mask of a large rectangle from the small template's nine slices by copying rows:
+// corners as they are, the straight middles repeated. Drawn at identity scale, such a mask takes
+// pixman's fast path, where a stretched slice would not.
+cairo_surface_t* ShadowCache::Assemble(int w, int h, int radius, int blur) {
+    const int pad = Pad(blur);
+    const int side = 2 * (radius + pad) + 1;
+    const int corner = radius + 2 * pad;
+    cairo_surface_t* tmpl = Mask(side, side, radius, blur);
+    const int full = side + 2 * pad;
+    const int outW = w + 2 * pad, outH = h + 2 * pad;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, outW, outH);
+    cairo_surface_flush(mask);
+    const uint8_t* src = cairo_image_surface_get_data(tmpl);
+    const int srcStride = cairo_image_surface_get_stride(tmpl);
+    uint8_t* dst = cairo_image_surface_get_data(mask);
+    const int dstStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < outH; ++y) {
+        const int sy = y < corner ? y : (y >= outH - corner ? y - (outH - full) : corner);
+        const uint8_t* in = src + sy * srcStride;
+        uint8_t* out = dst + y * dstStride;
+        std::memcpy(out, in, corner);
+        std::memset(out + corner, in[corner], outW - 2 * corner);
+        std::memcpy(out + outW - corner, in + full - corner, corner);
+    }
+    cairo_surface_mark_dirty(mask);
+    return mask;
+}
+
+cairo_surface_t* ShadowCache::Sized(int w, int h, int radius, int blur) {
+    const Key key{w, h, radius, -1 - blur};  // negative blur: an assembled mask
+    if (auto it = _masks.find(key); it != _masks.end()) return it->second;
+    return Remember(key, Assemble(w, h, radius, blur));
+}
+
+void ShadowCache::Draw(cairo_t* cr, int x, int y, int w, int h, int radius, int blur,
+                       const HiddenRect* hidden) {
     if (w <= 0 || h <= 0) return;
     blur = std::max(blur, 0);
     const int pad = Pad(blur);
     radius = std::clamp(radius, 0, std::min(w, h) / 2);
     // The template's straight middle must lie a blur's reach away from the corners.
-    const int corner = radius + 2 * pad;
     const int side = 2 * (radius + pad) + 1;
-    if (w <= side + 2 || h <= side + 2) {
-        cairo_mask_surface(cr, Mask(w, h, radius, blur), x - pad, y - pad);
+    const bool small = w <= side + 2 || h <= side + 2;
+    cairo_surface_t* mask = small ? Mask(w, h, radius, blur) : Sized(w, h, radius, blur);
+    const int x0 = x - pad, y0 = y - pad, x1 = x + w + pad, y1 = y + h + pad;
+    if (!hidden || hidden->w <= 0 || hidden->h <= 0) {
+        cairo_mask_surface(cr, mask, x0, y0);
         return;
     }
-    cairo_surface_t* mask = Mask(side, side, radius, blur);
-    const int full = side + 2 * pad;  // template size including its padding
-    const int outW = w + 2 * pad, outH = h + 2 * pad;
-    const int ox = x - pad, oy = y - pad;
-    // Slices: source span [s0, s1) maps to destination span [d0, d1) on each axis.
-    const int srcCuts[4] = {0, corner, full - corner, full};
-    const int dstCutsX[4] = {0, corner, outW - corner, outW};
-    const int dstCutsY[4] = {0, corner, outH - corner, outH};
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const double dw = dstCutsX[col + 1] - dstCutsX[col];
-            const double dh = dstCutsY[row + 1] - dstCutsY[row];
-            const double sw = srcCuts[col + 1] - srcCuts[col];
-            const double sh = srcCuts[row + 1] - srcCuts[row];
-            if (dw <= 0 || dh <= 0) continue;
-            // Pattern matrix maps destination to source space.
-            cairo_matrix_t m;
-            cairo_matrix_init_translate(&m, srcCuts[col], srcCuts[row]);
-            cairo_matrix_scale(&m, sw / dw, sh / dh);
-            cairo_matrix_translate(&m, -(ox + dstCutsX[col]), -(oy + dstCutsY[row]));
-            cairo_pattern_set_matrix(pattern, &m);
-            cairo_save(cr);
-            cairo_rectangle(cr, ox + dstCutsX[col], oy + dstCutsY[row], dw, dh);
-            cairo_clip(cr);
-            cairo_mask(cr, pattern);
-            cairo_restore(cr);
-        }
+    // Paint around the covering rounded rectangle only, in box-clipped bands: above and below
+    // it, beside its corners, beside its straight sides.
+    const int cx0 = hidden->x, cy0 = hidden->y, cx1 = hidden->x + hidden->w,
+              cy1 = hidden->y + hidden->h;
+    const int r = std::clamp(hidden->radius, 0, std::min(hidden->w, hidden->h) / 2);
+    const int bands[][4] = {
+        {x0, y0, x1, cy0},           {x0, cy1, x1, y1},           {x0, cy0, cx0 + r, cy0 + r},
+        {cx1 - r, cy0, x1, cy0 + r}, {x0, cy1 - r, cx0 + r, cy1}, {cx1 - r, cy1 - r, x1, cy1},
+        {x0, cy0 + r, cx0, cy1 - r}, {cx1, cy0 + r, x1, cy1 - r},
+    };
+    for (const auto& band : bands) {
+        const int bx0 = std::max(band[0], x0), by0 = std::max(band[1], y0);
+        const int bx1 = std::min(band[2], x1), by1 = std::min(band[3], y1);
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, bx0, by0, bx1 - bx0, by1 - by0);
+        cairo_clip(cr);
+        cairo_mask_surface(cr, mask, x0, y0);
+        cairo_restore(cr);
     }
-    cairo_pattern_destroy(pattern);
 }
 
 }  // namespace engine

@@ -90,6 +90,36 @@ TEST_F(PainterTest, LargeShadowSlicesJoinWithoutSeams) {
     }
 }
 
+TEST_F(PainterTest, ShadowUnderAnOpaqueCardSkipsOnlyWhatTheCardCovers) {
+    // The same card drawn with the whole shadow and with the covered part left out, at a scale
+    // that puts edges between pixels: the pictures must be the same.
+    const auto draw = [](cairo_surface_t* surface, bool skipCovered) {
+        ShadowCache shadows;
+        TextureSurfaces textures;
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0.96, 0.97, 0.98);
+        cairo_paint(cr);
+        cairo_scale(cr, 0.77, 0.77);
+        Painter p(cr, shadows, textures);
+        const PaintRect card{40, 50, 700, 300};
+        p.DrawShadow(card, 32, PaintShadow{0, 6, 18, {0, 0, 0, 0.5}}, skipCovered);
+        p.FillRoundedRect(card, 32, PaintColor{1, 1, 1, 1});
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    };
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340);
+    cairo_surface_t* skipped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340);
+    draw(whole, false);
+    draw(skipped, true);
+    const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(whole));
+    const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(skipped));
+    int differing = 0;
+    for (int i = 0; i < 640 * 340; ++i) differing += a[i] != b[i];
+    EXPECT_EQ(differing, 0);
+    cairo_surface_destroy(whole);
+    cairo_surface_destroy(skipped);
+}
+
 TEST_F(PainterTest, TextureTintAndFit) {
     Make(100, 100);
     // A 4x2 texture: left half white, right half black.

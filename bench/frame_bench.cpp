@@ -1,0 +1,132 @@
+// Frame cost of the UI: a frame where nothing changed against a full redraw of a busy screen,
+// and that redraw against the floor of painting one full-screen picture.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/base/Texture.h"
+#include "engine/render/Renderer.h"
+#include "engine/shell/Shell.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::ui::Color;
+using engine::ui::HAlign;
+using engine::ui::Node;
+using engine::ui::TextStyle;
+using engine::ui::VAlign;
+
+constexpr int kWidth = 1080, kHeight = 2340;
+
+// An opaque full-screen picture: a soft sky gradient with some texture so it is not flat.
+std::shared_ptr<engine::Texture> Backdrop() {
+    auto t = std::make_shared<engine::Texture>(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double v = double(y) / kHeight;
+            const int r = int(250 - 60 * v + 5 * std::sin(x * 0.01));
+            const int g = int(220 - 20 * v);
+            const int b = int(200 + 50 * v);
+            t->Pixels()[size_t(y) * kWidth + x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return t;
+}
+
+std::unique_ptr<engine::Shell> MakeShell() {
+    return std::make_unique<engine::Shell>(
+        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
+}
+
+// A home-like page: background picture, clock, a schedule list of cards with shadows, a menu
+// bar of icons and a toast.
+Node* BuildBusyScreen(engine::ui::Canvas& canvas,
+                      const std::shared_ptr<engine::Texture>& backdrop) {
+    auto& page = canvas.Root().Add("HomePage").Stretch().Image(backdrop);
+    auto& clock =
+        page.Add("Time").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -160}).Size({900, 220});
+    clock.Text("10:30",
+               TextStyle{}.Size(160).Weight(engine::ui::FontWeight::Light).Align(HAlign::Center));
+    page.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -380}).Size({900, 60}).Text(
+        "3月5日 星期三 农历正月初六", TextStyle{}.Size(32).Align(HAlign::Center));
+    for (int i = 0; i < 7; ++i) {
+        auto& card = page.Add("Card")
+                         .Anchor({0.5f, 1})
+                         .Pivot({0.5f, 1})
+                         .Pos({0, -500.f - 210 * i})
+                         .Size({960, 180});
+        card.Image(Color::White())
+            .Radius(32)
+            .Get<engine::ui::Image>()
+            ->SetShadow(engine::ui::Shadow{});
+        card.Add("Title")
+            .Stretch({140, 90}, {-40, -24})
+            .Text("和小岚一起去看海 " + std::to_string(i + 1),
+                  TextStyle{}.Size(42).Align(HAlign::Left, VAlign::Top));
+        card.Add("Time")
+            .Stretch({140, 24}, {-40, -100})
+            .Text("明天 09:00 · 每周重复", TextStyle{}
+                                               .Size(32)
+                                               .Colour(Color::Hex("#888888"))
+                                               .Align(HAlign::Left, VAlign::Top));
+        card.Add("Icon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({40, 0}).Size({72, 72}).Icon(
+            "alarm", 64, Color::Hex("#3FB8AF"));
+    }
+    auto& bar = page.Add("MenuBar").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 180});
+    bar.Image(Color::Rgba(255, 255, 255, 0.92f));
+    const char* icons[] = {"notifications", "calendar_month", "mic", "event_available", "settings"};
+    for (int i = 0; i < 5; ++i) {
+        bar.Add(icons[i]).Anchor({0.1f + 0.2f * i, 0.5f}).Size({120, 120}).Icon(icons[i], 64);
+    }
+    auto& toast =
+        page.Add("MessageView").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 320}).Size({640, 120});
+    toast.Image(Color::Rgba(40, 40, 40, 0.88f)).Radius(60);
+    toast.Add("Msg").Stretch().Text(
+        "日程已保存，到时青岚会提醒你",
+        TextStyle{}.Size(36).Colour(Color::White()).Align(HAlign::Center));
+    return &clock;
+}
+
+void BM_FrameIdle(benchmark::State& state) {
+    auto shell = MakeShell();
+    BuildBusyScreen(shell->GetCanvas(), Backdrop());
+    shell->Step(1.0 / 60);  // the first frame draws
+    for (auto _ : state) benchmark::DoNotOptimize(shell->Step(1.0 / 60));
+    state.counters["drawn"] = double(shell->GetRenderer().FramesDrawn());
+}
+BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFull(benchmark::State& state) {
+    auto shell = MakeShell();
+    Node* clock = BuildBusyScreen(shell->GetCanvas(), Backdrop());
+    shell->Step(1.0 / 60);
+    int minute = 0;
+    for (auto _ : state) {
+        // The clock ticks: the whole screen is drawn again.
+        clock->Get<engine::ui::Text>()->SetText("10:" + std::to_string(10 + (++minute % 50)));
+        benchmark::DoNotOptimize(shell->Step(1.0 / 60));
+    }
+    state.counters["drawn"] = double(shell->GetRenderer().FramesDrawn());
+}
+BENCHMARK(BM_FrameFull)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFloor(benchmark::State& state) {
+    auto shell = MakeShell();
+    shell->GetCanvas().Root().Add("Picture").Stretch().Image(Backdrop());
+    shell->Step(1.0 / 60);
+    for (auto _ : state) {
+        shell->GetCanvas().MarkChanged();  // paint the picture again
+        benchmark::DoNotOptimize(shell->Step(1.0 / 60));
+    }
+    state.counters["drawn"] = double(shell->GetRenderer().FramesDrawn());
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
