@@ -7,6 +7,7 @@ const std::vector<Command>& Commands() {
         EncryptCommand(),
         DecryptCommand(),
         LogCommand(),
+        CallCommand(),
     };
     return commands;
 }

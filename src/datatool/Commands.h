@@ -8,5 +8,6 @@ namespace KeltoProject::DataTool {
 Command EncryptCommand();
 Command DecryptCommand();
 Command LogCommand();
+Command CallCommand();
 
 }  // namespace KeltoProject::DataTool

@@ -21,7 +21,6 @@ ErrorCallback DropCode(CommonApi::ErrorMessage OnError) {
 
 engine::Routine SendFeedback(ParamDict params, CommonApi::FeedbackSuccess OnSuccess,
                              CommonApi::ErrorMessage OnError) {
-    AddDevice(params);
     return HttpApi::QuickReqAndParse<nlohmann::json>(
         RequestMethod::POST, RequestUrlInfo::FeedBack(), std::move(params), std::nullopt, true,
         false, -1,
@@ -33,20 +32,32 @@ engine::Routine SendFeedback(ParamDict params, CommonApi::FeedbackSuccess OnSucc
 
 }  // namespace
 
-engine::Routine CommonApi::RequestSendFeedBack(std::string title, std::string content,
-                                               FeedbackSuccess OnSuccess, ErrorMessage OnError) {
+ParamDict CommonApi::TitledFeedBackParams(std::string title, std::string content) {
     ParamDict params{{"version", GameInfo::VERSION()},
                      {"title", std::move(title)},
                      {"content", std::move(content)}};
-    return SendFeedback(std::move(params), std::move(OnSuccess), std::move(OnError));
+    AddDevice(params);
+    return params;
+}
+
+ParamDict CommonApi::TypedFeedBackParams(int32_t type, std::string content) {
+    ParamDict params{{"version", GameInfo::VERSION()},
+                     {"feedbackType", type},
+                     {"content", std::move(content)}};
+    AddDevice(params);
+    return params;
+}
+
+engine::Routine CommonApi::RequestSendFeedBack(std::string title, std::string content,
+                                               FeedbackSuccess OnSuccess, ErrorMessage OnError) {
+    return SendFeedback(TitledFeedBackParams(std::move(title), std::move(content)),
+                        std::move(OnSuccess), std::move(OnError));
 }
 
 engine::Routine CommonApi::RequestSendFeedBack(int32_t type, std::string content,
                                                FeedbackSuccess OnSuccess, ErrorMessage OnError) {
-    ParamDict params{{"version", GameInfo::VERSION()},
-                     {"feedbackType", type},
-                     {"content", std::move(content)}};
-    return SendFeedback(std::move(params), std::move(OnSuccess), std::move(OnError));
+    return SendFeedback(TypedFeedBackParams(type, std::move(content)), std::move(OnSuccess),
+                        std::move(OnError));
 }
 
 engine::Routine CommonApi::RequestWeatherData(std::function<void(const WeatherData&)> OnSuccess,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Routine.h"
+#include "src/net/ParamDict.h"
 #include "src/net/WeatherData.h"
 
 namespace KeltoProject::Models::Net {
@@ -26,6 +27,10 @@ public:
                                                ErrorMessage OnError = {});
     static engine::Routine RequestWeatherData(std::function<void(const WeatherData&)> OnSuccess,
                                               ErrorMessage OnError = {});
+
+    // The fields of the two feedback forms in their wire order, device fields included.
+    static ParamDict TitledFeedBackParams(std::string title, std::string content);
+    static ParamDict TypedFeedBackParams(int32_t type, std::string content);
 };
 
 }  // namespace KeltoProject::Models::Net
