@@ -78,6 +78,10 @@ void Shell::OpenWindow() {
     _window->Attach(GetCanvas());
 }
 
+void Shell::ShakeWindow(double seconds) {
+    if (_window) _window->Shake(seconds);
+}
+
 int Shell::Run() {
     return _options.headless ? RunHeadless() : RunWindow();
 }
@@ -119,7 +123,7 @@ int Shell::RunWindow() {
         // A stall (a dragged window, a breakpoint) must not fling the app forward.
         const double dt = std::min((now - last).count(), 0.1);
         last = now;
-        if (Step(dt)) _window->Present(_renderer->Frame());
+        if (Step(dt) || _window->NeedsRepaint()) _window->Present(_renderer->Frame());
     }
     return 0;
 }

@@ -67,6 +67,9 @@ class Shell {
     int Run();
     // Ends the window loop after the current frame.
     void RequestQuit() { _quit = true; }
+    // The desktop's vibration: the window shakes briefly (nothing happens headless).
+    void ShakeWindow(double seconds = 0.3);
+    Window* GetWindow() const { return _window.get(); }
 
   private:
     int RunWindow();

@@ -105,6 +105,24 @@ void Window::OnFocus(ui::InputField* field) {
 void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    StepShake();
+}
+
+void Window::Shake(double seconds) {
+    if (_shakeUntil == 0) SDL_GetWindowPosition(_window, &_homeX, &_homeY);
+    _shakeUntil = SDL_GetTicks() + uint32_t(seconds * 1000);
+}
+
+void Window::StepShake() {
+    if (_shakeUntil == 0) return;
+    const uint32_t now = SDL_GetTicks();
+    if (now >= _shakeUntil) {
+        SDL_SetWindowPosition(_window, _homeX, _homeY);
+        _shakeUntil = 0;
+        return;
+    }
+    // Side to side every 40 ms, 6 px each way.
+    SDL_SetWindowPosition(_window, _homeX + ((now / 40) % 2 ? 6 : -6), _homeY);
 }
 
 void Window::Handle(const SDL_Event& e) {
@@ -114,6 +132,10 @@ void Window::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                _needsRepaint = true;
+            }
             break;
         case SDL_KEYDOWN:
             HandleKey(e.key);
@@ -146,8 +168,12 @@ void Window::HandleKey(const SDL_KeyboardEvent& key) {
     if (!_canvas) return;
     auto& events = _canvas->Events();
     if (key.keysym.sym == SDLK_BACKSPACE) {
-        // Backspace deletes while typing, and is the back key otherwise.
-        events.KeyDown(events.Focused() ? ui::Key::Backspace : ui::Key::Back);
+        // Backspace deletes while typing (held, it repeats), and is the back key otherwise.
+        if (events.Focused()) {
+            events.KeyDown(ui::Key::Backspace);
+        } else if (!key.repeat) {
+            events.KeyDown(ui::Key::Back);
+        }
         return;
     }
     if (key.repeat) return;
@@ -167,6 +193,7 @@ void Window::Present(const Texture& frame) {
     SDL_RenderClear(_sdlRenderer);
     SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
     SDL_RenderPresent(_sdlRenderer);
+    _needsRepaint = false;
 }
 
 }  // namespace engine

@@ -28,6 +28,10 @@ class Window {
     // Handles the pending events; sizes are refreshed here.
     void PollEvents();
     void Present(const Texture& frame);
+    // The window was uncovered or restored: the last frame must be shown again.
+    bool NeedsRepaint() const { return _needsRepaint; }
+    // A short shake, the desktop's stand-in for the phone's vibration.
+    void Shake(double seconds = 0.3);
     bool QuitRequested() const { return _quit; }
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
@@ -39,6 +43,7 @@ class Window {
     // Window coordinates (logical) -> canvas units.
     float ToCanvas(int windowCoordinate) const;
     void RefreshSize();
+    void StepShake();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
@@ -48,6 +53,9 @@ class Window {
     int _pixelWidth = 0, _pixelHeight = 0;  // drawable
     ui::Canvas* _canvas = nullptr;
     bool _mouseDown = false;
+    bool _needsRepaint = false;
+    uint32_t _shakeUntil = 0;  // SDL ticks
+    int _homeX = 0, _homeY = 0;
     bool _quit = false;
 };
 

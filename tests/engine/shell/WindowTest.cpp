@@ -1,0 +1,86 @@
+#include "engine/shell/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TestScene.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+namespace {
+
+// SDL's dummy video driver: a real window object without a screen.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window = std::make_unique<Window>(540, 1170);
+        page.Build(canvas);
+        window->Attach(canvas);
+        canvas.Events().OnKey = [this](ui::Key k) { keys.push_back(k); };
+    }
+
+    void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void Key(SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+    }
+
+    ui::Canvas canvas{2340};
+    testing::TestPage page;
+    std::unique_ptr<Window> window;
+    std::vector<ui::Key> keys;
+};
+
+TEST_F(WindowTest, MouseIsTheFingerInCanvasUnits) {
+    EXPECT_EQ(window->PixelWidth(), 540);
+    // The button is in the middle: window (270, 585) is canvas (540, 1170).
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 585);
+    Mouse(SDL_MOUSEBUTTONUP, 272, 586);
+    // Motion without a pressed button is no touch.
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    window->PollEvents();
+    EXPECT_EQ(page.clicks, 1);
+    EXPECT_NEAR(canvas.Events().LastPosition().x, 544, 0.01);
+
+    // A press that moves away is a drag, not a click.
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 585);
+    Mouse(SDL_MOUSEMOTION, 270, 400);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 400);
+    window->PollEvents();
+    EXPECT_EQ(page.clicks, 1);
+}
+
+TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
+    Key(SDLK_ESCAPE);
+    Key(SDLK_BACKSPACE);
+    Key(SDLK_F5);
+    Key(SDLK_a);  // not a key the app handles
+    window->PollEvents();
+    EXPECT_EQ(keys, (std::vector<ui::Key>{ui::Key::Back, ui::Key::Back, ui::Key::F5}));
+}
+
+TEST_F(WindowTest, PresentsFrames) {
+    Texture frame(540, 1170);
+    frame.Pixels()[0] = 0xff3fb8af;
+    window->Present(frame);
+    EXPECT_FALSE(window->NeedsRepaint());
+}
+
+}  // namespace
+}  // namespace engine
