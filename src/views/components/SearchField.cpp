@@ -1,0 +1,73 @@
+#include "src/views/components/SearchField.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Icon.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/TextStyle.h"
+
+namespace KeltoProject::UiComponent {
+
+using engine::ui::Color;
+using engine::ui::Node;
+
+namespace {
+
+constexpr float kHeight = 96;
+
+engine::ui::TextStyle FieldStyle(Color color) {
+    return engine::ui::TextStyle{}
+        .Size(40)
+        .Colour(color)
+        .Align(engine::ui::HAlign::Left, engine::ui::VAlign::Middle)
+        .Wrap(engine::ui::TextWrap::None);
+}
+
+}  // namespace
+
+SearchField::SearchField(Node& parent, std::string placeholder, std::string name) : Placeholder(std::move(placeholder)) {
+    Node& root = parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::Hex("#F6F8F9")).Radius(kHeight / 2);
+    root.Raycast(false);
+    _root = root.Ref();
+    root.Add("SearchIcon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({28, 0}).Size({48, 48}).Icon("search", 48,
+                                                                                              Color::Hex("#888888"));
+    Node& input = root.Add("InputField").Stretch({96, 0}, {-96, 0});
+    InputField = &input.Ensure<engine::ui::InputField>();
+    Node& text = input.Add("Text").Stretch().Text("", FieldStyle(Color::Hex("#333333")));
+    _placeholderNode = &input.Add("Placeholder").Stretch().Text("", FieldStyle(Color::Hex("#CCCCCC")));
+    InputField->SetTextNode(text);
+    InputField->SetPlaceholder(*_placeholderNode);
+    CancelBtn = &root.Add("CancelBtn")
+                     .Anchor({1, 0.5f})
+                     .Pivot({1, 0.5f})
+                     .Pos({-16, 0})
+                     .Size({72, 72})
+                     .Icon("close", 44, Color::Hex("#888888"));
+    Init();
+}
+
+SearchField::~SearchField() {
+    if (Node* root = _root.Get()) root->Destroy();
+}
+
+Node& SearchField::Root() const { return *_root.Get(); }
+
+void SearchField::Init() {
+    InputField->OnValueChanged = [this](const std::string& text) {
+        if (OnValueChange) OnValueChange(text);
+    };
+    InputField->OnEndEdit = [this](const std::string& text) {
+        CancelBtn->SetActive(!text.empty());
+        if (OnEnd) OnEnd(text);
+    };
+    CancelBtn->OnClick([this] {
+        InputField->SetText("");
+        CancelBtn->SetActive(false);
+    });
+    CancelBtn->SetActive(false);
+    _placeholderNode->Text(Placeholder);
+}
+
+void SearchField::Select() { InputField->Select(); }
+
+}  // namespace KeltoProject::UiComponent

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/NodeRef.h"
+
+namespace engine::ui {
+class Image;
+class Node;
+}  // namespace engine::ui
+
+namespace KeltoProject::UiComponent {
+
+// An on/off switch: a pill whose knob slides right and turns the background to the active colour
+// when on. The knob's laid-out x is its on position; off is the mirror image.
+class SliderCtrl : public engine::Component {
+public:
+    explicit SliderCtrl(engine::ui::Node& parent, bool defaultStatus = false, std::string name = "SliderCtrl");
+    ~SliderCtrl() override;
+
+    void Start() override;
+    void Switch(bool Active, float duration);
+    bool Status() const { return _status; }
+
+    engine::ui::Node& Root() const;
+
+    engine::ui::Color ActiveColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color UnActiveColor = engine::ui::Color::Hex("#D5DBDD");
+    engine::ui::Node* ClickArea = nullptr;
+    engine::ui::Node* Block = nullptr;
+    bool DefaultStatus = false;
+    float Duration = 0.15f;
+    std::function<void(bool)> OnClick;
+
+private:
+    engine::ui::Image& Background() const;
+
+    float _defaultActivePosX = 0;
+    bool _status = false;
+    engine::ui::NodeRef _root;
+};
+
+}  // namespace KeltoProject::UiComponent
