@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Component.h"
+#include "engine/ui/Color.h"
+#include "src/core/ViewPageEnum.h"
+#include "src/core/router/MenuItemView.h"
+
+namespace engine::ui {
+class Node;
+}
+
+namespace KeltoProject {
+
+// The bottom bar with the home and schedule tabs and the microphone between them: a tap opens
+// the speech page, holding it for delayTime opens the page and starts recording at once. The bar
+// is see-through over the companion on the home page and solid elsewhere.
+class MenuBar : public engine::Component {
+public:
+    // Builds the bar ("MenuBar") under `parent`.
+    explicit MenuBar(engine::ui::Node& parent);
+    ~MenuBar() override;
+    static MenuBar* GetInstance() { return _instance; }
+
+    void Init();
+    void Display(bool isShow);
+    void Switch(ViewPageEnum page);
+    void Switch_lwp(ViewPageEnum page);
+    void pauseSwitch(bool isToPause);
+    void BtnHome() { Switch(ViewPageEnum::Home); }
+    void BtnSchedule() { Switch(ViewPageEnum::Schedule); }
+    void BtnMic();
+    void BtnMicKeep();
+    void OnpointDown();
+    void OnpointUp();
+    void OnpointExit();
+
+    MenuItemView Home;
+    MenuItemView Schedule;
+    engine::ui::Node* root = nullptr;
+    engine::ui::Node* Mask = nullptr;
+    engine::ui::Node* Bg = nullptr;
+    engine::ui::Node* MicBtn1 = nullptr;
+    engine::ui::Node* MicBtn2 = nullptr;
+    engine::ui::Node* button_mic = nullptr;
+    engine::ui::Node* button_mic2 = nullptr;
+    engine::ui::Color defaultColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color pressedColor = engine::ui::Color::Hex("#2A8F88");
+    ViewPageEnum status1 = ViewPageEnum::Home;
+    float delayTime = 1;
+    bool is_changeable = true;
+    bool is_this = true;
+    double time1 = 0;
+
+private:
+    void Build(engine::ui::Node& parent);
+    engine::ui::Node& BuildMic(const char* name, const char* image, float size, float raise);
+    void EnsureLayout(bool isHomePage);
+    void ColourMic(engine::ui::Color color);
+    void EnableInter(bool enable);
+    engine::Routine LongPress();
+
+    static inline MenuBar* _instance = nullptr;
+    engine::RoutineHandle _pressFunc;
+};
+
+}  // namespace KeltoProject

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "src/core/IPage.h"
+#include "src/core/ViewPageEnum.h"
+#include "src/core/router/CompanionHooks.h"
+#include "src/models/ActivityData.h"
+
+namespace KeltoProject {
+class MenuBar;
+class MessageView;
+namespace UiViews::Home { class HomePage; }
+namespace UiViews::Schedule {
+class SchedulePage;
+class scheduleEditPageManager;
+class Notification;
+class PlanWindowCtrl;
+class RemindMsg;
+}  // namespace UiViews::Schedule
+namespace UiViews::Setting { class SettingPage; }
+namespace UiViews::Sign { class SignePageCtrl; }
+namespace UiViews::Speech { class SpeechRegPage; }
+namespace UiViews::Update { class UpdatePage; }
+namespace UiViews::Global { class Loading; }
+namespace UiViews::Global::EveryDayNote { class Note; }
+namespace UiViews::Global::Tutorial { class Tutorial; }
+namespace UiViews::Global::SafeTips { class SafeTipsPage; }
+}  // namespace KeltoProject
+class ProtocolTips;
+
+namespace KeltoProject {
+
+// Owns the screen structure: initialises every page and overlay at start, decides what the user
+// sees first, switches the main pages, opens the overlays the global events ask for, counts the
+// open overlay layers (the companion only listens on the bare home page) and routes the back key.
+//
+// The scene assembly sets the page members before the scene starts.
+class ViewRouter : public engine::Component {
+public:
+    // OpenAddSchedule's position 0: gets the saved item.
+    using ScheduleFinish = std::function<void(Models::ActivityPtr)>;
+
+    ViewRouter();
+    ~ViewRouter() override;
+    static ViewRouter* GetInstance() { return _instance; }
+
+    // After the interaction manager, whose opening callbacks the start may run.
+    int StartOrder() const override { return 100; }
+    void Start() override;
+    void Update() override;
+
+    void JumpTo(ViewPageEnum page);
+    void AddLayer(bool renderCharacter);
+    void RemoveLayer();
+    void HandleDeepLink(const std::string& url);
+    void CheckUpdate();
+    void NotifyGlobalUpdateSchedule();
+    void ShowPlan();
+    // The back key, once per released press.
+    void HandleBackKey();
+
+    // The first-run flag: true while "IsFirst" is 0 or absent.
+    static bool IsFirst();
+    static void ChangeIsFirst(int i);
+
+    UiViews::Home::HomePage* HomeUI = nullptr;
+    UiViews::Schedule::SchedulePage* ScheduleUI = nullptr;
+    UiViews::Setting::SettingPage* SettingUI = nullptr;
+    UiViews::Sign::SignePageCtrl* SignPageUI = nullptr;
+    MenuBar* menu = nullptr;
+    UiViews::Schedule::scheduleEditPageManager* scheduleEdit = nullptr;
+    UiViews::Schedule::Notification* notification = nullptr;
+    UiViews::Speech::SpeechRegPage* speechReg = nullptr;
+    UiViews::Global::Loading* loading = nullptr;
+    UiViews::Update::UpdatePage* updatePage = nullptr;
+    UiViews::Schedule::PlanWindowCtrl* planPage = nullptr;
+    UiViews::Global::SafeTips::SafeTipsPage* safeTips = nullptr;
+    UiViews::Schedule::RemindMsg* remindMsg = nullptr;
+    UiViews::Global::EveryDayNote::Note* EveryDayNote = nullptr;
+    UiViews::Global::Tutorial::Tutorial* tutorial = nullptr;
+    ::ProtocolTips* ProtocolTips = nullptr;
+
+    // The companion's opening lines, set by the interaction manager: after the first run's
+    // tutorial, and when the app opens on a later run.
+    std::function<void()> OnFirstOpenInter;
+    std::function<void()> OnNonFirstOpenInter;
+    CompanionHooks companion;
+
+    ViewPageEnum CurrentPageName = ViewPageEnum::Home;
+    IPage* CurrentPage = nullptr;
+    bool is_edit = false;
+    bool is_voice = false;
+    bool is_popupMSG = false;
+    bool is_plan = false;
+    int32_t layer = 0;
+
+private:
+    void RegisterHandlers();
+    void InitPages();
+    void ShowFirstScreen();
+    void OnProtocolTips();
+    void OnEveryDayNote(bool autoClose);
+    void OnTutorial();
+    void OnOpenSafeTips();
+    void OnOpenSpeehReg(bool startRecording);
+    void OnOpenAddSchedule(const std::vector<std::any>& data);
+    void OnOpenUpdatePage(const std::vector<std::any>& data);
+    void OnOpenPlanPage();
+    void OnFeedbackSuccess();
+    void OnProtocolAccepted();
+    void OnNoteFinished();
+    void OnTutorialFinished();
+    void CompanionOnHome();
+    IPage* PageOf(ViewPageEnum page) const;
+    engine::Routine RequestCalendarPermissionLater();
+    engine::Routine EnableTouchAfterFrame();
+    engine::Routine CheckUpdateRoutine();
+
+    static void Call(const std::function<void(bool)>& hook, bool on) {
+        if (hook) hook(on);
+    }
+
+    static inline ViewRouter* _instance = nullptr;
+    engine::RoutineHandle _touchFunc;
+    engine::RoutineHandle _updateFunc;
+};
+
+}  // namespace KeltoProject

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/base/Component.h"
+#include "src/core/IPage.h"
+
+namespace engine::ui {
+class Node;
+}
+
+namespace KeltoProject::UiViews::Schedule {
+
+// The plan pop-up: a panel the router opens on request. So far its heading and its close button.
+class PlanWindowCtrl : public engine::Component, public IPage {
+public:
+    // Lays the page out under `parent`; its root node is "PlanWindowCtrl".
+    explicit PlanWindowCtrl(engine::ui::Node& parent);
+    ~PlanWindowCtrl() override;
+
+
+    void Init() override;
+    void Display(bool isShow) override { Display(isShow, 0); }
+    void Display(bool isShow, float duration);
+    void BtnClose();
+
+    engine::ui::Node* root = nullptr;
+
+private:
+    void Build(engine::ui::Node& canvas);
+    static inline PlanWindowCtrl* _instance = nullptr;
+};
+
+}  // namespace KeltoProject::UiViews::Schedule

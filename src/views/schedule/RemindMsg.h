@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/ui/Geometry.h"
+#include "src/core/IHandleNotch.h"
+
+namespace engine::ui {
+class Node;
+}
+
+namespace KeltoProject::UiViews::Schedule {
+
+// The banner that drops in at the top when an item falls due away from the home page.
+class RemindMsg : public engine::Component, public IHandleNotch {
+public:
+    // Lays the page out under `parent`; its root node is "RemindMsg".
+    explicit RemindMsg(engine::ui::Node& parent);
+    ~RemindMsg() override;
+    static RemindMsg* GetInstance() { return _instance; }
+
+
+    void Init();
+    void HandleNotch() override;
+    // A newer message replaces the one on screen and stays its own 4.5 seconds.
+    void ShowMsg(const std::string& msg);
+    void Clear();
+
+    engine::ui::Node* root = nullptr;
+    engine::ui::Node* Content = nullptr;
+
+private:
+    void Build(engine::ui::Node& canvas);
+    engine::Routine ShowMsgRoutine(std::string msg);
+
+    static inline RemindMsg* _instance = nullptr;
+    engine::RoutineHandle _showMsgFunc;
+    engine::ui::Vec2 _closeVec{0, -20};
+    engine::ui::Vec2 _showVec{0, -70};
+};
+
+}  // namespace KeltoProject::UiViews::Schedule
