@@ -25,7 +25,8 @@ void ForEachNode(const ui::Node& node, const std::function<void(const ui::Node&)
 }  // namespace
 
 std::string DumpTree(const ui::Canvas& canvas) {
-    auto out = nlohmann::ordered_json::array();
+    std::string out = "[\n";
+    bool first = true;
     ForEachNode(canvas.Root(), [&](const ui::Node& node) {
         const ui::Rect r = node.WorldRect();
         nlohmann::ordered_json entry{
@@ -35,10 +36,12 @@ std::string DumpTree(const ui::Canvas& canvas) {
             {"alpha", Round(node.EffectiveAlpha())},
             {"rect", {Round(r.x), Round(r.y), Round(r.width), Round(r.height)}}};
         if (const auto* text = node.Get<ui::Text>()) entry["text"] = text->Value();
-        out.push_back(std::move(entry));
+        // One node a line; texts are user data: invalid UTF-8 is replaced, not fatal.
+        out += first ? "" : ",\n";
+        out += entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        first = false;
     });
-    // Texts are user data: invalid UTF-8 is replaced rather than failing the dump.
-    return out.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return out + "\n]\n";
 }
 
 bool VisibleTextContains(const ui::Canvas& canvas, std::string_view needle) {
