@@ -30,16 +30,14 @@ float Canvas::FitScreen(int pixelWidth, int pixelHeight) {
 }
 
 namespace {
-// Active nodes top down; children are copied first so a callback may add nodes safely.
+// Active nodes top down. A callback may add or remove nodes: children are walked by index and a
+// node that went away during its callback is not descended into.
 void ForEachActive(Node& node, const std::function<void(Node&)>& fn) {
     if (!node.ActiveSelf()) return;
+    const NodeRef self = node.Ref();
     fn(node);
-    std::vector<NodeRef> children;
-    children.reserve(node.ChildCount());
-    for (const auto& c : node.Children()) children.push_back(c->Ref());
-    for (const auto& ref : children) {
-        if (Node* c = ref.Get()) ForEachActive(*c, fn);
-    }
+    if (!self.Get()) return;
+    for (size_t i = 0; i < node.ChildCount(); ++i) ForEachActive(node.Child(i), fn);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
@@ -240,6 +241,7 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 void EventSystem::KeyDown(Key key) {
+    _editingKey = Focused() != nullptr;
     if (InputField* field = Focused()) {
         if (key == Key::Backspace) return field->Backspace();
         if (key == Key::Enter && field->multiLine) return field->Insert("\n");
@@ -248,6 +250,13 @@ void EventSystem::KeyDown(Key key) {
     if (key == Key::Backspace) key = Key::Back;
     _keysDown.insert(key);
     if (OnKey) OnKey(key);
+}
+
+void EventSystem::KeyUp(Key key) {
+    // The release of a key that edited a field is not the app's.
+    if (std::exchange(_editingKey, false)) return;
+    if (key == Key::Backspace) key = Key::Back;
+    _keysUp.insert(key);
 }
 
 void EventSystem::TextInput(const std::string& utf8) {

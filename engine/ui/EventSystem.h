@@ -44,12 +44,17 @@ public:
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
     void KeyDown(Key key);
+    void KeyUp(Key key);
     void TextInput(const std::string& utf8);
 
     // Keys pressed since BeginInputFrame(), for code that polls once per frame. The shell calls
     // BeginInputFrame() before handing over a frame's input.
     bool GetKeyDown(Key key) const { return _keysDown.count(key) > 0; }
-    void BeginInputFrame() { _keysDown.clear(); }
+    bool GetKeyUp(Key key) const { return _keysUp.count(key) > 0; }
+    void BeginInputFrame() {
+        _keysDown.clear();
+        _keysUp.clear();
+    }
 
     // Topmost raycast target at a point (canvas groups and clipping respected), or nullptr.
     Node* Raycast(Vec2 position) const;
@@ -86,6 +91,8 @@ private:
     NodeRef _dragTarget;
     std::vector<NodeRef> _hovered;  // nodes the finger is in, innermost first
     std::set<Key> _keysDown;
+    std::set<Key> _keysUp;
+    bool _editingKey = false;  // the key now down went to a field
     NodeRef _focused;  // the node of the focused input field
 };
 

@@ -8,7 +8,8 @@ class Node;
 class RecyclingList;
 
 // A view of a recycling list. The app derives its cell classes from it (number cells, cards);
-// the list owns the cell objects, the node tree owns their nodes.
+// the list owns the cell objects, the node tree owns their nodes (a cell's destructor must not
+// touch its node: when the list's node goes, the cell nodes below it go first).
 class ListCell {
 public:
     explicit ListCell(Node& node) : _node(&node) {}

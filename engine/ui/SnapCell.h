@@ -4,7 +4,8 @@ namespace engine::ui {
 
 class Node;
 
-// A visible cell of a snapping scroll view (the app derives from it).
+// A visible cell of a snapping scroll view (the app derives from it). The view owns the cell
+// objects, the node tree their nodes; a cell's destructor must not touch its node.
 class SnapCell {
 public:
     explicit SnapCell(Node& node) : _node(&node) {}

@@ -198,16 +198,21 @@ TEST_F(EventsTest, KeysGoToTheAppUnlessAFieldIsEdited) {
 
     events.KeyDown(Key::Backspace);  // nothing edited: the back key
     EXPECT_EQ(keys, std::vector<Key>{Key::Back});
+    events.KeyUp(Key::Backspace);
     EXPECT_TRUE(events.GetKeyDown(Key::Back));
+    EXPECT_TRUE(events.GetKeyUp(Key::Back));
     events.BeginInputFrame();
     EXPECT_FALSE(events.GetKeyDown(Key::Back));
+    EXPECT_FALSE(events.GetKeyUp(Key::Back));
 
     Tap({540, 500});
     EXPECT_TRUE(field.Focused());
     events.TextInput("周五");
     events.TextInput("开会");
     events.KeyDown(Key::Backspace);
+    events.KeyUp(Key::Backspace);
     EXPECT_EQ(field.Value(), "周五开");
+    EXPECT_FALSE(events.GetKeyUp(Key::Back));
     EXPECT_EQ(textNode.Get<Text>()->Value(), "周五开");
     EXPECT_FALSE(placeholder.ActiveSelf());
     EXPECT_EQ(keys.size(), 1u);  // editing keys stayed in the field
