@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
@@ -95,6 +98,43 @@ TEST(Renderer, GroupAlphaAndClipping) {
     EXPECT_NEAR(int(At(r, 100, 100) & 0xff), 128, 2);
     EXPECT_EQ(At(r, 800, 100), 0xff000000u);
     EXPECT_EQ(At(r, 100, 800), 0xff000000u);
+}
+
+TEST(Renderer, GradientEffectTintsAndFadesWithItsOffset) {
+    ui::Canvas canvas{2340};
+    canvas.Root().Add("Back").Stretch().Image(Color::White());
+    auto& mask = canvas.Root().Add("Mask").Stretch().Image(Color::White());
+    auto& g = mask.Ensure<ui::Gradient>();
+    // Red, opaque at the top, fading out towards the bottom.
+    g.SetKeys({{0, Color::Hex("#FF0000")}, {1, Color::Hex("#FF0000")}}, {{0, 1}, {1, 0}});
+    Renderer r(108, 234);
+    r.Render(canvas);
+    EXPECT_LE(int(At(r, 50, 0) >> 8 & 0xff), 1);
+    EXPECT_NEAR(int(At(r, 50, 117) >> 8 & 0xff), 128, 3);  // half way: half red over white
+    EXPECT_GT(int(At(r, 50, 233) >> 8 & 0xff), 250);
+
+    // An offset of 0.5 moves the ramp down by half the height: the top half is fully red, and
+    // three quarters down the tint is still at three quarters.
+    g.SetOffset(0.5f);
+    r.Render(canvas);
+    EXPECT_EQ(At(r, 50, 100), 0xffff0000u);
+    EXPECT_NEAR(int(At(r, 50, 175) >> 8 & 0xff), 64, 3);
+}
+
+TEST(Renderer, PressedButtonsAreTinted) {
+    ui::Canvas canvas{2340};
+    auto& button = canvas.Root().Add("Btn").Stretch().Image(Color::White());
+    button.OnClick([] {});
+    Renderer r(108, 234);
+    r.Render(canvas);
+    EXPECT_EQ(At(r, 50, 100), 0xffffffffu);
+    canvas.Events().PointerDown({540, 1170});
+    ASSERT_TRUE(button.Get<ui::Button>()->Pressed());
+    EXPECT_TRUE(r.Render(canvas));
+    EXPECT_EQ(At(r, 50, 100) & 0xff, uint32_t(0.85f * 255 + 0.5f));
+    canvas.Events().PointerUp({540, 1170});
+    EXPECT_TRUE(r.Render(canvas));
+    EXPECT_EQ(At(r, 50, 100), 0xffffffffu);
 }
 
 }  // namespace
