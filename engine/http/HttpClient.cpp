@@ -183,6 +183,15 @@ void HttpClient::Wait(int milliseconds) {
 
 int HttpClient::InFlight() const { return static_cast<int>(_transfers.size()); }
 
+void HttpClient::CloseIdleConnections() {
+    if (!_transfers.empty()) return;
+    // The connection cache belongs to the multi handle; a fresh handle starts with none.
+    CURLM* fresh = curl_multi_init();
+    if (!fresh) return;
+    curl_multi_cleanup(_multi);
+    _multi = fresh;
+}
+
 void HttpClient::Abort(const std::shared_ptr<HttpOperation>& op) {
     const auto it = std::find_if(_transfers.begin(), _transfers.end(),
                                  [&](const auto& t) { return t->op == op; });

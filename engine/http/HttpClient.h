@@ -40,6 +40,9 @@ public:
     // clock use it instead of spinning).
     void Wait(int milliseconds);
     int InFlight() const;
+    // Closes the connections kept alive for reuse, when nothing is in flight (a peer that is
+    // about to stop need not wait for them to time out).
+    void CloseIdleConnections();
 
     // libcurl's progress callback lands here; not for callers.
     static int OnProgress(void* op, long long total, long long now);

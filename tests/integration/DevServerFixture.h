@@ -22,6 +22,7 @@ class DevServerFixture : public ::testing::Test {
 protected:
     void SetUp() override { Start(DefaultConfig()); }
     void TearDown() override {
+        engine::HttpClient::Shared().CloseIdleConnections();
         server.reset();
         GameInfo::Reset();
         Commons::QlLog::Reset();
@@ -38,6 +39,7 @@ protected:
 
     // (Re)starts the server with a config; the app's settings follow its URL.
     void Start(nlohmann::json config) {
+        engine::HttpClient::Shared().CloseIdleConnections();
         server.reset();
         std::filesystem::create_directories(dir.Path() / "static/images");
         std::filesystem::create_directories(dir.Path() / "static/packages");
