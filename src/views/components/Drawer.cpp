@@ -22,6 +22,7 @@ Drawer::Drawer(Node& parent, DrawerDirection direction, float contentWidth, std:
                    .Pivot({0, 0.5f})
                    .Size({contentWidth, 0})
                    .Image(Color::White());
+    Content->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.12f), {6, 0}, 24});
     Init();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Icon.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/TextStyle.h"
@@ -26,7 +27,8 @@ engine::ui::TextStyle FieldStyle(Color color) {
 }  // namespace
 
 SearchField::SearchField(Node& parent, std::string placeholder, std::string name) : Placeholder(std::move(placeholder)) {
-    Node& root = parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::Hex("#F6F8F9")).Radius(kHeight / 2);
+    Node& root = parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::White()).Radius(kHeight / 2);
+    root.Ensure<engine::ui::Image>().SetShadow({});
     root.Raycast(false);
     _root = root.Ref();
     root.Add("SearchIcon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({28, 0}).Size({48, 48}).Icon("search", 48,

@@ -5,6 +5,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/UiCommonUtils.h"
@@ -54,12 +55,13 @@ void Loading::Build(Node& parent) {
     Node& root = parent.Add("Loading").Stretch().Image(Color::Rgba(0, 0, 0, 0.25f)).Active(false);
     _root = root.Ref();
     Commons::UiCommonUtils::DisplayCanvasRightNow(root.Group(), false);
-    Node& panel = root.Add("Panel").Size({300, 300}).Image(Color::Rgba(40, 40, 40, 0.88f)).Radius(32);
+    Node& panel = root.Add("Panel").Size({300, 300}).Image(Color::White()).Radius(32);
+    panel.Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.12f), {0, 8}, 24});
     Img = &panel.Add("Img").Pos({0, 30}).Size({120, 120});
     BuildSpinner(*Img);
     const auto style = engine::ui::TextStyle{}
                            .Size(32)
-                           .Colour(Color::White())
+                           .Colour(Color::Hex("#333333"))
                            .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)
                            .Wrap(engine::ui::TextWrap::None);
     TextCmp = panel.Add("TextCmp").Anchor({0.5f, 0}).Pos({0, 60}).Size({280, 50}).Text("", style).Get<engine::ui::Text>();
