@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 
 namespace engine::ui {
 namespace {
@@ -147,6 +148,15 @@ TEST(NodeTree, VisibilityAlphaAndVersion) {
     const uint64_t v2 = canvas.Version();
     b.Pos({1, 2});  // no change, no new version
     EXPECT_EQ(canvas.Version(), v2);
+
+    // A frame with nothing moving does not change the version, layout pass included.
+    canvas.Root().Add("Grid").Ensure<GridLayout>();
+    canvas.Root().Find("Grid")->Add("Cell");
+    canvas.Update(1.0f / 60);
+    const uint64_t settled = canvas.Version();
+    canvas.Update(1.0f / 60);
+    canvas.Update(1.0f / 60);
+    EXPECT_EQ(canvas.Version(), settled);
 
     a.SetActive(false);
     EXPECT_FALSE(b.ActiveInHierarchy());

@@ -162,6 +162,40 @@ TEST_F(RecyclingListTest, LoopingJumpShowsTheItemBeforeOnTop) {
     EXPECT_EQ(Shown(), (std::vector<int>{11, 0, 1}));
 }
 
+TEST_F(RecyclingListTest, LoopingWheelSnapsTheMiddleRowAfterADrag) {
+    Make(60, 75, true);
+    list.snapping = true;
+    list.JumpToDataIndex(59);  // 59, 0, 1
+    int snapped = -1;
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snapped = dataIndex; };
+    EventSystem& ev = canvas.Events();
+    ev.PointerDown({200, 150});
+    ev.PointerMove({200, 135});            // the drag starts here
+    for (int i = 1; i <= 9; ++i) {         // 90 up: a little more than a row
+        ev.PointerMove({200, 135.0f - 10 * i});
+        Frames(5);
+    }
+    Frames(20);
+    ev.PointerUp({200, 45});
+    Frames(60);
+    EXPECT_EQ(snapped, 1);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+
+    // And backwards over the start of the loop: 58, 59, 0.
+    list.JumpToDataIndex(0);
+    ev.PointerDown({200, 50});
+    ev.PointerMove({200, 65});
+    for (int i = 1; i <= 15; ++i) {        // 150 down: two rows
+        ev.PointerMove({200, 65.0f + 10 * i});
+        Frames(5);
+    }
+    Frames(20);
+    ev.PointerUp({200, 215});
+    Frames(60);
+    EXPECT_EQ(snapped, 59);
+    EXPECT_EQ(Shown(), (std::vector<int>{58, 59, 0}));
+}
+
 TEST_F(RecyclingListTest, LoopingScrollWrapsAround) {
     Make(5, 75, true);
     list.SetScrollPosition(4 * 75 + 37.5f);  // half of item 4, then 0, 1, 2 again
