@@ -30,12 +30,23 @@ namespace {
 const Color kAccent = Color::Hex("#3FB8AF");
 
 TextStyle Label(float size, Color color, HAlign align = HAlign::Center) {
-    return TextStyle{}.Size(size).Colour(color).Align(align, VAlign::Middle).Wrap(engine::ui::TextWrap::None);
+    return TextStyle{}
+        .Size(size)
+        .Colour(color)
+        .Align(align, VAlign::Middle)
+        .Wrap(engine::ui::TextWrap::None);
 }
 
 Node& AddButton(Node& parent, const std::string& name, const std::string& text, float y) {
-    Node& button = parent.Add(name).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, y}).Size({640, 120}).Image(kAccent).Radius(60);
-    button.Add("Label").Stretch().Text(text, Label(40, Color::White()).Weight(engine::ui::FontWeight::Medium));
+    Node& button = parent.Add(name)
+                       .Anchor({0.5f, 1})
+                       .Pivot({0.5f, 1})
+                       .Pos({0, y})
+                       .Size({640, 120})
+                       .Image(kAccent)
+                       .Radius(60);
+    button.Add("Label").Stretch().Text(
+        text, Label(40, Color::White()).Weight(engine::ui::FontWeight::Medium));
     return button;
 }
 
@@ -43,14 +54,23 @@ Node& AddButton(Node& parent, const std::string& name, const std::string& text, 
 
 // The scene's page; owns nothing but its own nodes, the widgets are components beside it.
 class WidgetScene : public engine::Component {
-public:
+  public:
     WidgetScene(engine::Scene& scene, Node& canvas) {
         Node& page = canvas.Add("WidgetScene").Stretch().Image(Color::Hex("#F6F8F9"));
         page.Raycast(false);
-        page.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -150}).Size({1000, 90}).Text(
-            "组件演示", Label(56, Color::Hex("#333333")).Weight(engine::ui::FontWeight::Medium));
-        page.Add("Subtitle").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -250}).Size({1000, 50}).Text(
-            "提示、加载、时间选择与小部件", Label(32, Color::Hex("#888888")));
+        page.Add("Title")
+            .Anchor({0.5f, 1})
+            .Pivot({0.5f, 1})
+            .Pos({0, -150})
+            .Size({1000, 90})
+            .Text("组件演示",
+                  Label(56, Color::Hex("#333333")).Weight(engine::ui::FontWeight::Medium));
+        page.Add("Subtitle")
+            .Anchor({0.5f, 1})
+            .Pivot({0.5f, 1})
+            .Pos({0, -250})
+            .Size({1000, 50})
+            .Text("提示、加载、时间选择与小部件", Label(32, Color::Hex("#888888")));
 
         _search = &scene.Add<UiComponent::SearchField>(page, "搜索日程");
         _search->Root().Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -360});
@@ -65,10 +85,17 @@ public:
         AddButton(page, "BtnTimePicker", "选择时间", -1000).OnClick([this] { ShowPicker(true); });
         AddButton(page, "BtnDrawer", "打开菜单", -1160).OnClick([this] { _drawer->Move(true); });
 
-        Node& voiceRow = page.Add("VoiceRow").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -1340}).Size({840, 140})
-                             .Image(Color::White()).Radius(32);
+        Node& voiceRow = page.Add("VoiceRow")
+                             .Anchor({0.5f, 1})
+                             .Pivot({0.5f, 1})
+                             .Pos({0, -1340})
+                             .Size({840, 140})
+                             .Image(Color::White())
+                             .Radius(32);
         voiceRow.Ensure<engine::ui::Image>().SetShadow({});
-        voiceRow.Add("Label").Stretch({48, 0}, {-220, 0}).Text("青岚语音", Label(40, Color::Hex("#333333"), HAlign::Left));
+        voiceRow.Add("Label")
+            .Stretch({48, 0}, {-220, 0})
+            .Text("青岚语音", Label(40, Color::Hex("#333333"), HAlign::Left));
         _slider = &scene.Add<UiComponent::SliderCtrl>(voiceRow, true);
         _slider->Root().Anchor({1, 0.5f}).Pivot({1, 0.5f}).Pos({-48, 0});
 
@@ -76,28 +103,49 @@ public:
 
         _drawer = &scene.Add<UiComponent::Drawer>(page, UiComponent::DrawerDirection::Left, 600.0f);
         Node& menu = *_drawer->Content;
-        menu.Add("Title").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -150}).Size({-96, 90}).Text(
-            "全部页面", Label(56, Color::Hex("#333333"), HAlign::Left).Weight(engine::ui::FontWeight::Medium));
-        const char* items[][2] = {{"home", "首页"}, {"calendar_month", "日程"}, {"event_available", "打卡"},
+        menu.Add("Title")
+            .Anchor({0, 1}, {1, 1})
+            .Pivot({0.5f, 1})
+            .Pos({0, -150})
+            .Size({-96, 90})
+            .Text("全部页面", Label(56, Color::Hex("#333333"), HAlign::Left)
+                                  .Weight(engine::ui::FontWeight::Medium));
+        const char* items[][2] = {{"home", "首页"},
+                                  {"calendar_month", "日程"},
+                                  {"event_available", "打卡"},
                                   {"settings", "设置"}};
         for (int i = 0; i < 4; ++i) {
-            Node& row = menu.Add(std::string("Item") + std::to_string(i)).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1})
-                            .Pos({0, -300.0f - 130 * i}).Size({0, 120});
-            row.Add("Icon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({48, 0}).Size({64, 64}).Icon(items[i][0], 56, kAccent);
-            row.Add("Label").Stretch({150, 0}, {0, 0}).Text(items[i][1], Label(44, Color::Hex("#333333"), HAlign::Left));
+            Node& row = menu.Add(std::string("Item") + std::to_string(i))
+                            .Anchor({0, 1}, {1, 1})
+                            .Pivot({0.5f, 1})
+                            .Pos({0, -300.0f - 130 * i})
+                            .Size({0, 120});
+            row.Add("Icon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({48, 0}).Size({64, 64}).Icon(
+                items[i][0], 56, kAccent);
+            row.Add("Label")
+                .Stretch({150, 0}, {0, 0})
+                .Text(items[i][1], Label(44, Color::Hex("#333333"), HAlign::Left));
         }
         _drawer->Init();
     }
 
-private:
+  private:
     void BuildPicker(engine::Scene& scene, Node& page) {
         _pickerPanel = &page.Add("TimePickerPanel").Stretch();
-        _pickerPanel->Add("Mask").Stretch().Image(Color::Black().WithAlpha(0.4f)).OnClick([this] { ShowPicker(false); });
-        Node& sheet = _pickerPanel->Add("Sheet").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Pos({0, -40}).Size({0, 760})
-                          .Image(Color::White()).Radius(48);
+        _pickerPanel->Add("Mask").Stretch().Image(Color::Black().WithAlpha(0.4f)).OnClick([this] {
+            ShowPicker(false);
+        });
+        Node& sheet = _pickerPanel->Add("Sheet")
+                          .Anchor({0, 0}, {1, 0})
+                          .Pivot({0.5f, 0})
+                          .Pos({0, -40})
+                          .Size({0, 760})
+                          .Image(Color::White())
+                          .Radius(48);
         sheet.Raycast(true);
         sheet.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -56}).Size({600, 70}).Text(
-            "选择提醒时间", Label(44, Color::Hex("#333333")).Weight(engine::ui::FontWeight::Medium));
+            "选择提醒时间",
+            Label(44, Color::Hex("#333333")).Weight(engine::ui::FontWeight::Medium));
         _picker = &scene.Add<UiComponent::Controller>(sheet);
         _picker->Root().Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -160});
         AddButton(sheet, "BtnConfirm", "确定", -520).OnClick([this] { Confirm(); });
@@ -107,8 +155,8 @@ private:
     void ShowPicker(bool show) { _pickerPanel->SetActive(show); }
 
     void Confirm() {
-        const std::string chosen = "已选择 " + _picker->monthScrollerController->ResultVal() + "月" +
-                                   _picker->dayScrollerController->ResultVal() + "日 " +
+        const std::string chosen = "已选择 " + _picker->monthScrollerController->ResultVal() +
+                                   "月" + _picker->dayScrollerController->ResultVal() + "日 " +
                                    _picker->hourScrollerController->ResultVal() + "时" +
                                    _picker->minScrollerController->ResultVal() + "分";
         ShowPicker(false);

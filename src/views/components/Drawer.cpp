@@ -15,7 +15,8 @@ Drawer::Drawer(Node& parent, DrawerDirection direction, float contentWidth, std:
     Node& root = parent.Add(std::move(name)).Stretch();
     _root = root.Ref();
     root.OnPointerClick([this](engine::ui::PointerEvent& ev) { OnPointerClick(ev); });
-    Mask = &root.Add("Mask").Stretch().Image(Color::Black().WithAlpha(0)).Ensure<engine::ui::Image>();
+    Mask =
+        &root.Add("Mask").Stretch().Image(Color::Black().WithAlpha(0)).Ensure<engine::ui::Image>();
     const float edge = Direction == DrawerDirection::Left ? 0.0f : 1.0f;
     Content = &root.Add("Content")
                    .Anchor({edge, 0}, {edge, 1})
@@ -31,7 +32,9 @@ Drawer::~Drawer() {
     if (Node* root = _root.Get()) root->Destroy();
 }
 
-Node& Drawer::Root() const { return *_root.Get(); }
+Node& Drawer::Root() const {
+    return *_root.Get();
+}
 
 void Drawer::Init() {
     _contentWidth = Content->RectSize().x;
@@ -50,7 +53,10 @@ void Drawer::Set(bool isOpen) {
     Root().SetActive(isOpen);
     Mask->SetColor(Mask->GetColor().WithAlpha(isOpen ? MaskAlpha : 0));
     const float edge = Direction == DrawerDirection::Left ? 0.0f : 1.0f;
-    Content->Anchor({edge, 0}, {edge, 1}).Pivot({0, 0.5f}).Size({_contentWidth, 0}).Pos({OpenX(isOpen), 0});
+    Content->Anchor({edge, 0}, {edge, 1})
+        .Pivot({0, 0.5f})
+        .Size({_contentWidth, 0})
+        .Pos({OpenX(isOpen), 0});
 }
 
 void Drawer::Move(bool isOpen) {
@@ -58,7 +64,8 @@ void Drawer::Move(bool isOpen) {
     KillMoves();
     _open = isOpen;
     if (isOpen) Root().SetActive(true);
-    engine::tween::Fade(*Mask, isOpen ? MaskAlpha : 0, MoveDuration)->SetEase(engine::tween::Ease::OutSine);
+    engine::tween::Fade(*Mask, isOpen ? MaskAlpha : 0, MoveDuration)
+        ->SetEase(engine::tween::Ease::OutSine);
     auto slide = engine::tween::MoveX(*Content, OpenX(isOpen), MoveDuration);
     slide->SetEase(engine::tween::Ease::OutCubic);
     if (!isOpen) {
@@ -72,7 +79,8 @@ void Drawer::OnPointerClick(engine::ui::PointerEvent& eventData) {
     // x from the drawer's left edge.
     const Node& root = Root();
     const float x = eventData.LocalPosition(root).x + root.RectSize().x * root.Pivot().x;
-    const bool outside = Direction == DrawerDirection::Left ? x > _contentWidth : x < _totalWidth - _contentWidth;
+    const bool outside =
+        Direction == DrawerDirection::Left ? x > _contentWidth : x < _totalWidth - _contentWidth;
     if (outside) Move(false);
 }
 

@@ -20,8 +20,9 @@ enum class DrawerDirection { Left = 0, Right = 1 };
 // stretches over its parent and is active exactly while open; pages put their content into
 // Content. A tap on the mask beside the panel closes it.
 class Drawer : public engine::Component {
-public:
-    Drawer(engine::ui::Node& parent, DrawerDirection direction, float contentWidth, std::string name = "Drawer");
+  public:
+    Drawer(engine::ui::Node& parent, DrawerDirection direction, float contentWidth,
+           std::string name = "Drawer");
     ~Drawer() override;
 
     void Init();
@@ -40,7 +41,7 @@ public:
     float MoveDuration = 0.25f;
     float MaskAlpha = 0.5f;
 
-private:
+  private:
     float OpenX(bool isOpen) const;
     void KillMoves();
 

@@ -11,7 +11,7 @@ namespace KeltoProject::UiComponent {
 // An invisible touch catcher: its node draws nothing and still receives the touches over its
 // rectangle (a tap area larger than what it covers, a switch's click area).
 class NoDrawingRaycast {
-public:
+  public:
     NoDrawingRaycast() = delete;
 
     // Makes node such a catcher: a raycast target with nothing to draw.

@@ -26,17 +26,24 @@ engine::ui::TextStyle FieldStyle(Color color) {
 
 }  // namespace
 
-SearchField::SearchField(Node& parent, std::string placeholder, std::string name) : Placeholder(std::move(placeholder)) {
-    Node& root = parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::White()).Radius(kHeight / 2);
+SearchField::SearchField(Node& parent, std::string placeholder, std::string name)
+    : Placeholder(std::move(placeholder)) {
+    Node& root =
+        parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::White()).Radius(kHeight / 2);
     root.Ensure<engine::ui::Image>().SetShadow({});
     root.Raycast(false);
     _root = root.Ref();
-    root.Add("SearchIcon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({28, 0}).Size({48, 48}).Icon("search", 48,
-                                                                                              Color::Hex("#888888"));
+    root.Add("SearchIcon")
+        .Anchor({0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Pos({28, 0})
+        .Size({48, 48})
+        .Icon("search", 48, Color::Hex("#888888"));
     Node& input = root.Add("InputField").Stretch({96, 0}, {-96, 0});
     InputField = &input.Ensure<engine::ui::InputField>();
     Node& text = input.Add("Text").Stretch().Text("", FieldStyle(Color::Hex("#333333")));
-    _placeholderNode = &input.Add("Placeholder").Stretch().Text("", FieldStyle(Color::Hex("#CCCCCC")));
+    _placeholderNode =
+        &input.Add("Placeholder").Stretch().Text("", FieldStyle(Color::Hex("#CCCCCC")));
     InputField->SetTextNode(text);
     InputField->SetPlaceholder(*_placeholderNode);
     CancelBtn = &root.Add("CancelBtn")
@@ -52,7 +59,9 @@ SearchField::~SearchField() {
     if (Node* root = _root.Get()) root->Destroy();
 }
 
-Node& SearchField::Root() const { return *_root.Get(); }
+Node& SearchField::Root() const {
+    return *_root.Get();
+}
 
 void SearchField::Init() {
     InputField->OnValueChanged = [this](const std::string& text) {
@@ -70,6 +79,8 @@ void SearchField::Init() {
     _placeholderNode->Text(Placeholder);
 }
 
-void SearchField::Select() { InputField->Select(); }
+void SearchField::Select() {
+    InputField->Select();
+}
 
 }  // namespace KeltoProject::UiComponent

@@ -15,8 +15,9 @@ namespace KeltoProject::UiComponent {
 
 // A search box: a text input with a hint and a clear button that shows once a search was typed.
 class SearchField : public engine::Component {
-public:
-    explicit SearchField(engine::ui::Node& parent, std::string placeholder = "", std::string name = "SearchField");
+  public:
+    explicit SearchField(engine::ui::Node& parent, std::string placeholder = "",
+                         std::string name = "SearchField");
     ~SearchField() override;
 
     // Connects the input and the clear button.
@@ -32,7 +33,7 @@ public:
     std::function<void(const std::string&)> OnEnd;
     std::string Placeholder;
 
-private:
+  private:
     engine::ui::Node* _placeholderNode = nullptr;
     engine::ui::NodeRef _root;
 };

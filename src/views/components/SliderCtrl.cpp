@@ -18,12 +18,21 @@ constexpr float kHeight = 80;
 constexpr float kKnob = 64;
 }  // namespace
 
-SliderCtrl::SliderCtrl(Node& parent, bool defaultStatus, std::string name) : DefaultStatus(defaultStatus) {
-    Node& root = parent.Add(std::move(name)).Size({kWidth, kHeight}).Image(UnActiveColor).Radius(kHeight / 2);
+SliderCtrl::SliderCtrl(Node& parent, bool defaultStatus, std::string name)
+    : DefaultStatus(defaultStatus) {
+    Node& root = parent.Add(std::move(name))
+                     .Size({kWidth, kHeight})
+                     .Image(UnActiveColor)
+                     .Radius(kHeight / 2);
     root.Raycast(false);
     _root = root.Ref();
     const float onX = (kWidth - kHeight) / 2;
-    Block = &root.Add("Block").Pos({onX, 0}).Size({kKnob, kKnob}).Image(Color::White()).Radius(kKnob / 2).Raycast(false);
+    Block = &root.Add("Block")
+                 .Pos({onX, 0})
+                 .Size({kKnob, kKnob})
+                 .Image(Color::White())
+                 .Radius(kKnob / 2)
+                 .Raycast(false);
     Block->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.18f), {0, 2}, 6});
     ClickArea = &NoDrawingRaycast::Add(root, "ClickArea");
 }
@@ -38,9 +47,13 @@ SliderCtrl::~SliderCtrl() {
     }
 }
 
-Node& SliderCtrl::Root() const { return *_root.Get(); }
+Node& SliderCtrl::Root() const {
+    return *_root.Get();
+}
 
-engine::ui::Image& SliderCtrl::Background() const { return *Root().Get<engine::ui::Image>(); }
+engine::ui::Image& SliderCtrl::Background() const {
+    return *Root().Get<engine::ui::Image>();
+}
 
 void SliderCtrl::Start() {
     _defaultActivePosX = Block->AnchoredPosition().x;

@@ -17,8 +17,9 @@ namespace KeltoProject::UiComponent {
 // An on/off switch: a pill whose knob slides right and turns the background to the active colour
 // when on. The knob's laid-out x is its on position; off is the mirror image.
 class SliderCtrl : public engine::Component {
-public:
-    explicit SliderCtrl(engine::ui::Node& parent, bool defaultStatus = false, std::string name = "SliderCtrl");
+  public:
+    explicit SliderCtrl(engine::ui::Node& parent, bool defaultStatus = false,
+                        std::string name = "SliderCtrl");
     ~SliderCtrl() override;
 
     void Start() override;
@@ -35,7 +36,7 @@ public:
     float Duration = 0.15f;
     std::function<void(bool)> OnClick;
 
-private:
+  private:
     engine::ui::Image& Background() const;
 
     float _defaultActivePosX = 0;

@@ -28,18 +28,42 @@ void Notification::Build(ui::Node& canvas) {
     Mask->OnClick([this] { BtnExit(); });
     Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1873});
     Frame->Image(ui::Color::White()).Radius(32);
-    auto& title = Frame->Add("TitleCellView").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -40}).Size({0, 110});
-    title.Add("Title").Stretch({64, 0}, {-200, 0}).Text(
-        "今日提醒", ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
-    title.Add("AddBtn").Anchor({1, 0.5f}).Pos({-190, 0}).Size({110, 110}).Image(ui::Color::Clear())
-        .OnClick([this] { if (OnClickAdd) OnClickAdd(); })
-        .Add("Icon").Stretch().Icon("add", 64, ui::Color::Hex("#3FB8AF")).Raycast(false);
-    title.Add("BtnExit").Anchor({1, 0.5f}).Pos({-80, 0}).Size({110, 110}).Image(ui::Color::Clear())
+    auto& title = Frame->Add("TitleCellView")
+                      .Anchor({0, 1}, {1, 1})
+                      .Pivot({0.5f, 1})
+                      .Pos({0, -40})
+                      .Size({0, 110});
+    title.Add("Title")
+        .Stretch({64, 0}, {-200, 0})
+        .Text("今日提醒",
+              ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+    title.Add("AddBtn")
+        .Anchor({1, 0.5f})
+        .Pos({-190, 0})
+        .Size({110, 110})
+        .Image(ui::Color::Clear())
+        .OnClick([this] {
+            if (OnClickAdd) OnClickAdd();
+        })
+        .Add("Icon")
+        .Stretch()
+        .Icon("add", 64, ui::Color::Hex("#3FB8AF"))
+        .Raycast(false);
+    title.Add("BtnExit")
+        .Anchor({1, 0.5f})
+        .Pos({-80, 0})
+        .Size({110, 110})
+        .Image(ui::Color::Clear())
         .OnClick([this] { BtnExit(); })
-        .Add("Icon").Stretch().Icon("expand_more", 64).Raycast(false);
+        .Add("Icon")
+        .Stretch()
+        .Icon("expand_more", 64)
+        .Raycast(false);
 }
 
-void Notification::Init() { root->SetActive(true); }
+void Notification::Init() {
+    root->SetActive(true);
+}
 
 void Notification::Display(bool isShow) {
     _shown = isShow;

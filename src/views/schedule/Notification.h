@@ -14,11 +14,10 @@ namespace KeltoProject::UiViews::Schedule {
 // The notification panel the home page slides up. So far its title row with the add button and
 // the way out; the rows of the coming days are not here yet.
 class Notification : public engine::Component {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "Notification".
     explicit Notification(engine::ui::Node& parent);
     ~Notification() override;
-
 
     void Init();
     void Display(bool isShow);
@@ -35,7 +34,7 @@ public:
     engine::ui::Vec2 OpenPos{0, 0};
     engine::ui::Vec2 ClosePos{0, -1873};
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline Notification* _instance = nullptr;
     bool _shown = false;

@@ -27,15 +27,28 @@ void PlanWindowCtrl::Build(ui::Node& canvas) {
     auto& frame = root->Add("Frame").Size({860, 520}).Image(ui::Color::White()).Radius(32);
     frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -60}).Size({700, 80}).Text(
         "计划", ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
-    frame.Add("BtnClose").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 60}).Size({480, 120})
-        .Image(ui::Color::Hex("#3FB8AF")).Radius(60).OnClick([this] { BtnClose(); })
-        .Add("Label").Stretch().Raycast(false).Text(
-            "知道了", ui::TextStyle{}.Size(44).Colour(ui::Color::White()).Align(ui::HAlign::Center));
+    frame.Add("BtnClose")
+        .Anchor({0.5f, 0})
+        .Pivot({0.5f, 0})
+        .Pos({0, 60})
+        .Size({480, 120})
+        .Image(ui::Color::Hex("#3FB8AF"))
+        .Radius(60)
+        .OnClick([this] { BtnClose(); })
+        .Add("Label")
+        .Stretch()
+        .Raycast(false)
+        .Text("知道了",
+              ui::TextStyle{}.Size(44).Colour(ui::Color::White()).Align(ui::HAlign::Center));
 }
 
-void PlanWindowCtrl::Init() { root->SetActive(true); }
+void PlanWindowCtrl::Init() {
+    root->SetActive(true);
+}
 
-void PlanWindowCtrl::Display(bool isShow, float duration) { FadePage(*root, isShow, duration); }
+void PlanWindowCtrl::Display(bool isShow, float duration) {
+    FadePage(*root, isShow, duration);
+}
 
 void PlanWindowCtrl::BtnClose() {
     Display(false, 0.2f);

@@ -11,11 +11,10 @@ namespace KeltoProject::UiViews::Schedule {
 
 // The plan pop-up: a panel the router opens on request. So far its heading and its close button.
 class PlanWindowCtrl : public engine::Component, public IPage {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "PlanWindowCtrl".
     explicit PlanWindowCtrl(engine::ui::Node& parent);
     ~PlanWindowCtrl() override;
-
 
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
@@ -24,7 +23,7 @@ public:
 
     engine::ui::Node* root = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline PlanWindowCtrl* _instance = nullptr;
 };

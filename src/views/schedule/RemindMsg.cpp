@@ -26,7 +26,8 @@ void RemindMsg::Build(ui::Node& canvas) {
     root->Image(ui::Color::White()).Radius(32);
     root->Get<ui::Image>()->SetShadow({});
     root->Group();
-    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 64, ui::Color::Hex("#3FB8AF"));
+    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 64,
+                                                                         ui::Color::Hex("#3FB8AF"));
     Content = &root->Add("Content").Stretch({170, 0}, {-40, 0});
     Content->Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left).Ellipsis());
 }

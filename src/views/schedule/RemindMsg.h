@@ -14,12 +14,11 @@ namespace KeltoProject::UiViews::Schedule {
 
 // The banner that drops in at the top when an item falls due away from the home page.
 class RemindMsg : public engine::Component, public IHandleNotch {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "RemindMsg".
     explicit RemindMsg(engine::ui::Node& parent);
     ~RemindMsg() override;
     static RemindMsg* GetInstance() { return _instance; }
-
 
     void Init();
     void HandleNotch() override;
@@ -30,7 +29,7 @@ public:
     engine::ui::Node* root = nullptr;
     engine::ui::Node* Content = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     engine::Routine ShowMsgRoutine(std::string msg);
 

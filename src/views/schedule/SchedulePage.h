@@ -13,13 +13,15 @@ namespace KeltoProject::UiViews::Schedule {
 
 // The schedule tab. So far its heading and today's date; the month calendar and the day's cards
 // are not here yet, so there is nothing to reload.
-class SchedulePage : public engine::Component, public IPage, public IHandleEscape, public IHandleNotch {
-public:
+class SchedulePage : public engine::Component,
+                     public IPage,
+                     public IHandleEscape,
+                     public IHandleNotch {
+  public:
     // Lays the page out under `parent`; its root node is "SchedulePage".
     explicit SchedulePage(engine::ui::Node& parent);
     ~SchedulePage() override;
     static SchedulePage* GetInstance() { return _instance; }
-
 
     void Init() override;
     void Display(bool isShow) override;
@@ -33,7 +35,7 @@ public:
     engine::ui::Node* Top = nullptr;
     engine::ui::Node* DateText = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline SchedulePage* _instance = nullptr;
 };

@@ -35,9 +35,13 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
     _activityData = std::move(activity);
 }
 
-void scheduleEditPageManager::Display(bool isShow, float duration) { FadePage(*root, isShow, duration); }
+void scheduleEditPageManager::Display(bool isShow, float duration) {
+    FadePage(*root, isShow, duration);
+}
 
-void scheduleEditPageManager::HandleNotch() { PlaceTopBar(*topNotch, 20); }
+void scheduleEditPageManager::HandleNotch() {
+    PlaceTopBar(*topNotch, 20);
+}
 
 void scheduleEditPageManager::BtnBackToMain() {
     Display(false, 0);

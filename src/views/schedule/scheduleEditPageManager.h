@@ -16,15 +16,16 @@ namespace KeltoProject::UiViews::Schedule {
 
 // The schedule editor overlay. So far it keeps the item it was opened with and can only be left
 // without saving; the title, the date-time wheel, repeat, reminder and saving are not here yet.
-class scheduleEditPageManager : public engine::Component, public IHandleEscape, public IHandleNotch {
-public:
+class scheduleEditPageManager : public engine::Component,
+                                public IHandleEscape,
+                                public IHandleNotch {
+  public:
     using ActivityCallback = std::function<void(Models::ActivityPtr)>;
 
     // Lays the page out under `parent`; its root node is "scheduleEditPageManager".
     explicit scheduleEditPageManager(engine::ui::Node& parent);
     ~scheduleEditPageManager() override;
     static scheduleEditPageManager* GetInstance() { return _instance; }
-
 
     // `activity` may be none (a new item); needMsg: toast after a save.
     void Init(Models::ActivityPtr activity, bool needMsg);
@@ -44,7 +45,7 @@ public:
     engine::ui::Node* topNotch = nullptr;
     engine::ui::Node* EditTitle = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline scheduleEditPageManager* _instance = nullptr;
     Models::ActivityPtr _activityData;

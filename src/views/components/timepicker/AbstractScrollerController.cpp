@@ -24,33 +24,43 @@ AbstractScrollerController::~AbstractScrollerController() {
     }
 }
 
-engine::ui::ListCell& AbstractScrollerController::GetCellView(engine::ui::RecyclingList& list, int dataIndex, int) {
+engine::ui::ListCell& AbstractScrollerController::GetCellView(engine::ui::RecyclingList& list,
+                                                              int dataIndex, int) {
     auto& cell = list.GetCellView<NumCellView>(kCellIdentifier);
     cell.GetNode().SetName("item" + std::to_string(dataIndex));
     cell.SetData(std::to_string(_data.at(static_cast<size_t>(dataIndex))));
     return cell;
 }
 
-float AbstractScrollerController::GetCellViewSize(engine::ui::RecyclingList&, int) { return kCellSize; }
+float AbstractScrollerController::GetCellViewSize(engine::ui::RecyclingList&, int) {
+    return kCellSize;
+}
 
-int AbstractScrollerController::GetNumberOfCells(engine::ui::RecyclingList&) { return static_cast<int>(_data.size()); }
+int AbstractScrollerController::GetNumberOfCells(engine::ui::RecyclingList&) {
+    return static_cast<int>(_data.size());
+}
 
-void AbstractScrollerController::ScrollerSnapped(engine::ui::RecyclingList&, int, int, engine::ui::ListCell*) {}
+void AbstractScrollerController::ScrollerSnapped(engine::ui::RecyclingList&, int, int,
+                                                 engine::ui::ListCell*) {}
 
 void AbstractScrollerController::ScrollingChanged(engine::ui::RecyclingList&, bool) {}
 
-void AbstractScrollerController::ScrollerScrolled(engine::ui::RecyclingList&, engine::ui::Vec2, float) { Choose(); }
+void AbstractScrollerController::ScrollerScrolled(engine::ui::RecyclingList&, engine::ui::Vec2,
+                                                  float) {
+    Choose();
+}
 
 void AbstractScrollerController::Init() {
     scroller->RegisterTemplate(kCellIdentifier, view);
     scroller->OnScrollingChanged = [this](engine::ui::RecyclingList& list, bool scrolling) {
         ScrollingChanged(list, scrolling);
     };
-    scroller->OnScrollerSnapped = [this](engine::ui::RecyclingList& list, int cellIndex, int dataIndex,
-                                         engine::ui::ListCell* cell) {
+    scroller->OnScrollerSnapped = [this](engine::ui::RecyclingList& list, int cellIndex,
+                                         int dataIndex, engine::ui::ListCell* cell) {
         ScrollerSnapped(list, cellIndex, dataIndex, cell);
     };
-    scroller->OnScrollerScrolled = [this](engine::ui::RecyclingList& list, engine::ui::Vec2 val, float position) {
+    scroller->OnScrollerScrolled = [this](engine::ui::RecyclingList& list, engine::ui::Vec2 val,
+                                          float position) {
         ScrollerScrolled(list, val, position);
     };
 }
@@ -74,13 +84,14 @@ void AbstractScrollerController::JumpToStart(int dataIndex) {
     if (target < 0) target = count - 1;
     if (target >= count) target %= count;
     if (!scroller->loop) return;
-    scroller->JumpToDataIndex(target, 0, 0, true, 0,
-                              [this] {
-                                  scroller->Snap();
-                                  // The rows are in place now; choose even if no scroll event came.
-                                  Choose();
-                              },
-                              engine::ui::LoopJumpDirection::Closest);
+    scroller->JumpToDataIndex(
+        target, 0, 0, true, 0,
+        [this] {
+            scroller->Snap();
+            // The rows are in place now; choose even if no scroll event came.
+            Choose();
+        },
+        engine::ui::LoopJumpDirection::Closest);
 }
 
 void AbstractScrollerController::Choose() {
@@ -89,8 +100,10 @@ void AbstractScrollerController::Choose() {
     std::vector<NumCellView*> visible;
     for (engine::ui::ListCell* cell : scroller->ActiveCells()) {
         const engine::ui::Rect r = cell->GetNode().WorldRect();
-        const float overlap = std::min(r.y + r.height, window.y + window.height) - std::max(r.y, window.y);
-        if (cell->GetNode().ActiveSelf() && overlap > kMinOverlap) visible.push_back(static_cast<NumCellView*>(cell));
+        const float overlap =
+            std::min(r.y + r.height, window.y + window.height) - std::max(r.y, window.y);
+        if (cell->GetNode().ActiveSelf() && overlap > kMinOverlap)
+            visible.push_back(static_cast<NumCellView*>(cell));
     }
     if (visible.empty()) return;
     const size_t chosen = visible.size() / 2;

@@ -12,21 +12,24 @@ namespace KeltoProject::UiComponent {
 // One number wheel: the data source of its looping list. The value in the middle of the visible
 // rows is the chosen one.
 class AbstractScrollerController : public engine::ui::ListDataSource {
-public:
+  public:
     static constexpr float kCellSize = 75;
     // The template every wheel's cells are made from.
     static constexpr const char* kCellIdentifier = "NumCellView";
 
-    AbstractScrollerController(engine::ui::RecyclingList* scroller, engine::ui::RecyclingList::CellFactory view);
+    AbstractScrollerController(engine::ui::RecyclingList* scroller,
+                               engine::ui::RecyclingList::CellFactory view);
     ~AbstractScrollerController() override;
 
-    engine::ui::ListCell& GetCellView(engine::ui::RecyclingList& scroller, int dataIndex, int cellIndex) override;
+    engine::ui::ListCell& GetCellView(engine::ui::RecyclingList& scroller, int dataIndex,
+                                      int cellIndex) override;
     float GetCellViewSize(engine::ui::RecyclingList& scroller, int dataIndex) override;
     int GetNumberOfCells(engine::ui::RecyclingList& scroller) override;
     virtual void ScrollerSnapped(engine::ui::RecyclingList& scroller, int cellIndex, int dataIndex,
                                  engine::ui::ListCell* cellView);
     virtual void ScrollingChanged(engine::ui::RecyclingList& scroller, bool scrolling);
-    virtual void ScrollerScrolled(engine::ui::RecyclingList& scroller, engine::ui::Vec2 val, float scrollPosition);
+    virtual void ScrollerScrolled(engine::ui::RecyclingList& scroller, engine::ui::Vec2 val,
+                                  float scrollPosition);
     // Connects the list's events; each wheel then fills its values.
     virtual void Init();
 
@@ -40,13 +43,13 @@ public:
     engine::ui::RecyclingList* scroller = nullptr;
     engine::ui::RecyclingList::CellFactory view;
 
-protected:
+  protected:
     // Fills the wheel with values and shows the first one chosen.
     void Fill(int first, int last);
 
     std::vector<int> _data;
 
-private:
+  private:
     void Choose();
 
     std::string _resultVal;

@@ -21,10 +21,12 @@ constexpr float kColumnWidth = kWheelWidth + kLabelWidth;
 constexpr float kPadding = 40;
 
 // A wheel with its unit label to the right; column counts from the left.
-engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const char* unit, int column) {
+engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const char* unit,
+                                    int column) {
     const float height = AbstractScrollerController::kCellSize * kRows;
     const float x = kPadding + column * kColumnWidth;
-    Node& wheel = card.Add(name).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({x, 0}).Size({kWheelWidth, height});
+    Node& wheel =
+        card.Add(name).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({x, 0}).Size({kWheelWidth, height});
     auto& list = wheel.Ensure<engine::ui::RecyclingList>();
     list.loop = true;
     list.snapping = true;
@@ -33,8 +35,12 @@ engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const c
                            .Colour(Color::Hex("#888888"))
                            .Align(engine::ui::HAlign::Left, engine::ui::VAlign::Middle)
                            .Wrap(engine::ui::TextWrap::None);
-    card.Add(name + "Unit").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({x + kWheelWidth, 0}).Size({kLabelWidth, 60}).Text(
-        unit, label);
+    card.Add(name + "Unit")
+        .Anchor({0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Pos({x + kWheelWidth, 0})
+        .Size({kLabelWidth, 60})
+        .Text(unit, label);
     return list;
 }
 
@@ -67,8 +73,8 @@ Controller::~Controller() {
     // The wheels let go of their lists before the lists go (or forget them if they went already).
     if (!_root.Get()) {
         for (AbstractScrollerController* wheel : std::initializer_list<AbstractScrollerController*>{
-                 minScrollerController.get(), hourScrollerController.get(), dayScrollerController.get(),
-                 monthScrollerController.get()}) {
+                 minScrollerController.get(), hourScrollerController.get(),
+                 dayScrollerController.get(), monthScrollerController.get()}) {
             if (wheel) wheel->scroller = nullptr;
         }
     }
@@ -79,7 +85,9 @@ Controller::~Controller() {
     if (Node* root = _root.Get()) root->Destroy();
 }
 
-Node& Controller::Root() const { return *_root.Get(); }
+Node& Controller::Root() const {
+    return *_root.Get();
+}
 
 void Controller::Start() {
     minScrollerController = std::make_unique<MinScrollerController>(minScroller, numView);

@@ -20,7 +20,7 @@ namespace KeltoProject::UiComponent {
 // The time picker: four looping number wheels (month, day, hour, minute) on a card. The wheels
 // are made when the component starts; each offers its chosen value as ResultVal().
 class Controller : public engine::Component {
-public:
+  public:
     explicit Controller(engine::ui::Node& parent, std::string name = "Controller");
     ~Controller() override;
 
@@ -39,7 +39,7 @@ public:
     std::unique_ptr<DayScrollerController> dayScrollerController;
     std::unique_ptr<MonthScrollerController> monthScrollerController;
 
-private:
+  private:
     engine::ui::NodeRef _root;
 };
 

@@ -6,7 +6,7 @@ namespace KeltoProject::UiComponent {
 
 // The wheel of the day of the month, 1 … 30 whatever the month.
 class DayScrollerController : public AbstractScrollerController {
-public:
+  public:
     using AbstractScrollerController::AbstractScrollerController;
 
     void Init() override;

@@ -6,7 +6,7 @@ namespace KeltoProject::UiComponent {
 
 // The wheel of the hour, 0 … 23.
 class HourScrollerController : public AbstractScrollerController {
-public:
+  public:
     using AbstractScrollerController::AbstractScrollerController;
 
     void Init() override;

@@ -6,7 +6,7 @@ namespace KeltoProject::UiComponent {
 
 // The wheel of the minute, 0 … 59.
 class MinScrollerController : public AbstractScrollerController {
-public:
+  public:
     using AbstractScrollerController::AbstractScrollerController;
 
     void Init() override;

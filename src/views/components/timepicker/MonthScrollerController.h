@@ -6,7 +6,7 @@ namespace KeltoProject::UiComponent {
 
 // The wheel of the month, 1 … 12.
 class MonthScrollerController : public AbstractScrollerController {
-public:
+  public:
     using AbstractScrollerController::AbstractScrollerController;
 
     void Init() override;

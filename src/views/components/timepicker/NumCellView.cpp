@@ -5,7 +5,8 @@
 
 namespace KeltoProject::UiComponent {
 
-NumCellView::NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor, engine::ui::Color focusColor)
+NumCellView::NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor,
+                         engine::ui::Color focusColor)
     : ListCell(node), DefaultColor(defaultColor), FocusColor(focusColor) {
     const auto style = engine::ui::TextStyle{}
                            .Size(static_cast<float>(ZoomOutFontSize))
@@ -15,7 +16,9 @@ NumCellView::NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor,
     Content = node.Add("Content").Stretch().Text("", style).Get<engine::ui::Text>();
 }
 
-void NumCellView::SetData(const std::string& str) { Content->SetText(str); }
+void NumCellView::SetData(const std::string& str) {
+    Content->SetText(str);
+}
 
 void NumCellView::ZoomIn() {
     Content->SetFontSize(static_cast<float>(ZoomInFontSize));

@@ -13,9 +13,10 @@ namespace KeltoProject::UiComponent {
 
 // One number of a wheel. The chosen one is drawn larger and in the focus colour.
 class NumCellView : public engine::ui::ListCell {
-public:
+  public:
     // Builds the cell's label inside node.
-    NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor, engine::ui::Color focusColor);
+    NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor,
+                engine::ui::Color focusColor);
 
     void SetData(const std::string& str);
     void ZoomIn();

@@ -13,7 +13,7 @@ class ScrollBar;
 
 // Keeps a scroll bar in view while its text moves and fades it out once scrolling has stopped.
 class AutoHideBar : public engine::Component {
-public:
+  public:
     explicit AutoHideBar(ScrollBar& bar);
 
     // The bar at its top end, fully shown, no hide pending. Pages call it when they open a text.
@@ -26,7 +26,7 @@ public:
     ScrollBar* mybar = nullptr;
     float delayTime = 1;
 
-private:
+  private:
     engine::Routine DelayHide();
     void ShowFully();
 

@@ -29,7 +29,8 @@ void BuildSpinner(Node& img) {
         const double angle = std::numbers::pi / 2 + 2 * std::numbers::pi * i / kDots;
         const float alpha = 1.0f - 0.8f * static_cast<float>(i) / kDots;
         img.Add("Dot" + std::to_string(i))
-            .Pos({static_cast<float>(kRingRadius * std::cos(angle)), static_cast<float>(kRingRadius * std::sin(angle))})
+            .Pos({static_cast<float>(kRingRadius * std::cos(angle)),
+                  static_cast<float>(kRingRadius * std::sin(angle))})
             .Size({kDotSize, kDotSize})
             .Image(Color::Hex("#3FB8AF").WithAlpha(alpha))
             .Radius(kDotSize / 2)
@@ -64,20 +65,37 @@ void Loading::Build(Node& parent) {
                            .Colour(Color::Hex("#333333"))
                            .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)
                            .Wrap(engine::ui::TextWrap::None);
-    TextCmp = panel.Add("TextCmp").Anchor({0.5f, 0}).Pos({0, 60}).Size({280, 50}).Text("", style).Get<engine::ui::Text>();
+    TextCmp = panel.Add("TextCmp")
+                  .Anchor({0.5f, 0})
+                  .Pos({0, 60})
+                  .Size({280, 50})
+                  .Text("", style)
+                  .Get<engine::ui::Text>();
 }
 
-Node& Loading::Root() const { return *_root.Get(); }
+Node& Loading::Root() const {
+    return *_root.Get();
+}
 
-engine::ui::CanvasGroup& Loading::Group() const { return Root().Group(); }
+engine::ui::CanvasGroup& Loading::Group() const {
+    return Root().Group();
+}
 
-bool Loading::Spinning() const { return _seq && _seq->IsActive(); }
+bool Loading::Spinning() const {
+    return _seq && _seq->IsActive();
+}
 
-void Loading::Init() { Root().SetActive(true); }
+void Loading::Init() {
+    Root().SetActive(true);
+}
 
-void Loading::Display(bool isShow) { Display(isShow, 0); }
+void Loading::Display(bool isShow) {
+    Display(isShow, 0);
+}
 
-void Loading::Display(bool isShow, float duration) { Display(isShow, duration, ""); }
+void Loading::Display(bool isShow, float duration) {
+    Display(isShow, duration, "");
+}
 
 void Loading::Display(bool isShow, float duration, const std::string& text) {
     Node& root = Root();

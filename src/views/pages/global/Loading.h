@@ -17,7 +17,7 @@ namespace KeltoProject::UiViews::Global {
 // The loading overlay: a spinner and a short text over a dimmed screen, catching every touch
 // while a request runs. The spinner turns only while the overlay is shown.
 class Loading : public engine::Component {
-public:
+  public:
     // Builds "Loading" (with "Img" and "TextCmp") under parent, inactive and hidden.
     explicit Loading(engine::ui::Node& parent);
     ~Loading() override;
@@ -37,7 +37,7 @@ public:
     engine::ui::Text* TextCmp = nullptr;
     engine::ui::Node* Img = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& parent);
     void StopSpin();
     void StartSpin();

@@ -18,9 +18,9 @@ using engine::ui::Color;
 using engine::ui::Node;
 
 constexpr float kFadeSeconds = 0.2f;
-constexpr float kBottom = 420;        // the toast's centre above the canvas's bottom edge
-constexpr float kSideMargin = 60;     // the toast never comes closer to the screen's sides
-constexpr float kMaxRadius = 60;      // a one-line toast is a pill, a taller one a rounded panel
+constexpr float kBottom = 420;     // the toast's centre above the canvas's bottom edge
+constexpr float kSideMargin = 60;  // the toast never comes closer to the screen's sides
+constexpr float kMaxRadius = 60;   // a one-line toast is a pill, a taller one a rounded panel
 
 engine::ui::TextStyle ToastStyle() {
     return engine::ui::TextStyle{}
@@ -51,13 +51,16 @@ void MessageView::Build(Node& parent) {
     _root = root.Ref();
     Canvas = &root.Group();
     Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);
-    Node& content = root.Add("Content")
-                        .Stretch({PaddingWidth / 2, PaddingHeight / 2}, {-PaddingWidth / 2, -PaddingHeight / 2})
-                        .Text("", ToastStyle());
+    Node& content =
+        root.Add("Content")
+            .Stretch({PaddingWidth / 2, PaddingHeight / 2}, {-PaddingWidth / 2, -PaddingHeight / 2})
+            .Text("", ToastStyle());
     Content = content.Get<engine::ui::Text>();
 }
 
-Node& MessageView::Root() const { return *_root.Get(); }
+Node& MessageView::Root() const {
+    return *_root.Get();
+}
 
 void MessageView::ShowMsg(const std::string& msg, float sec) {
     if (msg.empty()) return;
@@ -88,6 +91,8 @@ void MessageView::Open(const std::string& text, float duration) {
     Commons::UiCommonUtils::DisplayCanvas(*Canvas, true, duration);
 }
 
-void MessageView::Close(float duration) { Commons::UiCommonUtils::DisplayCanvas(*Canvas, false, duration); }
+void MessageView::Close(float duration) {
+    Commons::UiCommonUtils::DisplayCanvas(*Canvas, false, duration);
+}
 
 }  // namespace KeltoProject

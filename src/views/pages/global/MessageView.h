@@ -16,7 +16,7 @@ namespace KeltoProject {
 // The toast: one short message line over everything. The last call wins: a new message replaces
 // the one on screen at once instead of queueing behind it.
 class MessageView : public engine::Component {
-public:
+  public:
     static constexpr float PaddingWidth = 150;
     static constexpr float PaddingHeight = 60;
 
@@ -38,7 +38,7 @@ public:
     // The last toast routine started; kept after it ends.
     engine::RoutineHandle ShowMsgFunc;
 
-private:
+  private:
     engine::Routine ShowFor(std::string msg, float sec);
     void Build(engine::ui::Node& parent);
 

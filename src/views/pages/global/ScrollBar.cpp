@@ -11,7 +11,11 @@ using engine::ui::Node;
 
 ScrollBar::ScrollBar(Node& parent, std::string name) {
     // Docked to the parent's right edge, full height; pages move or resize it as they need.
-    Node& root = parent.Add(std::move(name)).Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-8, 0}).Size({12, -48});
+    Node& root = parent.Add(std::move(name))
+                     .Anchor({1, 0}, {1, 1})
+                     .Pivot({1, 0.5f})
+                     .Pos({-8, 0})
+                     .Size({12, -48});
     root.Group();
     _root = root.Ref();
     Node& handle = root.Add("Handle").Image(Color::Rgba(0, 0, 0, 0.25f)).Radius(6).Raycast(false);
@@ -23,9 +27,13 @@ ScrollBar::~ScrollBar() {
     if (Node* root = _root.Get()) root->Destroy();
 }
 
-Node& ScrollBar::Root() const { return *_root.Get(); }
+Node& ScrollBar::Root() const {
+    return *_root.Get();
+}
 
-Node& ScrollBar::Handle() const { return *_handle.Get(); }
+Node& ScrollBar::Handle() const {
+    return *_handle.Get();
+}
 
 void ScrollBar::SetValue(float value) {
     value = std::clamp(value, 0.0f, 1.0f);
@@ -45,7 +53,10 @@ void ScrollBar::Place() {
     if (!handle) return;
     // The handle spans [bottom, bottom + size] of the track, in fractions of its height.
     const float bottom = (1 - _handleSize) * _value;
-    handle->Anchor({0, bottom}, {1, bottom + _handleSize}).Pivot({0.5f, 0.5f}).Pos({0, 0}).Size({0, 0});
+    handle->Anchor({0, bottom}, {1, bottom + _handleSize})
+        .Pivot({0.5f, 0.5f})
+        .Pos({0, 0})
+        .Size({0, 0});
 }
 
 }  // namespace KeltoProject

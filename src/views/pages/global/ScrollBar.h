@@ -15,7 +15,7 @@ namespace KeltoProject {
 // the bottom; the handle's size is the fraction of the content in view. The page that scrolls
 // sets the value.
 class ScrollBar {
-public:
+  public:
     explicit ScrollBar(engine::ui::Node& parent, std::string name = "Scrollbar");
     ScrollBar(const ScrollBar&) = delete;
     ScrollBar& operator=(const ScrollBar&) = delete;
@@ -31,7 +31,7 @@ public:
     engine::ui::Node& Root() const;
     engine::ui::Node& Handle() const;
 
-private:
+  private:
     void Place();
 
     float _value = 1;

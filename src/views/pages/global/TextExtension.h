@@ -10,7 +10,7 @@ namespace KeltoProject {
 
 // Cuts a text to what its label shows and ends it with "…".
 class TextExtension {
-public:
+  public:
     TextExtension() = delete;
 
     // Measures how many characters of value the label's rect shows with its own settings.

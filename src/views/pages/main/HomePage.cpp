@@ -1,7 +1,7 @@
 #include "src/views/pages/main/HomePage.h"
 
-#include <array>
 #include <fmt/format.h>
+#include <array>
 
 #include "engine/base/DateTime.h"
 #include "engine/ui/Button.h"
@@ -64,12 +64,16 @@ void HomePage::Build(ui::Node& canvas) {
     // The sky behind the companion; it reaches up under the status bar.
     auto& bg = root->Add("Bg").Stretch().Raycast(false);
     bg.Image(ui::Color::White());
-    bg.Ensure<ui::Gradient>().SetKeys(
-        {{0, ui::Color::Hex("#FBD9C9")}, {0.55f, ui::Color::Hex("#E4EEF6")}, {1, ui::Color::Hex("#CFE8F2")}},
-        {{0, 1}, {1, 1}});
+    bg.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#FBD9C9")},
+                                       {0.55f, ui::Color::Hex("#E4EEF6")},
+                                       {1, ui::Color::Hex("#CFE8F2")}},
+                                      {{0, 1}, {1, 1}});
 
-    const ui::TextStyle clock =
-        ui::TextStyle{}.Size(160).Weight(ui::FontWeight::Light).Colour(kText).Align(ui::HAlign::Left);
+    const ui::TextStyle clock = ui::TextStyle{}
+                                    .Size(160)
+                                    .Weight(ui::FontWeight::Light)
+                                    .Colour(kText)
+                                    .Align(ui::HAlign::Left);
     Time = &root->Add("Time").Anchor({0, 1}).Pivot({0, 1}).Pos({72, -40}).Size({720, 200});
     Time->Text("00:00", clock);
     Dt = &root->Add("Dt").Anchor({0, 1}).Pivot({0, 1}).Pos({84, -240}).Size({720, 64});
@@ -112,7 +116,9 @@ void HomePage::Init() {
     NativeWrapper::set_to_quit(false);
 }
 
-void HomePage::Display(bool isShow) { ShowPageNow(*root, isShow); }
+void HomePage::Display(bool isShow) {
+    ShowPageNow(*root, isShow);
+}
 void HomePage::HandleNotch() {
     const float inset = Main::StatusBarInset();
     root->SetOffsetMax({0, -inset});
@@ -139,13 +145,17 @@ void HomePage::BtnNotification() {
 
 void HomePage::BtnAddSchedule() {
     // No item: a new one; 1: the companion confirms it instead of a toast.
-    EventBus::EmitWithData(EventSet::OpenAddSchedule,
-                           {ViewRouter::ScheduleFinish([this](Models::ActivityPtr) { Refresh(); }),
-                            std::any{}, 1});
+    EventBus::EmitWithData(
+        EventSet::OpenAddSchedule,
+        {ViewRouter::ScheduleFinish([this](Models::ActivityPtr) { Refresh(); }), std::any{}, 1});
 }
 
-void HomePage::BtnSetting() { ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Setting); }
-void HomePage::BtnSign() { ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Sign); }
+void HomePage::BtnSetting() {
+    ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Setting);
+}
+void HomePage::BtnSign() {
+    ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Sign);
+}
 
 void HomePage::HandleEscape() {
     if (is_show_toast) {

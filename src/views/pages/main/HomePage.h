@@ -21,12 +21,11 @@ namespace KeltoProject::UiViews::Home {
 // pages. For now the upcoming items and the companion's bubble are not here; the buttons that
 // lead somewhere real (notifications, add, settings, check-in) do.
 class HomePage : public engine::Component, public IPage, public IHandleEscape, public IHandleNotch {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "HomePage".
     explicit HomePage(engine::ui::Node& parent);
     ~HomePage() override;
     static HomePage* GetInstance() { return _instance; }
-
 
     void Init() override;
     void Display(bool isShow) override;
@@ -59,7 +58,7 @@ public:
     Schedule::Notification* NotificationCenter = nullptr;
     bool is_show_toast = true;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     engine::Routine QuitWindow();
 

@@ -1,8 +1,8 @@
 #include "src/views/pages/main/PageFrame.h"
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/TextStyle.h"
 #include "src/core/Main.h"
 
@@ -16,11 +16,20 @@ ui::Node& BuildPageFrame(ui::Node& canvas, const std::string& name, const std::s
     root.Image(ui::Color::Hex("#F6F8F9"));
     root.Group();
     top = &root.Add("Top").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 140});
-    top->Add("BackToHome").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({24, 0}).Size({120, 120})
+    top->Add("BackToHome")
+        .Anchor({0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Pos({24, 0})
+        .Size({120, 120})
         .Image(ui::Color::Clear())
-        .Add("Icon").Stretch().Icon("chevron_left", 64).Raycast(false);
-    top->Add("Title").Stretch({160, 0}, {-160, 0}).Text(
-        title, ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+        .Add("Icon")
+        .Stretch()
+        .Icon("chevron_left", 64)
+        .Raycast(false);
+    top->Add("Title")
+        .Stretch({160, 0}, {-160, 0})
+        .Text(title,
+              ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
     return root;
 }
 

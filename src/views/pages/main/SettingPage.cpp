@@ -26,10 +26,16 @@ void SettingPage::Init() {
     HandleNotch();
 }
 
-void SettingPage::Display(bool isShow) { ShowPageNow(*root, isShow); }
+void SettingPage::Display(bool isShow) {
+    ShowPageNow(*root, isShow);
+}
 
-void SettingPage::HandleNotch() { PlaceTopBar(*Top, 40); }
+void SettingPage::HandleNotch() {
+    PlaceTopBar(*Top, 40);
+}
 
-void SettingPage::BackToHome() { ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Home); }
+void SettingPage::BackToHome() {
+    ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Home);
+}
 
 }  // namespace KeltoProject::UiViews::Setting

@@ -12,13 +12,15 @@ class Node;
 namespace KeltoProject::UiViews::Setting {
 
 // The settings page, reached from the home page. So far only its heading and the way back.
-class SettingPage : public engine::Component, public IPage, public IHandleEscape, public IHandleNotch {
-public:
+class SettingPage : public engine::Component,
+                    public IPage,
+                    public IHandleEscape,
+                    public IHandleNotch {
+  public:
     // Lays the page out under `parent`; its root node is "SettingPage".
     explicit SettingPage(engine::ui::Node& parent);
     ~SettingPage() override;
     static SettingPage* GetInstance() { return _instance; }
-
 
     void Init() override;
     void Display(bool isShow) override;
@@ -29,7 +31,7 @@ public:
     engine::ui::Node* root = nullptr;
     engine::ui::Node* Top = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline SettingPage* _instance = nullptr;
 };

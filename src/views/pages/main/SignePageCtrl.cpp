@@ -26,10 +26,16 @@ void SignePageCtrl::Init() {
     HandleNotch();
 }
 
-void SignePageCtrl::Display(bool isShow) { ShowPageNow(*root, isShow); }
+void SignePageCtrl::Display(bool isShow) {
+    ShowPageNow(*root, isShow);
+}
 
-void SignePageCtrl::HandleNotch() { PlaceTopBar(*Top, 20); }
+void SignePageCtrl::HandleNotch() {
+    PlaceTopBar(*Top, 20);
+}
 
-void SignePageCtrl::BackToHome() { ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Home); }
+void SignePageCtrl::BackToHome() {
+    ViewRouter::GetInstance()->JumpTo(ViewPageEnum::Home);
+}
 
 }  // namespace KeltoProject::UiViews::Sign

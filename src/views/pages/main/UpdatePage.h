@@ -13,12 +13,11 @@ namespace KeltoProject::UiViews::Update {
 // The overlay that announces a newer version. It shows the version and its notes and can be
 // closed (or, for a forced update, the app quit); downloading and installing are not here yet.
 class UpdatePage : public engine::Component, public IPage {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "UpdatePage".
     explicit UpdatePage(engine::ui::Node& parent);
     ~UpdatePage() override;
     static UpdatePage* GetInstance() { return _instance; }
-
 
     void Init() override;
     void Init(const Models::Net::UpdateInfo& updateInfo);
@@ -35,7 +34,7 @@ public:
     engine::ui::Node* CloseArea = nullptr;
     engine::ui::Node* QuitBtn = nullptr;
 
-private:
+  private:
     void Build(engine::ui::Node& canvas);
     static inline UpdatePage* _instance = nullptr;
     Models::Net::UpdateInfo _info;

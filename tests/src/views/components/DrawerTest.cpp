@@ -9,7 +9,7 @@ namespace KeltoProject::UiComponent {
 namespace {
 
 class DrawerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { _app.scene.Start(); }
 
     Drawer& Make(DrawerDirection direction) {
@@ -25,8 +25,8 @@ TEST_F(DrawerTest, SetPlacesThePanelAtItsEdge) {
     struct Case {
         DrawerDirection direction;
         bool open;
-        float panelX;       // anchored x
-        float panelLeft;    // on screen
+        float panelX;     // anchored x
+        float panelLeft;  // on screen
     };
     const Case cases[] = {
         {DrawerDirection::Left, true, 0, 0},

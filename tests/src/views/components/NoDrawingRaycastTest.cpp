@@ -23,11 +23,13 @@ bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
 
 TEST(NoDrawingRaycastTest, DrawsNothingAndCatchesTouches) {
     Testing::UiScene app;
-    engine::ui::Node& page = app.Root().Add("Page").Stretch().Image(engine::ui::Color::Hex("#F6F8F9"));
+    engine::ui::Node& page =
+        app.Root().Add("Page").Stretch().Image(engine::ui::Color::Hex("#F6F8F9"));
     engine::Renderer before(270, 585);
     before.Render(app.Canvas());
 
-    engine::ui::Node& area = page.Add("Area").Pos({0, 0}).Size({400, 400}).Image(engine::ui::Color::Hex("#3FB8AF"));
+    engine::ui::Node& area =
+        page.Add("Area").Pos({0, 0}).Size({400, 400}).Image(engine::ui::Color::Hex("#3FB8AF"));
     NoDrawingRaycast::Apply(area);
     engine::Renderer after(270, 585);
     after.Render(app.Canvas());

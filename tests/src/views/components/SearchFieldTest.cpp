@@ -12,7 +12,7 @@ namespace KeltoProject::UiComponent {
 namespace {
 
 class SearchFieldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _app.scene.Start();
         _field.OnValueChange = [this](const std::string& text) { _changes.push_back(text); };

@@ -12,13 +12,14 @@ namespace KeltoProject::UiComponent {
 namespace {
 
 ::testing::AssertionResult SameColor(engine::ui::Color a, engine::ui::Color b) {
-    const float d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+    const float d =
+        std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
     if (d < 1e-4f) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colours differ by " << d;
 }
 
 class SliderCtrlTest : public ::testing::Test {
-protected:
+  protected:
     SliderCtrl& Make(bool defaultStatus) {
         auto& slider = _app.scene.Add<SliderCtrl>(_app.Root(), defaultStatus);
         _onX = slider.Block->AnchoredPosition().x;
@@ -26,7 +27,9 @@ protected:
         _app.scene.Start();
         return slider;
     }
-    static engine::ui::Color Background(const SliderCtrl& s) { return s.Root().Get<engine::ui::Image>()->GetColor(); }
+    static engine::ui::Color Background(const SliderCtrl& s) {
+        return s.Root().Get<engine::ui::Image>()->GetColor();
+    }
 
     Testing::UiScene _app;
     float _onX = 0;

@@ -36,7 +36,7 @@ const NumCellView* Row(const engine::ui::RecyclingList& list, const std::string&
 using Strings = std::vector<std::string>;
 
 class TimePickerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _app.scene.Start();
         _app.Run(0.1);
@@ -58,7 +58,11 @@ TEST_F(TimePickerTest, WheelsStartWithTheirFirstValueInTheMiddle) {
         {"minute", _picker.minScroller, _picker.minScrollerController.get(), {"59", "0", "1"}, 60},
         {"hour", _picker.hourScroller, _picker.hourScrollerController.get(), {"23", "0", "1"}, 24},
         {"day", _picker.daycroller, _picker.dayScrollerController.get(), {"30", "1", "2"}, 30},
-        {"month", _picker.monthScroller, _picker.monthScrollerController.get(), {"12", "1", "2"}, 12},
+        {"month",
+         _picker.monthScroller,
+         _picker.monthScrollerController.get(),
+         {"12", "1", "2"},
+         12},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.wheel, nullptr) << c.name;
@@ -95,7 +99,8 @@ TEST_F(TimePickerTest, JumpToStartPutsTheValueInTheSecondRow) {
         int dataIndex;
         Strings rows;
     };
-    const Case cases[] = {{5, {"4", "5", "6"}}, {59, {"58", "59", "0"}}, {1, {"0", "1", "2"}}, {0, {"59", "0", "1"}}};
+    const Case cases[] = {
+        {5, {"4", "5", "6"}}, {59, {"58", "59", "0"}}, {1, {"0", "1", "2"}}, {0, {"59", "0", "1"}}};
     for (const auto& c : cases) {
         _picker.minScrollerController->JumpToStart(c.dataIndex);
         _app.Run(0.3);
@@ -152,7 +157,8 @@ TEST(TimePickerWheel, NonLoopingListIsLeftAtTheTop) {
     list.loop = false;
     MinScrollerController wheel(&list, [](engine::ui::Node& content) {
         engine::ui::Node& cell = content.Add("item");
-        return std::make_unique<NumCellView>(cell, engine::ui::Color::Hex("#888888"), engine::ui::Color::Hex("#3FB8AF"));
+        return std::make_unique<NumCellView>(cell, engine::ui::Color::Hex("#888888"),
+                                             engine::ui::Color::Hex("#3FB8AF"));
     });
     wheel.Init();
     app.Run(0.3);
@@ -162,7 +168,7 @@ TEST(TimePickerWheel, NonLoopingListIsLeftAtTheTop) {
 
 // A wheel without values: jumping does nothing and nothing is chosen.
 class EmptyWheel : public AbstractScrollerController {
-public:
+  public:
     using AbstractScrollerController::AbstractScrollerController;
     void Init() override {
         AbstractScrollerController::Init();
@@ -177,7 +183,8 @@ TEST(TimePickerWheel, EmptyWheelIgnoresJumps) {
     auto& list = node.Ensure<engine::ui::RecyclingList>();
     list.loop = true;
     EmptyWheel wheel(&list, [](engine::ui::Node& content) {
-        return std::make_unique<NumCellView>(content.Add("item"), engine::ui::Color::Black(), engine::ui::Color::Black());
+        return std::make_unique<NumCellView>(content.Add("item"), engine::ui::Color::Black(),
+                                             engine::ui::Color::Black());
     });
     wheel.Init();
     wheel.JumpToStart(0);

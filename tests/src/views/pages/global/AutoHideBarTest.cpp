@@ -10,7 +10,7 @@ namespace KeltoProject {
 namespace {
 
 class AutoHideBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _app.scene.Start();
         _autoHide.Inithis();

@@ -10,7 +10,7 @@ namespace KeltoProject::UiViews::Global {
 namespace {
 
 class LoadingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _app.scene.Start();
         // As the router does at start-up.

@@ -10,7 +10,7 @@ namespace KeltoProject {
 namespace {
 
 class MessageViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { _app.scene.Start(); }
 
     float Alpha() const { return _toast.Canvas->Alpha(); }
@@ -51,7 +51,8 @@ TEST_F(MessageViewTest, IsSizedToItsTextPlusPadding) {
     // A long message wraps inside the screen instead of running off it.
     _toast.ShowMsg("这是一条很长很长的提示信息，它一定放不进一行里面，所以要换行显示出来", 3);
     EXPECT_LE(_toast.Root().RectSize().x, 1080 - 100);
-    EXPECT_GT(_toast.Root().RectSize().y, _toast.Content->Style().size * 2 + MessageView::PaddingHeight);
+    EXPECT_GT(_toast.Root().RectSize().y,
+              _toast.Content->Style().size * 2 + MessageView::PaddingHeight);
 }
 
 TEST_F(MessageViewTest, NewMessageReplacesTheOneShowingAndCountsFromItsOwnCall) {
@@ -87,7 +88,9 @@ TEST_F(MessageViewTest, EmptyMessageLeavesTheToastOnScreenAlone) {
 
 TEST_F(MessageViewTest, CatchesTapsOnlyWhileShown) {
     bool below = false;
-    _app.Root().Add("Below").Stretch().Image(engine::ui::Color::White()).OnClick([&] { below = true; });
+    _app.Root().Add("Below").Stretch().Image(engine::ui::Color::White()).OnClick([&] {
+        below = true;
+    });
     _toast.ShowMsg("提示", 1);
     _app.Run(0.3);
     const auto centre = _toast.Root().WorldRect().Center();

@@ -10,12 +10,13 @@ namespace {
 
 // A one-line label five CJK characters wide (each is one em, 40 units).
 class TextExtensionTest : public ::testing::Test {
-protected:
+  protected:
     engine::ui::Node _root{"Root"};
-    engine::ui::Text& _label = _root.Add("Label")
-                                   .Size({200, 60})
-                                   .Text("", engine::ui::TextStyle{}.Size(40).Wrap(engine::ui::TextWrap::None))
-                                   .Ensure<engine::ui::Text>();
+    engine::ui::Text& _label =
+        _root.Add("Label")
+            .Size({200, 60})
+            .Text("", engine::ui::TextStyle{}.Size(40).Wrap(engine::ui::TextWrap::None))
+            .Ensure<engine::ui::Text>();
 };
 
 TEST_F(TextExtensionTest, MeasuresWhatTheLabelShows) {
@@ -24,11 +25,9 @@ TEST_F(TextExtensionTest, MeasuresWhatTheLabelShows) {
         const char* shown;
     };
     const Case cases[] = {
-        {"一二三四五", "一二三四五"},            // fits exactly: no ellipsis
-        {"一二三四五六", "一二三四…"},           // one too long: count - 1 kept, plus the ellipsis
-        {"一二三四五六七八九十", "一二三四…"},
-        {"一", "一"},
-        {"", ""},
+        {"一二三四五", "一二三四五"},   // fits exactly: no ellipsis
+        {"一二三四五六", "一二三四…"},  // one too long: count - 1 kept, plus the ellipsis
+        {"一二三四五六七八九十", "一二三四…"}, {"一", "一"}, {"", ""},
     };
     for (const auto& c : cases) {
         TextExtension::SetTextWithEllipsis(_label, c.value);
@@ -51,9 +50,9 @@ TEST_F(TextExtensionTest, GivenCountAppliesTheSameRule) {
     const Case cases[] = {
         {"abcdef", 3, "ab…"},
         {"abcdef", 1, "…"},
-        {"abcdef", 6, "abcdef"},   // everything visible
+        {"abcdef", 6, "abcdef"},  // everything visible
         {"abcdef", 9, "abcdef"},
-        {"abcdef", 0, "abcdef"},   // nothing measured: left as it is
+        {"abcdef", 0, "abcdef"},  // nothing measured: left as it is
         {"abcdef", -1, "abcdef"},
         // Counts are UTF-16 units: an emoji is two, and is never cut in half.
         {"\U0001F600\U0001F600\U0001F600", 3, "\U0001F600…"},

@@ -9,7 +9,7 @@ namespace KeltoProject::Commons {
 namespace {
 
 class UiCommonUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { _app.scene.Start(); }
 
     bool CatchesInput() const { return _group.Interactable() && _group.BlocksRaycasts(); }
