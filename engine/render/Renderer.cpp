@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <pango/pangocairo.h>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -92,6 +95,11 @@ bool Renderer::Render(const ui::Canvas& canvas) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
+    // Reading the focus only; Canvas has no const accessor for its event system.
+    const ui::InputField* focused = const_cast<ui::Canvas&>(canvas).Events().Focused();
+    _focusedText = focused ? focused->TextNode() : nullptr;
+    std::erase_if(_hooks, [](const auto& kv) { return !kv.second.first; });
+
     cairo_matrix_t base;
     cairo_matrix_init_scale(&base, Scale(), Scale());
     Painter painter(cr, _shadows, _textures);
@@ -119,6 +127,8 @@ void Renderer::DrawNode(const ui::Node& node, Painter& painter, const cairo_matr
     DrawImage(node, painter, size.x, size.y);
     DrawText(node, painter, size.x, size.y);
     DrawIcon(node, painter, size.x, size.y);
+    if (&node == _focusedText) DrawCaret(node, painter, size.x, size.y);
+    if (!_hooks.empty()) DrawHookOf(node, painter, size.x, size.y);
 
     if (node.ClipsChildren()) painter.PushClip({0, 0, size.x, size.y});
     for (const auto& child : node.Children()) DrawNode(*child, painter, base);
@@ -175,6 +185,40 @@ void Renderer::DrawIcon(const ui::Node& node, Painter& painter, double w, double
     const auto& layout = Layout(node, 1, icon->Glyph(), icon->GlyphStyle(), float(w), 0);
     const ui::Vec2 origin = layout.Origin({float(w), float(h)});
     painter.DrawLayout(layout.Layout(), origin.x, origin.y, ToPaint(icon->GetColor()));
+}
+
+// A steady caret after the text of the field being edited (the field is drawn again whenever
+// its text or focus changes, so no blinking is needed to see where typing goes).
+void Renderer::DrawCaret(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto* text = node.Get<ui::Text>();
+    if (!text) return;
+    const auto& style = text->Style();
+    const auto& layout = Layout(node, 2, text->Value(), style, float(w), 0);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout.Layout(), int(text->Value().size()), &strong, nullptr);
+    const ui::Vec2 origin = layout.Origin({float(w), float(h)});
+    const double x = origin.x + double(strong.x) / PANGO_SCALE;
+    const double y = origin.y + double(strong.y) / PANGO_SCALE;
+    const double height = std::max(double(strong.height) / PANGO_SCALE, double(style.size));
+    painter.FillRect({x, y, 3, height}, ToPaint(style.color.WithAlpha(1)));
+}
+
+void Renderer::DrawHookOf(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto it = _hooks.find(&node);
+    if (it == _hooks.end() || !it->second.first || !it->second.second) return;
+    cairo_t* cr = painter.Cairo();
+    cairo_save(cr);
+    it->second.second(cr, w, h, painter.Alpha());
+    cairo_restore(cr);
+}
+
+void Renderer::SetDrawHook(const ui::Node& node, DrawHook hook) {
+    _hooks[&node] = {node.Ref(), std::move(hook)};
+    Invalidate();
+}
+
+void Renderer::ClearDrawHook(const ui::Node& node) {
+    if (_hooks.erase(&node)) Invalidate();
 }
 
 const ui::TextLayout& Renderer::Layout(const ui::Node& node, int slot, const std::string& text,

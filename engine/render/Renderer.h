@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/ShadowCache.h"
 #include "engine/render/TextureSurfaces.h"
+#include "engine/ui/NodeRef.h"
 #include "engine/ui/TextStyle.h"
 
 namespace engine::ui {
@@ -48,6 +50,14 @@ class Renderer {
     // What shows where no node draws (opaque).
     PaintColor clearColor{0, 0, 0, 1};
 
+    // Custom drawing for one node (the character, say): called after the node's image and text,
+    // before its children, with the context in the node's own frame (top-left origin, y down,
+    // canvas units) and the group alpha to honour. The hook's owner calls the node's
+    // MarkChanged() when its picture moves; the hook goes when the node does.
+    using DrawHook = std::function<void(cairo_t* cr, double width, double height, double alpha)>;
+    void SetDrawHook(const ui::Node& node, DrawHook hook);
+    void ClearDrawHook(const ui::Node& node);
+
   private:
     struct CachedLayout {
         std::string text;
@@ -61,6 +71,8 @@ class Renderer {
     void DrawImage(const ui::Node& node, Painter& painter, double w, double h);
     void DrawText(const ui::Node& node, Painter& painter, double w, double h);
     void DrawIcon(const ui::Node& node, Painter& painter, double w, double h);
+    void DrawCaret(const ui::Node& node, Painter& painter, double w, double h);
+    void DrawHookOf(const ui::Node& node, Painter& painter, double w, double h);
     const ui::TextLayout& Layout(const ui::Node& node, int slot, const std::string& text,
                                  const ui::TextStyle& style, float width, float height);
     void SweepLayouts();
@@ -74,6 +86,8 @@ class Renderer {
     const ui::Canvas* _drawnCanvas = nullptr;
     uint64_t _drawnVersion = 0;
     uint64_t _framesDrawn = 0;
+    const ui::Node* _focusedText = nullptr;  // text node of the field being edited, this frame
+    std::map<const ui::Node*, std::pair<ui::NodeRef, DrawHook>> _hooks;
 };
 
 }  // namespace engine

@@ -101,6 +101,16 @@ void HeadlessRunner::Mic(const ScriptCommand& c) {
     _shell.hooks.OnMicFile(file);
 }
 
+// What the screen does show, to make a failed expectation easy to read.
+std::string HeadlessRunner::ShownTexts() const {
+    const auto texts = VisibleTexts(_shell.GetCanvas());
+    if (texts.empty()) return "; no text is visible";
+    std::string out = "; visible:";
+    for (size_t i = 0; i < texts.size() && i < 6; ++i) out += " \"" + texts[i] + "\"";
+    if (texts.size() > 6) out += " …";
+    return out;
+}
+
 void HeadlessRunner::Execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     auto& events = _shell.GetCanvas().Events();
@@ -148,7 +158,8 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             break;
         case K::ExpectText:
             if (!VisibleTextContains(_shell.GetCanvas(), c.text)) {
-                throw ScriptError(c.line, "no visible text contains \"" + c.text + "\"");
+                throw ScriptError(c.line,
+                                  "no visible text contains \"" + c.text + "\"" + ShownTexts());
             }
             break;
         case K::ExpectNoText:

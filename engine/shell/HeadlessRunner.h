@@ -32,6 +32,7 @@ class HeadlessRunner {
     void Mic(const ScriptCommand& command);
     void Snapshot(const std::string& name);
     void DumpTreeTo(const std::string& file);
+    std::string ShownTexts() const;
     std::filesystem::path Output(const std::filesystem::path& file) const;
 
     Shell& _shell;

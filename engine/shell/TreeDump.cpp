@@ -55,4 +55,13 @@ bool VisibleTextContains(const ui::Canvas& canvas, std::string_view needle) {
     return found;
 }
 
+std::vector<std::string> VisibleTexts(const ui::Canvas& canvas) {
+    std::vector<std::string> texts;
+    ForEachNode(canvas.Root(), [&](const ui::Node& node) {
+        const auto* text = node.Get<ui::Text>();
+        if (text && !text->Value().empty() && node.Visible()) texts.push_back(text->Value());
+    });
+    return texts;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ui {
 class Canvas;
@@ -17,5 +18,7 @@ std::string DumpTree(const ui::Canvas& canvas);
 
 // Whether a visible text node's text contains `needle`.
 bool VisibleTextContains(const ui::Canvas& canvas, std::string_view needle);
+// The non-empty texts of visible text nodes, in tree order (for error messages).
+std::vector<std::string> VisibleTexts(const ui::Canvas& canvas);
 
 }  // namespace engine

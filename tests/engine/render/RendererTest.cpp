@@ -7,8 +7,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 namespace {
@@ -135,6 +137,74 @@ TEST(Renderer, PressedButtonsAreTinted) {
     canvas.Events().PointerUp({540, 1170});
     EXPECT_TRUE(r.Render(canvas));
     EXPECT_EQ(At(r, 50, 100), 0xffffffffu);
+}
+
+TEST(Renderer, TheFieldBeingEditedShowsACaretAfterItsText) {
+    ui::Canvas canvas{2340};
+    auto& field = canvas.Root()
+                      .Add("Field")
+                      .Anchor({0, 1})
+                      .Pivot({0, 1})
+                      .Size({800, 100})
+                      .Image(Color::White());
+    auto& text = field.Add("Text").Stretch();
+    const ui::TextStyle style =
+        ui::TextStyle{}.Size(40).Align(ui::HAlign::Left, ui::VAlign::Middle);
+    text.Text("", style);
+    auto& input = field.Ensure<ui::InputField>();
+    input.SetTextNode(text);
+    input.SetText("周五");
+
+    Renderer r(1080, 2340);
+    r.Render(canvas);
+    const Texture before = r.Frame();
+    input.Select();
+    ASSERT_TRUE(r.Render(canvas));
+    // Only a thin bar right after the text changed.
+    const float end = ui::TextLayout::PreferredWidth("周五", style);
+    int changed = 0, minX = 10000, maxX = -1;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if (At(r, x, y) == before.Pixels()[size_t(y) * 1080 + x]) continue;
+            ++changed;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+    }
+    EXPECT_GT(changed, 80);
+    EXPECT_LE(maxX - minX, 4);
+    EXPECT_NEAR(minX, end, 2);
+
+    input.Deactivate();
+    EXPECT_TRUE(r.Render(canvas));
+    EXPECT_EQ(At(r, minX + 1, 50), before.Pixels()[50 * 1080 + minX + 1]);
+}
+
+TEST(Renderer, DrawHooksPaintInTheNodesFrameUntilTheNodeGoes) {
+    ui::Canvas canvas{2340};
+    auto& stage =
+        canvas.Root().Add("Stage").Anchor({0, 1}).Pivot({0, 1}).Pos({100, -200}).Size({300, 400});
+    double seenW = 0, seenH = 0, seenAlpha = 0;
+    Renderer r(1080, 2340);
+    r.SetDrawHook(stage, [&](cairo_t* cr, double w, double h, double alpha) {
+        seenW = w, seenH = h, seenAlpha = alpha;
+        cairo_rectangle(cr, 0, 0, 10, 10);  // its top-left corner
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_fill(cr);
+    });
+    stage.Alpha(0.5f);
+    r.Render(canvas);
+    EXPECT_EQ(seenW, 300);
+    EXPECT_EQ(seenH, 400);
+    EXPECT_DOUBLE_EQ(seenAlpha, 0.5);
+    EXPECT_EQ(At(r, 105, 205), 0xffff0000u);
+    EXPECT_EQ(At(r, 115, 215), 0xff000000u);
+
+    stage.Destroy();
+    seenW = 0;
+    EXPECT_TRUE(r.Render(canvas));
+    EXPECT_EQ(seenW, 0);
+    EXPECT_EQ(At(r, 105, 205), 0xff000000u);
 }
 
 }  // namespace
