@@ -1,6 +1,9 @@
 #include "engine/ui/TextLayout.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -70,6 +73,19 @@ std::string Utf16Prefix(std::string_view utf8, int units) {
     return std::string(utf8.substr(0, std::min(i, utf8.size())));
 }
 
+namespace {
+PangoContext* sharedContext = nullptr;
+
+// Hands the font caches back at exit, so leak checkers see only our own allocations.
+void ReleaseFonts() {
+    g_object_unref(sharedContext);
+    sharedContext = nullptr;
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+}  // namespace
+
 PangoContext* TextLayout::SharedContext() {
     static PangoContext* context = [] {
         PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
@@ -81,6 +97,8 @@ PangoContext* TextLayout::SharedContext() {
         pango_cairo_context_set_font_options(ctx, options);
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(ctx, FALSE);
+        sharedContext = ctx;
+        std::atexit(ReleaseFonts);
         return ctx;
     }();
     return context;
