@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::tween {
@@ -8,6 +9,12 @@ Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
     _ease = ease;
     _overshoot = overshoot;
     _period = period;
+    _curve = nullptr;
+    return *this;
+}
+
+Tween& Tween::SetEase(std::function<float(float)> curve) {
+    _curve = std::move(curve);
     return *this;
 }
 
@@ -36,7 +43,8 @@ Tween& Tween::OnKill(std::function<void()> fn) { _onKill = std::move(fn); return
 float Tween::EasedFraction(double time) const {
     const float d = Duration();
     if (d <= 0) return 1;
-    return Evaluate(_ease, static_cast<float>(time / d), _overshoot, _period);
+    const float t = static_cast<float>(std::clamp(time / d, 0.0, 1.0));
+    return _curve ? _curve(t) : Evaluate(_ease, t, _overshoot, _period);
 }
 
 void Tween::Advance(double dt) {

@@ -27,6 +27,8 @@ public:
     virtual ~Tween() = default;
 
     Tween& SetEase(Ease ease, float overshoot = kDefaultOvershoot, float period = 0);
+    // A curve of the layout's own: fraction of time (0..1) -> fraction of the way.
+    Tween& SetEase(std::function<float(float)> curve);
     Tween& SetDelay(float seconds);
     // loops: total runs, -1 = forever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
@@ -86,6 +88,7 @@ private:
     float _delay = 0;
     int _loops = 1;
     LoopType _loopType = LoopType::Restart;
+    std::function<float(float)> _curve;
     const void* _target = nullptr;
     std::function<void()> _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
 

@@ -87,7 +87,8 @@ Node* EventSystem::NearestDraggable(Node* from) {
 
 Node* EventSystem::Deliver(Node* from, HandlerSlot slot, PointerEvent& ev) {
     Node* target = NearestWith(from, slot);
-    if (target) {
+    // A node switched off since the press hears nothing more.
+    if (target && target->ActiveInHierarchy()) {
         auto handler = target->Handlers().*slot;  // a copy: the handler may replace itself
         handler(ev);
     }

@@ -170,6 +170,15 @@ TEST_F(TweenTest, ValueAndPause) {
     EXPECT_NEAR(seen, 20, 1e-3);
 }
 
+TEST_F(TweenTest, CustomCurvesShapeTheWay) {
+    node.Pos({0, 0});
+    MoveX(node, 100, 1)->SetEase([](float t) { return t < 0.5f ? 0.0f : 1.0f; });
+    Run(0.4);
+    EXPECT_EQ(node.AnchoredPosition().x, 0);
+    Run(0.2);
+    EXPECT_EQ(node.AnchoredPosition().x, 100);
+}
+
 TEST(TweenRunnerMissing, MakingATweenWithoutARunnerThrows) {
     ui::Canvas canvas(100);
     EXPECT_THROW(Move(canvas.Root().Add("N"), {1, 1}, 1), std::logic_error);
