@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Scene.h"
 #include "engine/base/Time.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::tween {
 namespace {
@@ -177,6 +179,23 @@ TEST_F(TweenTest, CustomCurvesShapeTheWay) {
     EXPECT_EQ(node.AnchoredPosition().x, 0);
     Run(0.2);
     EXPECT_EQ(node.AnchoredPosition().x, 100);
+}
+
+// In a scene the runner moves tweens in LateUpdate, on engine time.
+TEST(TweenScene, TheSceneRunsTweensOnEngineTime) {
+    Time::Reset();
+    Scene scene;
+    scene.Add<TweenRunner>();
+    auto& ui = scene.Add<ui::UiSystem>(2340.0f);
+    scene.Start();
+    ui::Node& toast = ui.GetCanvas().Root().Add("Toast");
+    toast.Group().SetAlpha(0);
+    Fade(toast.Group(), 1, 0.2f)->SetEase(Ease::Linear);
+    for (int i = 0; i < 6; ++i) scene.Frame(1.0 / 60);
+    EXPECT_NEAR(toast.Group().Alpha(), 0.5f, 1e-4);
+    for (int i = 0; i < 6; ++i) scene.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(toast.Group().Alpha(), 1);
+    EXPECT_EQ(ui::UiSystem::GetInstance(), &ui);
 }
 
 TEST(TweenRunnerMissing, MakingATweenWithoutARunnerThrows) {
