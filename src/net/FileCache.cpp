@@ -26,7 +26,7 @@ void FileCache::Init(std::string cachePath) {
     std::lock_guard lock(_lock);
     _cachePath = std::move(cachePath);
     _writeStatus = true;
-    _writer = std::thread(Writer);
+    _writer.thread = std::thread(Writer);
 }
 
 void FileCache::AddWriteTask(std::unique_ptr<FilePackage> pack) {
@@ -41,9 +41,13 @@ void FileCache::Stop() {
         _writeStatus = false;
     }
     _wake.notify_all();
-    if (_writer.joinable()) _writer.join();
+    if (_writer.thread.joinable()) _writer.thread.join();
     std::lock_guard lock(_lock);
     _writeTaskQueue.clear();
+}
+
+FileCache::WriterThread::~WriterThread() {
+    if (thread.joinable()) Stop();
 }
 
 bool FileCache::IsRunning() {

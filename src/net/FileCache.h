@@ -42,7 +42,12 @@ private:
     static inline bool _writeStatus = false;
     static inline std::mutex _lock;
     static inline std::condition_variable _wake;
-    static inline std::thread _writer;
+    // Stops a writer still running when the process ends, so exit never meets a joinable thread.
+    struct WriterThread {
+        std::thread thread;
+        ~WriterThread();
+    };
+    static inline WriterThread _writer;
 };
 
 }  // namespace KeltoProject::Models::Net
