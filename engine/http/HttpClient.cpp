@@ -106,7 +106,6 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request,
     Check(curl_easy_setopt(t.easy, CURLOPT_NOPROGRESS, 0L));
     Check(curl_easy_setopt(t.easy, CURLOPT_XFERINFOFUNCTION, ProgressThunk));
     Check(curl_easy_setopt(t.easy, CURLOPT_XFERINFODATA, &op));
-    Check(curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t));
     if (request.timeoutSeconds > 0) {
         Check(curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds)));
     }
@@ -167,12 +166,20 @@ std::shared_ptr<HttpOperation> HttpClient::GetTexture(
 void HttpClient::Poll() {
     int running = 0;
     curl_multi_perform(_multi, &running);
+    // Collect first: a completion callback may abort other transfers finished in this poll (or
+    // start new ones), so each is found again by its operation, which nothing can reuse.
+    std::vector<std::pair<std::shared_ptr<HttpOperation>, CURLcode>> finished;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        if (t) Finish(*t, msg->data.result);
+        for (const auto& t : _transfers) {
+            if (t->easy == msg->easy_handle) finished.emplace_back(t->op, msg->data.result);
+        }
+    }
+    for (const auto& [op, result] : finished) {
+        const auto it = std::find_if(_transfers.begin(), _transfers.end(),
+                                     [&op = op](const auto& t) { return t->op == op; });
+        if (it != _transfers.end()) Finish(**it, result);
     }
 }
 

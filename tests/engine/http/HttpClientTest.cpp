@@ -192,6 +192,22 @@ TEST_F(HttpClientTest, AbortFinishesAtOnce) {
     EXPECT_EQ(client.InFlight(), 0);
 }
 
+TEST_F(HttpClientTest, ACallbackMayAbortAnotherFinishedRequest) {
+    engine::HttpRequest req;
+    req.url = server.Url("/echo?q=1");
+    std::shared_ptr<engine::HttpOperation> other;
+    int calls = 0;
+    auto first = client.Send(req, [&](const engine::HttpOperation&) {
+        ++calls;
+        client.Abort(other);
+    });
+    other = client.Send(req, [&](const engine::HttpOperation&) { ++calls; });
+    RunUntilDone(client, *first);
+    RunUntilDone(client, *other);
+    EXPECT_EQ(calls, 2);  // each callback once, whichever way the race went
+    EXPECT_EQ(client.InFlight(), 0);
+}
+
 // A routine awaiting a request in a scene whose pump polls the shared client.
 class Fetcher : public engine::Component {
 public:
