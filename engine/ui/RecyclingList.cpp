@@ -129,11 +129,13 @@ void RecyclingList::Layout() {
     const int n = NumberOfCells();
     std::vector<int> wanted;
     if (n > 0 && _source && (!loop || Period() > 0)) {
+        // A sliver thinner than this is float rounding at a row's edge, not a visible row.
+        constexpr float kSliver = 0.01f;
         const float view = _lastViewport;
         for (int k = CellAt(_position); loop || k < n; ++k) {
             const float start = SlotStart(k);
-            if (start >= _position + view) break;
-            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position) wanted.push_back(k);
+            if (start >= _position + view - kSliver) break;
+            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position + kSliver) wanted.push_back(k);
         }
     }
     for (ListCell* cell : std::vector<ListCell*>(_activeCells)) {
