@@ -18,7 +18,11 @@ constexpr const char* Usage =
     "  --port N         port on 127.0.0.1 (default 8765; 0 = any free port)\n"
     "  --settings FILE  the app's settings.json (SERVER_ACCESS_SECRET must match the app's)\n"
     "  --db FILE        SQLite database of received feedback\n"
-    "  --config FILE    JSON: version record, weather, scripted voice replies, static folder\n";
+    "  --config FILE    JSON: version record, weather, scripted voice replies, static folder\n"
+    "config keys: version {version, description, package (file in staticDir/packages/), time,\n"
+    "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
+    "  voiceReplies [SpeechReqItem | {code, data}], staticDir, maxBodyBytes, testRoutes,\n"
+    "  fixedServerTime\n";
 
 struct Options {
     int port = 8765;
@@ -36,7 +40,11 @@ std::optional<Options> Parse(int argc, char** argv) {
         const std::string value = argv[++i];
         if (arg == "--port") {
             size_t used = 0;
-            o.port = std::stoi(value, &used);
+            try {
+                o.port = std::stoi(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
             if (used != value.size() || o.port < 0 || o.port > 65535) {
                 throw std::invalid_argument("--port must be 0..65535");
             }
@@ -100,8 +108,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         return Run(*options);
-    } catch (const std::exception& e) {
+    } catch (const std::invalid_argument& e) {
         std::cerr << "kelto-devserver: " << e.what() << "\n" << Usage;
         return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "kelto-devserver: " << e.what() << "\n";
+        return 1;
     }
 }
