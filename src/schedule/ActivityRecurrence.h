@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/DateTime.h"
+#include "src/models/ActivityData.h"
+
+namespace KeltoProject::Controllers {
+
+// When a repeating item occurs. An item first due at F occurs on day D when F is not later than
+// D at 23:59:59 and D matches its kind: every day; the weekday of F; the day of month of F
+// (so a month without that day has no occurrence).
+class ActivityRecurrence {
+public:
+    static bool OccursOn(const Models::ActivityData& item, const engine::DateTime& day);
+    // The occurrence on `day`: a deep copy of the item (its own FinishSet snapshot) due on that
+    // day at the item's hour, minute and second, with no fraction and no zone mark.
+    static Models::ActivityPtr OccurrenceCopy(const Models::ActivityData& item,
+                                              const engine::DateTime& day);
+    // Marks the days (index 0 = day 1) of `month` on which the item occurs.
+    static void MarkMonth(const Models::ActivityData& item, int year, int month,
+                          std::vector<bool>& days);
+};
+
+}  // namespace KeltoProject::Controllers

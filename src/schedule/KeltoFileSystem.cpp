@@ -1,0 +1,302 @@
+#include "src/schedule/KeltoFileSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "src/core/AESCryptor.h"
+#include "src/core/CommonUtils.h"
+#include "src/core/GameInfo.h"
+#include "src/core/QlLog.h"
+#include "src/models/StoreJson.h"
+#include "src/schedule/ActivityRecurrence.h"
+#include "src/schedule/Guid.h"
+
+namespace KeltoProject::Controllers {
+
+using engine::DateTime;
+using Models::ActivityData;
+using Models::ActivityPtr;
+using Models::LocalData;
+using Models::RepeatStatus;
+
+namespace {
+
+constexpr size_t kReadChunk = 3 * 1024 * 1024;
+
+std::string ReadWhole(const std::string& path) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw std::runtime_error("cannot open " + path);
+    std::string bytes;
+    for (;;) {
+        const size_t had = bytes.size();
+        bytes.resize(had + kReadChunk);
+        const size_t got = std::fread(bytes.data() + had, 1, kReadChunk, file.get());
+        bytes.resize(had + got);
+        if (got == 0) break;
+    }
+    if (std::ferror(file.get())) throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+uint32_t StampOf(const DateTime& deadline) {
+    return static_cast<uint32_t>(Commons::CommonUtils::ToTimeStamp(deadline));
+}
+
+bool IsRepeating(const ActivityData& activity) {
+    return activity.RRuleType != RepeatStatus::NoRepeat;
+}
+
+}  // namespace
+
+KeltoFileSystem::~KeltoFileSystem() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void KeltoFileSystem::Awake() {
+    // A second app on the same folder stops here, before it can reach the store.
+    _lock = std::make_unique<DataDirectoryLock>(engine::DataDirectory::Path());
+    _instance = this;
+    StartUp();
+}
+
+void KeltoFileSystem::OpenReadOnly() {
+    _readOnly = true;
+    AppLocalData = Load();
+    if (!AppLocalData) AppLocalData = std::make_unique<LocalData>();
+}
+
+void KeltoFileSystem::StartUp() {
+    try {
+        AppLocalData = Load();
+        if (!AppLocalData) AppLocalData = Create();
+    } catch (const std::exception& e) {
+        AppLocalData.reset();
+        Recover(e.what());
+    }
+}
+
+// The unreadable bytes are kept in a backup first; only then is the store started afresh, so
+// the user's later changes are kept instead of vanishing into an unloaded store.
+void KeltoFileSystem::Recover(const std::string& reason) {
+    std::optional<std::filesystem::path> backup;
+    try {
+        backup = Backup();
+    } catch (const std::exception& e) {
+        engine::Log::Error("数据加载失败:" + reason + ", 备份失败:" + e.what());
+        return;
+    }
+    const std::string line = "数据加载失败:" + reason + ", 并备份.";
+    engine::Log::Error(line);
+    try {
+        Commons::QlLog::Error(line);
+    } catch (const std::exception&) {
+        // The engine log line above is the one that must be written.
+    }
+    if (!backup) return;
+    _lastBackup = backup;
+    try {
+        Init();
+        _backedUpNotice = true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("新建数据失败:") + e.what());
+    }
+}
+
+bool KeltoFileSystem::TakeBackedUpNotice() {
+    const bool notice = _backedUpNotice;
+    _backedUpNotice = false;
+    return notice;
+}
+
+void KeltoFileSystem::Put(const ActivityPtr& activity) {
+    if (IsRepeating(*activity)) {
+        AppLocalData->RRuleList.push_back(activity);
+        return;
+    }
+    auto& day = AppLocalData->ActivitySortList[LocalData::DayNumber(activity->Deadline)];
+    if (!day) day = std::make_shared<Models::ActivityDayMap>();
+    day->Put(*activity->LocalId, activity);
+}
+
+void KeltoFileSystem::AddActiviy(const ActivityPtr& activity) {
+    if (!activity || !IsInit()) return;
+    activity->LocalId = Commons::Guid::NewGuid();
+    Put(activity);
+}
+
+void KeltoFileSystem::RemoveActivity(const ActivityPtr& activity) {
+    if (!activity || !IsInit() || !activity->LocalId || activity->LocalId->empty()) return;
+    const std::string& id = *activity->LocalId;
+    if (IsRepeating(*activity)) {
+        auto& list = AppLocalData->RRuleList;
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const ActivityPtr& a) { return a->LocalId == id; });
+        if (it != list.end()) list.erase(it);
+        return;
+    }
+    auto& days = AppLocalData->ActivitySortList;
+    const auto day = days.find(LocalData::DayNumber(activity->Deadline));
+    if (day == days.end()) return;
+    day->second->Remove(id);
+    if (day->second->Empty()) days.erase(day);
+}
+
+void KeltoFileSystem::ModifyActivity(const ActivityPtr& activity, const std::string& title,
+                                     const DateTime& newDate, RepeatStatus repeatStatus,
+                                     int advanceTime) {
+    if (!activity || !IsInit()) return;
+    RemoveActivity(activity);
+    activity->Deadline = newDate;
+    activity->Name = title;
+    activity->RRuleType = repeatStatus;
+    activity->advanceTime = advanceTime;
+    AddActiviy(activity);
+}
+
+ActivityPtr KeltoFileSystem::FindStored(const ActivityData& activity) const {
+    if (!activity.LocalId) return nullptr;
+    if (IsRepeating(activity)) {
+        for (const auto& item : AppLocalData->RRuleList) {
+            if (item->LocalId == activity.LocalId) return item;
+        }
+        return nullptr;
+    }
+    const auto& days = AppLocalData->ActivitySortList;
+    const auto day = days.find(LocalData::DayNumber(activity.Deadline));
+    return day == days.end() ? nullptr : day->second->Find(*activity.LocalId);
+}
+
+void KeltoFileSystem::ChangeStatus(const ActivityPtr& activity, bool isSetFinish) {
+    if (activity && IsInit()) {
+        if (const ActivityPtr stored = FindStored(*activity)) {
+            const uint32_t stamp = StampOf(activity->Deadline);
+            if (isSetFinish) {
+                stored->FinishSet.insert(stamp);
+            } else {
+                stored->FinishSet.erase(stamp);
+            }
+        }
+    }
+    Save();
+}
+
+void KeltoFileSystem::Save() { Save(AppLocalData.get()); }
+
+void KeltoFileSystem::Save(LocalData* data) {
+    if (!data) return;
+    if (_readOnly) throw std::logic_error("the store was opened read-only");
+    std::filesystem::create_directories(GameInfo::TEXT_PATH());
+    data->ConvertToStorage();
+    const std::string json = Models::StoreJson::Write(*data);
+    Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
+    const Commons::Bytes sealed = cipher.Encrypt(Commons::ToBytes(json));
+    engine::WriteFileAtomically(
+        GameInfo::USER_DATA_PATH(),
+        std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()), _durableSaves,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+std::unique_ptr<LocalData> KeltoFileSystem::Load() {
+    const std::string path = GameInfo::USER_DATA_PATH();
+    if (!std::filesystem::exists(path)) return nullptr;
+    const std::string bytes = ReadWhole(path);
+    Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
+    const Commons::Bytes plain = cipher.Decrypt(Commons::Bytes(bytes.begin(), bytes.end()));
+    auto data = std::make_unique<LocalData>(Models::StoreJson::Read(
+        std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
+    data->ConvertToUse();
+    return data;
+}
+
+std::unique_ptr<LocalData> KeltoFileSystem::Create() {
+    auto data = std::make_unique<LocalData>();
+    Save(data.get());
+    return data;
+}
+
+std::optional<std::filesystem::path> KeltoFileSystem::Backup() {
+    const std::filesystem::path store = GameInfo::USER_DATA_PATH();
+    if (!std::filesystem::exists(store)) return std::nullopt;
+    std::filesystem::create_directories(GameInfo::TEXT_PATH());
+    const std::filesystem::path backup =
+        std::filesystem::path(GameInfo::TEXT_PATH()) /
+        (DateTime::Now().ToString("yyyyMMddhhmm") + "_" + Commons::Guid::NewGuid());
+    // Durable before anything may replace the store file.
+    engine::WriteFileAtomically(backup, engine::ReadFileBytes(store), true);
+    return backup;
+}
+
+void KeltoFileSystem::Init() { AppLocalData = Create(); }
+
+// --- queries -------------------------------------------------------------------------------
+
+std::vector<ActivityPtr> KeltoFileSystem::GetOneDayActivity(const DateTime& date) const {
+    std::vector<ActivityPtr> list;
+    if (!IsInit()) return list;
+    const auto& days = AppLocalData->ActivitySortList;
+    const auto day = days.find(LocalData::DayNumber(date));
+    if (day != days.end()) {
+        for (const auto& [id, item] : *day->second) list.push_back(item);
+    }
+    for (const auto& item : AppLocalData->RRuleList) {
+        if (ActivityRecurrence::OccursOn(*item, date)) {
+            list.push_back(ActivityRecurrence::OccurrenceCopy(*item, date));
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const ActivityPtr& a, const ActivityPtr& b) {
+        return a->Deadline < b->Deadline;
+    });
+    return list;
+}
+
+std::vector<ActivityPtr> KeltoFileSystem::GetAllActivity(const DateTime& date, int limitDay,
+                                                         bool needSort) const {
+    std::vector<ActivityPtr> list;
+    if (!IsInit()) return list;
+    int taken = 0;
+    const auto& days = AppLocalData->ActivitySortList;
+    for (auto day = days.lower_bound(LocalData::DayNumber(date)); day != days.end(); ++day) {
+        if (limitDay >= 1 && taken == limitDay) break;
+        const size_t first = list.size();
+        for (const auto& [id, item] : *day->second) list.push_back(item);
+        if (needSort) {
+            std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
+                             [](const ActivityPtr& a, const ActivityPtr& b) {
+                                 return a->Deadline < b->Deadline;
+                             });
+        }
+        ++taken;
+    }
+    return list;
+}
+
+std::vector<bool> KeltoFileSystem::GetRRMonthData(const DateTime& date) const {
+    std::vector<bool> days(static_cast<size_t>(DateTime::DaysInMonth(date.Year(), date.Month())));
+    if (!IsInit()) return days;
+    for (const auto& item : AppLocalData->RRuleList) {
+        ActivityRecurrence::MarkMonth(*item, date.Year(), date.Month(), days);
+    }
+    return days;
+}
+
+ActivityPtr KeltoFileSystem::GetRecentlyActivity(const DateTime& date, int rangSec) const {
+    if (!IsInit()) return nullptr;
+    const int64_t range = static_cast<int64_t>(rangSec) * engine::TimeSpan::TicksPerSecond;
+    ActivityPtr best;
+    int64_t bestGap = 0;
+    for (const auto& item : GetOneDayActivity(date)) {
+        const int64_t gap = (item->Deadline - date).Ticks();
+        if (gap <= 0 || gap > range) continue;
+        if (!best || gap < bestGap) {
+            best = item;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+}  // namespace KeltoProject::Controllers

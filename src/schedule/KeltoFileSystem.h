@@ -1,0 +1,90 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "engine/base/DateTime.h"
+#include "src/models/ActivityData.h"
+#include "src/models/LocalData.h"
+#include "src/schedule/DataDirectoryLock.h"
+
+namespace KeltoProject::Controllers {
+
+// The single owner of every schedule item: the encrypted store file GameInfo::USER_DATA_PATH(),
+// loaded when the component is created and kept in memory; pages change items through it and
+// save after each change. Main thread only.
+//
+// Start-up (Awake): takes the data folder's lock (a second running app gets
+// DataDirectoryInUseError out of scene.Add), then loads the file or creates an empty one. A
+// file that cannot be read is copied to a backup, logged, and replaced by a fresh empty store;
+// TakeBackedUpNotice() then says so once.
+class KeltoFileSystem : public engine::Component {
+public:
+    KeltoFileSystem() = default;
+    ~KeltoFileSystem() override;
+
+    static KeltoFileSystem* GetInstance() { return _instance; }
+
+    void Awake() override;
+    // For tools: loads the file without the lock and without ever writing (a missing file is
+    // an empty store in memory). Failures are raised; every save raises std::logic_error.
+    void OpenReadOnly();
+
+    // Null while nothing is loaded.
+    std::unique_ptr<Models::LocalData> AppLocalData;
+
+    void AddActiviy(const Models::ActivityPtr& activity);
+    void RemoveActivity(const Models::ActivityPtr& activity);
+    void ModifyActivity(const Models::ActivityPtr& activity, const std::string& title,
+                        const engine::DateTime& newDate, Models::RepeatStatus repeatStatus,
+                        int advanceTime);
+    // Marks the given occurrence done (or not) in the stored item, then saves.
+    void ChangeStatus(const Models::ActivityPtr& activity, bool isSetFinish);
+    // Write failures are raised; the previous file stays whole.
+    void Save();
+    void Save(Models::LocalData* data);
+    // Null when there is no file; throws when it cannot be read, decrypted or parsed.
+    std::unique_ptr<Models::LocalData> Load();
+    std::unique_ptr<Models::LocalData> Create();
+    // Copies the store file to "yyyyMMddhhmm_GUID" beside it (12-hour clock); the path, or
+    // nothing when there is no file.
+    std::optional<std::filesystem::path> Backup();
+    bool IsInit() const { return AppLocalData != nullptr; }
+    void Init();
+
+    // The day's one-time items (the stored objects) and repeating occurrences (copies), by
+    // deadline.
+    std::vector<Models::ActivityPtr> GetOneDayActivity(const engine::DateTime& date) const;
+    // One-time items from the date's day on, day by day; `limitDay` >= 1 caps the days taken.
+    std::vector<Models::ActivityPtr> GetAllActivity(const engine::DateTime& date, int limitDay,
+                                                    bool needSort) const;
+    // One flag a day of the date's month: some repeating item occurs that day.
+    std::vector<bool> GetRRMonthData(const engine::DateTime& date) const;
+    // The item of date's day due soonest after `date`, at most `rangSec` seconds later.
+    Models::ActivityPtr GetRecentlyActivity(const engine::DateTime& date, int rangSec) const;
+
+    // True once after a start that backed up an unreadable file; the app tells the user.
+    bool TakeBackedUpNotice();
+    const std::optional<std::filesystem::path>& LastBackup() const { return _lastBackup; }
+    // Benchmarks only: skip the fsync of saves.
+    void SetDurableSaves(bool durable) { _durableSaves = durable; }
+
+private:
+    void StartUp();
+    void Recover(const std::string& reason);
+    void Put(const Models::ActivityPtr& activity);
+    Models::ActivityPtr FindStored(const Models::ActivityData& activity) const;
+
+    static inline KeltoFileSystem* _instance = nullptr;
+    std::unique_ptr<DataDirectoryLock> _lock;
+    std::optional<std::filesystem::path> _lastBackup;
+    bool _backedUpNotice = false;
+    bool _readOnly = false;
+    bool _durableSaves = true;
+};
+
+}  // namespace KeltoProject::Controllers
