@@ -224,6 +224,13 @@ void EventSystem::PointerUp(Vec2 position) {
     UpdateHover(nullptr, ev);  // the finger has left the screen
 }
 
+void EventSystem::Scroll(Vec2 position, Vec2 amount) {
+    _seen = true;
+    PointerEvent ev = MakeEvent(position);
+    ev.scroll = amount;
+    Deliver(ev.hit, &PointerHandlers::scroll, ev);
+}
+
 InputField* EventSystem::Focused() const {
     Node* n = _focused.Get();
     return n ? n->Get<InputField>() : nullptr;

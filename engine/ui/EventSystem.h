@@ -43,6 +43,8 @@ public:
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
+    // A mouse wheel turn over a point: goes to the nearest `scroll` handler (scroll lists).
+    void Scroll(Vec2 position, Vec2 amount);
     void KeyDown(Key key);
     void KeyUp(Key key);
     void TextInput(const std::string& utf8);

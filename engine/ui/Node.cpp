@@ -426,6 +426,7 @@ Node& Node::OnPointerExit(std::function<void(PointerEvent&)> fn) { Handlers().ex
 Node& Node::OnBeginDrag(std::function<void(PointerEvent&)> fn) { Handlers().beginDrag = std::move(fn); return *this; }
 Node& Node::OnDrag(std::function<void(PointerEvent&)> fn) { Handlers().drag = std::move(fn); return *this; }
 Node& Node::OnEndDrag(std::function<void(PointerEvent&)> fn) { Handlers().endDrag = std::move(fn); return *this; }
+Node& Node::OnScroll(std::function<void(PointerEvent&)> fn) { Handlers().scroll = std::move(fn); return *this; }
 
 void Node::MarkChanged() const {
     if (Canvas* canvas = GetCanvas()) canvas->MarkChanged();

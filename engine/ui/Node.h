@@ -63,6 +63,7 @@ struct PointerHandlers {
     std::function<void(PointerEvent&)> beginDrag;
     std::function<void(PointerEvent&)> drag;
     std::function<void(PointerEvent&)> endDrag;
+    std::function<void(PointerEvent&)> scroll;  // mouse wheel; the amount is in PointerEvent::scroll
 
     bool HandlesDrag() const { return beginDrag || drag || endDrag; }
 };
@@ -205,6 +206,7 @@ public:
     Node& OnBeginDrag(std::function<void(PointerEvent&)> fn);
     Node& OnDrag(std::function<void(PointerEvent&)> fn);
     Node& OnEndDrag(std::function<void(PointerEvent&)> fn);
+    Node& OnScroll(std::function<void(PointerEvent&)> fn);
 
     // Tells the canvas something visible changed (bumps its version). Elements call it.
     void MarkChanged() const;

@@ -18,6 +18,8 @@ struct PointerEvent {
     Node* dragged = nullptr;       // the node receiving the drag, if any
     bool dragging = false;         // the drag threshold was passed
     bool used = false;             // a handler may set this; informative only
+    Vec2 scroll;                   // wheel events: canvas units to move the content by; y > 0
+                                   // moves it up (towards the list's end), as a finger pushing up
 
     // The position in a node's local frame (origin at its pivot, y up).
     Vec2 LocalPosition(const Node& node) const;

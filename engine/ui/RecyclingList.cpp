@@ -22,6 +22,7 @@ RecyclingList::RecyclingList(Node& owner) : Element(owner) {
     owner.Handlers().beginDrag = [this](PointerEvent& ev) { BeginDrag(ev); };
     owner.Handlers().drag = [this](PointerEvent& ev) { Drag(ev); };
     owner.Handlers().endDrag = [this](PointerEvent& ev) { EndDrag(ev); };
+    owner.Handlers().scroll = [this](PointerEvent& ev) { Scroll(ev); };
 }
 
 RecyclingList::~RecyclingList() = default;
@@ -311,6 +312,15 @@ void RecyclingList::EndDrag(PointerEvent&) {
     _snapPending = snapping;
 }
 
+void RecyclingList::Scroll(PointerEvent& ev) {
+    if (_dragging) return;
+    _animation.running = false;
+    _velocity = 0;
+    ApplyPosition(Clamp(_position + Axis(ev.scroll)));
+    _snapPending = snapping;
+    _wheelRest = 0.15f;
+}
+
 void RecyclingList::Update(float dt) {
     if (ViewportSize() != _lastViewport) Layout();
     if (dt <= 0) return;
@@ -334,6 +344,10 @@ void RecyclingList::Update(float dt) {
         const float now = (_position - _lastPosition) / dt;
         _velocity += (now - _velocity) * std::min(1.0f, dt * 10);
         _lastPosition = _position;
+        return;
+    }
+    if (_wheelRest > 0) {
+        _wheelRest -= dt;
         return;
     }
     const float bounded = Clamp(_position);

@@ -97,6 +97,8 @@ public:
     void BeginDrag(PointerEvent& ev);
     void Drag(PointerEvent& ev);
     void EndDrag(PointerEvent& ev);
+    // Mouse wheel: moves by the event's scroll amount; a snapping list snaps once the wheel rests.
+    void Scroll(PointerEvent& ev);
 
     void Update(float deltaSeconds);
 
@@ -142,6 +144,7 @@ private:
     float _movedThisFrame = 0;
     Animation _animation;
     float _lastViewport = -1;
+    float _wheelRest = 0;  // seconds until a wheel-moved list may snap
     int _fillData = -1;  // the slot being filled while the source makes a view
     int _fillCell = 0;
 };

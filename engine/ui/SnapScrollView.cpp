@@ -17,6 +17,7 @@ SnapScrollView::SnapScrollView(Node& owner) : Element(owner) {
     owner.Handlers().beginDrag = [this](PointerEvent& ev) { BeginDrag(ev); };
     owner.Handlers().drag = [this](PointerEvent& ev) { Drag(ev); };
     owner.Handlers().endDrag = [this](PointerEvent& ev) { EndDrag(ev); };
+    owner.Handlers().scroll = [this](PointerEvent& ev) { Scroll(ev); };
 }
 
 SnapScrollView::~SnapScrollView() = default;
@@ -191,8 +192,22 @@ void SnapScrollView::EndDrag(PointerEvent&) {
     if (!inertia || std::abs(_velocity) < snapVelocityThreshold || Clamp(_position) != _position) SnapToNearest();
 }
 
+void SnapScrollView::Scroll(PointerEvent& ev) {
+    if (_dragging || _count == 0) return;
+    _animation.running = false;
+    _velocity = 0;
+    const float span = std::max(cellInterval * ViewportSize(), 1e-3f);
+    SetPosition(Clamp(_position + (axis == ScrollAxis::Vertical ? ev.scroll.y : ev.scroll.x) / span));
+    _wheelRest = 0.15f;
+}
+
 void SnapScrollView::Update(float dt) {
     if (dt <= 0) return;
+    if (_wheelRest > 0) {
+        _wheelRest -= dt;
+        if (_wheelRest <= 0) SnapToNearest();
+        return;
+    }
     if (_animation.running) {
         _animation.elapsed += dt;
         const float f = std::min(1.0f, _animation.elapsed / _animation.duration);

@@ -55,6 +55,8 @@ public:
     void BeginDrag(PointerEvent& ev);
     void Drag(PointerEvent& ev);
     void EndDrag(PointerEvent& ev);
+    // Mouse wheel: moves by the amount, snapping once the wheel rests.
+    void Scroll(PointerEvent& ev);
 
     void Update(float deltaSeconds);
 
@@ -88,6 +90,7 @@ private:
     Vec2 _dragStartPointer;
     float _lastPosition = 0;
     Animation _animation;
+    float _wheelRest = 0;  // seconds until a wheel-moved view snaps
 };
 
 }  // namespace engine::ui

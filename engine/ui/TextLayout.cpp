@@ -81,8 +81,6 @@ void ReleaseFonts() {
     g_object_unref(sharedContext);
     sharedContext = nullptr;
     pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 }  // namespace
 

@@ -277,6 +277,23 @@ TEST_F(RecyclingListTest, ACardCanHandVerticalDragsToTheList) {
     EXPECT_FLOAT_EQ(list.ScrollPosition(), 30);  // from the drag's start at 90
 }
 
+TEST_F(RecyclingListTest, TheMouseWheelScrollsAndSnapsWhenItRests) {
+    Make(60, 75, false);
+    list.snapping = true;
+    int snapped = -1;
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snapped = dataIndex; };
+    // Over a cell: the wheel reaches the list through its child.
+    canvas.Events().Scroll({200, 100}, {0, 100});
+    canvas.Events().Scroll({200, 100}, {0, 100});
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 200);
+    Frames(3);
+    EXPECT_EQ(snapped, -1);  // still turning
+    Frames(60);
+    // The viewport's centre (200 + 112.5) lies in item 4 (300..375), which comes to the centre.
+    EXPECT_EQ(snapped, 4);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 225);
+}
+
 TEST_F(RecyclingListTest, ReloadGoesBackToTheTopAndAsksAgain) {
     Make(60, 75, false);
     list.SetScrollPosition(1000);

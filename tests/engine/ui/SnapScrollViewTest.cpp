@@ -115,6 +115,15 @@ TEST_F(SnapScrollViewTest, DragsSnapToTheNearestItem) {
     EXPECT_FLOAT_EQ(view.Position(), static_cast<float>(view.SelectedIndex()));
 }
 
+TEST_F(SnapScrollViewTest, TheMouseWheelStepsAndSnaps) {
+    view.JumpTo(10);
+    canvas.Events().Scroll({150, 250}, {0, 130});  // 1.3 rows on
+    EXPECT_NEAR(view.Position(), 11.3f, 1e-4);
+    Frames(60);
+    EXPECT_FLOAT_EQ(view.Position(), 11);
+    EXPECT_EQ(view.SelectedIndex(), 11);
+}
+
 TEST_F(SnapScrollViewTest, StaysWithinItsItems) {
     view.JumpTo(0);
     EventSystem& ev = canvas.Events();
