@@ -168,7 +168,11 @@ int TextLayout::VisibleCharacterCount(Vec2 boxSize) const {
         if (lineVisible && previousLineVisible && line->start_index > previousEnd) {
             units += Utf16UnitsOf(std::string_view(_text).substr(previousEnd, line->start_index - previousEnd));
         }
-        if (lineVisible) {
+        if (lineVisible && _width > 0) {
+            // Wrapped to the box's width: the whole line shows (a space at the break may hang
+            // past the edge, but it is part of what is shown).
+            units += Utf16UnitsOf(std::string_view(_text).substr(line->start_index, line->length));
+        } else if (lineVisible) {
             for (int i = line->start_index; i < line->start_index + line->length;) {
                 PangoRectangle pos;
                 pango_layout_index_to_pos(_layout, i, &pos);
