@@ -103,11 +103,14 @@ TEST_F(MessageViewTest, CatchesTapsOnlyWhileShown) {
     EXPECT_TRUE(below);
 }
 
-TEST(MessageViewInstance, IsClearedWhenDestroyed) {
+TEST(MessageViewInstance, IsClearedWhenDestroyedEvenMidToast) {
     Testing::UiScene app;
     auto& toast = app.scene.Add<MessageView>(app.Root());
     ASSERT_EQ(MessageView::GetInstance(), &toast);
+    toast.ShowMsg("提示", 1);
+    app.Run(0.1);  // mid fade-in: its routine and fade must go with it
     app.scene.Destroy(toast);
+    app.Run(1.5);
     EXPECT_EQ(MessageView::GetInstance(), nullptr);
     EXPECT_EQ(app.Root().Find("MessageView"), nullptr);
 }
