@@ -43,6 +43,9 @@ TEST(TextLayout, VisibleCharactersFollowTheBox) {
         {"fits exactly", "一二三四五六七八九十", {400, line + 1}, 10},
         {"lower than a line", twenty, {400, line / 2}, 0},
         {"latin and a surrogate pair count in UTF-16 units", "ab😀", {400, line + 1}, 4},
+        {"words wrapped whole, the space at the break counts", "hello world", {130, 2 * line + 1}, 11},
+        {"a line break between shown lines counts", "一二\n三四", {400, 2 * line + 1}, 5},
+        {"only the first of two paragraphs fits", "一二\n三四", {400, line + 1}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
