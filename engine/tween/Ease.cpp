@@ -9,17 +9,27 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float InQuad(float t) { return t * t; }
-float OutQuad(float t) { return 1 - (1 - t) * (1 - t); }
-float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2; }
+float InQuad(float t) {
+    return t * t;
+}
+float OutQuad(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
+float InOutQuad(float t) {
+    return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+}
 
 // One run of a flash, rising 0 -> 1 over u in 0..1, shaped by the flash kind.
 float FlashShape(Ease ease, float u) {
     switch (ease) {
-        case Ease::InFlash: return InQuad(u);
-        case Ease::OutFlash: return OutQuad(u);
-        case Ease::InOutFlash: return InOutQuad(u);
-        default: return u;
+        case Ease::InFlash:
+            return InQuad(u);
+        case Ease::OutFlash:
+            return OutQuad(u);
+        case Ease::InOutFlash:
+            return InOutQuad(u);
+        default:
+            return u;
     }
 }
 
@@ -50,17 +60,28 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float s = overshoot;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return InQuad(t);
-        case Ease::OutQuad: return OutQuad(t);
-        case Ease::InOutQuad: return InOutQuad(t);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InBack: return (s + 1) * t * t * t - s * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return InQuad(t);
+        case Ease::OutQuad:
+            return OutQuad(t);
+        case Ease::InOutQuad:
+            return InOutQuad(t);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InBack:
+            return (s + 1) * t * t * t - s * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (s + 1) * u * u * u + s * u * u;
@@ -75,7 +96,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return Flash(ease, t, overshoot, period);
+        case Ease::InOutFlash:
+            return Flash(ease, t, overshoot, period);
     }
     return t;
 }

@@ -4,15 +4,26 @@ namespace engine::tween {
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
     // Flashes: the value runs back and forth between start and end `overshoot` times (a count;
     // with a fraction the last run stops part way, so even and fractional counts end short of the
     // end value). The In/Out/InOut forms ease each run. `period` in -1..1 weights the runs:
     // above 0 they die down towards the final value, below 0 they grow from it.
-    Flash, InFlash, OutFlash, InOutFlash,
+    Flash,
+    InFlash,
+    OutFlash,
+    InOutFlash,
 };
 
 inline constexpr float kDefaultOvershoot = 1.70158f;

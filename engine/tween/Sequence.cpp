@@ -15,7 +15,8 @@ SequencePtr Sequence::Create() {
 
 Sequence& Sequence::Add(float start, TweenPtr tween) {
     if (!tween) throw std::invalid_argument("Sequence: null tween");
-    if (tween->_started || tween->_inSequence) throw std::logic_error("Sequence: the tween has already started");
+    if (tween->_started || tween->_inSequence)
+        throw std::logic_error("Sequence: the tween has already started");
     tween->_inSequence = true;
     if (TweenRunner* runner = TweenRunner::GetInstance()) runner->Release(*tween);
     Item item;
@@ -26,7 +27,8 @@ Sequence& Sequence::Add(float start, TweenPtr tween) {
     item.tween = std::move(tween);
     _duration = std::max(_duration, start + item.span);
     _items.push_back(std::move(item));
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(_items.begin(), _items.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
     return *this;
 }
 
@@ -35,9 +37,13 @@ Sequence& Sequence::Append(TweenPtr tween) {
     return Add(_duration, std::move(tween));
 }
 
-Sequence& Sequence::Join(TweenPtr tween) { return Add(_lastStart, std::move(tween)); }
+Sequence& Sequence::Join(TweenPtr tween) {
+    return Add(_lastStart, std::move(tween));
+}
 
-Sequence& Sequence::Insert(float atTime, TweenPtr tween) { return Add(atTime, std::move(tween)); }
+Sequence& Sequence::Insert(float atTime, TweenPtr tween) {
+    return Add(atTime, std::move(tween));
+}
 
 Sequence& Sequence::AppendInterval(float seconds) {
     _lastStart = _duration;
@@ -45,7 +51,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(_duration, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(_duration, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     Item item;
@@ -53,7 +61,8 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     item.callback = std::move(fn);
     _duration = std::max(_duration, atTime);
     _items.push_back(std::move(item));
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(_items.begin(), _items.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
     return *this;
 }
 
@@ -103,7 +112,9 @@ void Sequence::MoveTo(double time) {
 void Sequence::ApplyAt(double time, int loop, bool reversed) {
     const double t = reversed ? _duration - time : time;
     if (loop != _loop) {
-        const bool restart = _loop >= 0 && !reversed && (GetLoopType() == LoopType::Restart || GetLoopType() == LoopType::Incremental);
+        const bool restart =
+            _loop >= 0 && !reversed &&
+            (GetLoopType() == LoopType::Restart || GetLoopType() == LoopType::Incremental);
         _loop = loop;
         for (auto& item : _items) item.fired = false;
         if (restart) MoveTo(0);

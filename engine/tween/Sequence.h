@@ -12,7 +12,7 @@ namespace engine::tween {
 // it with the last appended one, Insert at a given time. A tween given to a sequence is played by
 // it (the runner lets go of it) and must not have started. Loops restart (or yoyo) the timeline.
 class Sequence : public Tween {
-public:
+  public:
     // A new empty sequence handed to the runner.
     static std::shared_ptr<Sequence> Create();
 
@@ -25,17 +25,17 @@ public:
 
     float Duration() const override { return _duration; }
 
-protected:
+  protected:
     void ApplyAt(double time, int loop, bool reversed) override;
 
-private:
+  private:
     struct Item {
         float start = 0;
-        float span = 0;                 // the tween's delay and runs
-        TweenPtr tween;                 // or a callback
+        float span = 0;  // the tween's delay and runs
+        TweenPtr tween;  // or a callback
         std::function<void()> callback;
-        double applied = -1;            // last local time given to the tween; -1 = never
-        bool fired = false;             // the callback ran in this run
+        double applied = -1;  // last local time given to the tween; -1 = never
+        bool fired = false;   // the callback ran in this run
     };
     Sequence& Add(float start, TweenPtr tween);
     void MoveTo(double time);
@@ -44,8 +44,8 @@ private:
     std::vector<Item> _items;
     float _duration = 0;
     float _lastStart = 0;
-    double _time = 0;      // timeline position last shown
-    int _loop = -1;        // run last shown
+    double _time = 0;  // timeline position last shown
+    int _loop = -1;    // run last shown
 };
 
 using SequencePtr = std::shared_ptr<Sequence>;

@@ -34,11 +34,26 @@ Tween& Tween::SetTarget(const void* target) {
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn) { _onStart = std::move(fn); return *this; }
-Tween& Tween::OnUpdate(std::function<void()> fn) { _onUpdate = std::move(fn); return *this; }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { _onStepComplete = std::move(fn); return *this; }
-Tween& Tween::OnComplete(std::function<void()> fn) { _onComplete = std::move(fn); return *this; }
-Tween& Tween::OnKill(std::function<void()> fn) { _onKill = std::move(fn); return *this; }
+Tween& Tween::OnStart(std::function<void()> fn) {
+    _onStart = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+    _onUpdate = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> fn) {
+    _onStepComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    _onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnKill(std::function<void()> fn) {
+    _onKill = std::move(fn);
+    return *this;
+}
 
 float Tween::EasedFraction(double time) const {
     const float d = Duration();

@@ -20,7 +20,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // at time T reaches its end value in the first frame at or after T + 0.2. Its start value is read
 // when it starts (after its delay). Duration 0 completes on that first frame.
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -65,7 +65,7 @@ public:
     // Puts the tween at `time` seconds into its loops (after the delay), forwards or back.
     void Goto(double time);
 
-protected:
+  protected:
     // Called once when the tween starts, to read start values.
     virtual void Startup() {}
     // Shows run `loop` at `time` seconds into the run (0..Duration()); `reversed` for the back
@@ -75,7 +75,7 @@ protected:
     bool IncrementalLoops() const { return _loopType == LoopType::Incremental; }
     LoopType GetLoopType() const { return _loopType; }
 
-private:
+  private:
     friend class Sequence;
     friend class TweenRunner;
     void Finish();

@@ -7,7 +7,9 @@
 
 namespace engine::tween {
 
-TweenRunner::TweenRunner() { _instance = this; }
+TweenRunner::TweenRunner() {
+    _instance = this;
+}
 
 TweenRunner::~TweenRunner() {
     if (_instance == this) _instance = nullptr;
@@ -19,7 +21,9 @@ TweenRunner& Runner() {
     return *runner;
 }
 
-void TweenRunner::LateUpdate() { Tick(Time::DeltaTime()); }
+void TweenRunner::LateUpdate() {
+    Tick(Time::DeltaTime());
+}
 
 void TweenRunner::Tick(double dt) {
     const long long frame = Time::FrameCount();

@@ -12,7 +12,7 @@ namespace engine::tween {
 // engine's frame time in LateUpdate, after the components' Update and routines. Tweens made
 // while no runner exists throw std::logic_error.
 class TweenRunner : public Component {
-public:
+  public:
     TweenRunner();
     ~TweenRunner() override;
 
@@ -28,7 +28,7 @@ public:
     void KillAll();
     size_t ActiveCount() const { return _tweens.size(); }
 
-private:
+  private:
     friend class Sequence;
     void Release(const Tween& tween);
 

@@ -11,20 +11,30 @@
 namespace engine::tween {
 
 // Linear blends; t beyond 1 extrapolates (incremental loops use it).
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline ui::Vec2 Lerp(ui::Vec2 a, ui::Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline ui::Vec2 Lerp(ui::Vec2 a, ui::Vec2 b, float t) {
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 inline ui::Color Lerp(ui::Color a, ui::Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
-inline float Add(float a, float b) { return a + b; }
-inline ui::Vec2 Add(ui::Vec2 a, ui::Vec2 b) { return a + b; }
-inline ui::Color Add(ui::Color a, ui::Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline float Add(float a, float b) {
+    return a + b;
+}
+inline ui::Vec2 Add(ui::Vec2 a, ui::Vec2 b) {
+    return a + b;
+}
+inline ui::Color Add(ui::Color a, ui::Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 // Moves one value of type T (float, Vec2, Color) from its start to `to` through a getter and a
 // setter. With an `alive` check the tween kills itself once its target is gone.
 template <class T>
 class Tweener : public Tween {
-public:
+  public:
     Tweener(std::function<T()> getter, std::function<void(T)> setter, T to, float duration)
         : _getter(std::move(getter)), _setter(std::move(setter)), _to(to), _duration(duration) {}
 
@@ -47,7 +57,7 @@ public:
     T StartValue() const { return _from; }
     T EndValue() const { return _to; }
 
-protected:
+  protected:
     void Startup() override {
         if (_alive && !_alive()) {
             Kill();
@@ -66,7 +76,7 @@ protected:
         _setter(Lerp(_from, _to, f));
     }
 
-private:
+  private:
     std::function<T()> _getter;
     std::function<void(T)> _setter;
     std::function<bool()> _alive;

@@ -8,7 +8,7 @@ namespace engine::ui {
 // width, HeightControlsWidth the width from the height; FitInParent and EnvelopeParent size the
 // node inside or around the parent (centred anchors). Applied when changed and in the layout pass.
 class AspectRatioFitter : public Element {
-public:
+  public:
     enum class Mode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
     using Element::Element;
@@ -19,7 +19,7 @@ public:
     void SetRatio(float ratio);
     void Apply();
 
-private:
+  private:
     Mode _mode = Mode::None;
     float _ratio = 1;
 };

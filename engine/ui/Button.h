@@ -10,7 +10,7 @@ namespace engine::ui {
 // A tap target. While the finger is down on it the renderer multiplies its image colour by
 // pressedTint; a click (down and up on it without a drag) calls OnClick when interactable.
 class Button : public Element {
-public:
+  public:
     explicit Button(Node& owner);
 
     std::function<void()> OnClick;
@@ -22,7 +22,7 @@ public:
     // Interactable here and in every canvas group above.
     bool IsInteractable() const;
 
-private:
+  private:
     friend class EventSystem;
     void SetPressed(bool on);
 

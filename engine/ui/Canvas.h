@@ -14,7 +14,7 @@ namespace engine::ui {
 // (its root is named "Canvas") and the event system. Version() grows whenever something visible
 // changes, so the renderer draws only frames where it moved.
 class Canvas {
-public:
+  public:
     static constexpr float kWidth = 1080;
 
     explicit Canvas(float height = 2340);
@@ -44,7 +44,7 @@ public:
     // name ancestors in that order at any depth ("Tutorial/BtnNext").
     std::vector<Node*> Match(std::string_view path) const;
 
-private:
+  private:
     float _height = 2340;
     uint64_t _version = 1;
     std::unique_ptr<Node> _root;

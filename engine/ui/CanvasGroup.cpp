@@ -14,6 +14,8 @@ void CanvasGroup::SetInteractable(bool on) {
     Changed();
 }
 
-void CanvasGroup::SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+    _blocksRaycasts = on;
+}
 
 }  // namespace engine::ui

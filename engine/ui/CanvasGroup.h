@@ -8,7 +8,7 @@ namespace engine::ui {
 // group with blocksRaycasts off is invisible to hits (touches go through to what lies below); under
 // a group with interactable off, hits still land (and stop there) but no handler in it is called.
 class CanvasGroup : public Element {
-public:
+  public:
     using Element::Element;
 
     float Alpha() const { return _alpha; }
@@ -18,7 +18,7 @@ public:
     void SetInteractable(bool on);
     void SetBlocksRaycasts(bool on);
 
-private:
+  private:
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

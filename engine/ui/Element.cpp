@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-void Element::Changed() const { _owner->MarkChanged(); }
+void Element::Changed() const {
+    _owner->MarkChanged();
+}
 
 }  // namespace engine::ui

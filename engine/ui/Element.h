@@ -6,7 +6,7 @@ class Node;
 
 // Base of what can be attached to a node. An element lives and dies with its node.
 class Element {
-public:
+  public:
     explicit Element(Node& owner) : _owner(&owner) {}
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
@@ -14,10 +14,10 @@ public:
 
     Node& Owner() const { return *_owner; }
 
-protected:
+  protected:
     void Changed() const;  // the owner's MarkChanged()
 
-private:
+  private:
     Node* _owner = nullptr;
 };
 

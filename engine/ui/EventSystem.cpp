@@ -52,7 +52,9 @@ bool IsClickable(const Node& n) {
 
 }  // namespace
 
-Node* EventSystem::Raycast(Vec2 position) const { return HitTest(_canvas->Root(), position); }
+Node* EventSystem::Raycast(Vec2 position) const {
+    return HitTest(_canvas->Root(), position);
+}
 
 std::vector<Node*> EventSystem::RaycastAll(Vec2 position) const {
     std::vector<Node*> out;
@@ -60,7 +62,9 @@ std::vector<Node*> EventSystem::RaycastAll(Vec2 position) const {
     return out;
 }
 
-bool EventSystem::IsPointerOverUI() const { return _seen && IsPointerOverUI(_last); }
+bool EventSystem::IsPointerOverUI() const {
+    return _seen && IsPointerOverUI(_last);
+}
 
 Node* EventSystem::NearestWith(Node* from, HandlerSlot slot) {
     for (Node* n = from; n; n = n->Parent()) {
@@ -187,7 +191,8 @@ void EventSystem::PointerMove(Vec2 position) {
     if (_dragging && dragTarget) Deliver(dragTarget, &PointerHandlers::drag, ev);
     if (!_dragging) {
         if (Node* c = _clickTarget.Get()) {
-            if (auto* b = c->Get<Button>(); b && b->IsInteractable()) b->SetPressed(NearestClickable(ev.hit) == c);
+            if (auto* b = c->Get<Button>(); b && b->IsInteractable())
+                b->SetPressed(NearestClickable(ev.hit) == c);
         }
     }
 }
@@ -197,7 +202,8 @@ void EventSystem::PointerUp(Vec2 position) {
     if (!(position == _last)) PointerMove(position);
     PointerEvent ev = MakeEvent(position);
     if (Node* pressed = _pressed.Get()) {
-        if (NearestWith(pressed, &PointerHandlers::up) == pressed) Deliver(pressed, &PointerHandlers::up, ev);
+        if (NearestWith(pressed, &PointerHandlers::up) == pressed)
+            Deliver(pressed, &PointerHandlers::up, ev);
     }
     Node* click = _clickTarget.Get();
     if (click) {
@@ -211,7 +217,8 @@ void EventSystem::PointerUp(Vec2 position) {
             fn(ev);
         }
         click = _clickTarget.Get();
-        if (auto* b = click ? click->Get<Button>() : nullptr; b && b->IsInteractable() && b->OnClick) {
+        if (auto* b = click ? click->Get<Button>() : nullptr;
+            b && b->IsInteractable() && b->OnClick) {
             auto fn = b->OnClick;
             fn();
         }

@@ -29,7 +29,7 @@ struct PointerHandlers;
 //    finger comes up over the same click handler and no drag began; then exit for what it left.
 // Handlers inside a canvas group that is not interactable are skipped.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Canvas& canvas) : _canvas(&canvas) {}
 
     float dragThreshold = 10;
@@ -71,7 +71,7 @@ public:
     InputField* Focused() const;
     void SetFocus(InputField* field);
 
-private:
+  private:
     using HandlerSlot = std::function<void(PointerEvent&)> PointerHandlers::*;
     // Calls the slot on the nearest node from `from` upwards that has it; returns that node.
     Node* Deliver(Node* from, HandlerSlot slot, PointerEvent& ev);
@@ -88,14 +88,14 @@ private:
     Vec2 _press;
     double _pressTime = 0;
     bool _dragging = false;
-    NodeRef _pressed;     // got `down`
+    NodeRef _pressed;  // got `down`
     NodeRef _clickTarget;
     NodeRef _dragTarget;
     std::vector<NodeRef> _hovered;  // nodes the finger is in, innermost first
     std::set<Key> _keysDown;
     std::set<Key> _keysUp;
     bool _editingKey = false;  // the key now down went to a field
-    NodeRef _focused;  // the node of the focused input field
+    NodeRef _focused;          // the node of the focused input field
 };
 
 }  // namespace engine::ui

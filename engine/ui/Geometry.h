@@ -15,8 +15,16 @@ struct Vec2 {
     friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
     friend Vec2 operator*(float s, Vec2 a) { return {a.x * s, a.y * s}; }
     friend Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
-    Vec2& operator+=(Vec2 b) { x += b.x; y += b.y; return *this; }
-    Vec2& operator-=(Vec2 b) { x -= b.x; y -= b.y; return *this; }
+    Vec2& operator+=(Vec2 b) {
+        x += b.x;
+        y += b.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 b) {
+        x -= b.x;
+        y -= b.y;
+        return *this;
+    }
     friend bool operator==(Vec2 a, Vec2 b) = default;
     float Length() const { return std::sqrt(x * x + y * y); }
 };
@@ -32,7 +40,9 @@ struct Rect {
     Vec2 Max() const { return {x + width, y + height}; }
     Vec2 Center() const { return {x + width / 2, y + height / 2}; }
     Vec2 Size() const { return {width, height}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -59,7 +69,7 @@ inline Affine Affine::Rotate(float degrees) {
 }
 
 inline Affine Affine::operator*(const Affine& m) const {
-    return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
             b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 

@@ -12,8 +12,10 @@ void Gradient::SetDirection(Direction d) {
 }
 
 void Gradient::SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas) {
-    std::sort(colors.begin(), colors.end(), [](auto& a, auto& b) { return a.position < b.position; });
-    std::sort(alphas.begin(), alphas.end(), [](auto& a, auto& b) { return a.position < b.position; });
+    std::sort(colors.begin(), colors.end(),
+              [](auto& a, auto& b) { return a.position < b.position; });
+    std::sort(alphas.begin(), alphas.end(),
+              [](auto& a, auto& b) { return a.position < b.position; });
     _colors = std::move(colors);
     _alphas = std::move(alphas);
     Changed();

@@ -11,10 +11,16 @@ namespace engine::ui {
 // position runs 0..1 from the top edge to the bottom (Vertical) or left to right (Horizontal);
 // `offset` shifts it: the colour drawn at position u is Evaluate(u - offset).
 class Gradient : public Element {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
-    struct ColorKey { float position; Color color; };
-    struct AlphaKey { float position; float alpha; };
+    struct ColorKey {
+        float position;
+        Color color;
+    };
+    struct AlphaKey {
+        float position;
+        float alpha;
+    };
 
     explicit Gradient(Node& owner);
 
@@ -29,7 +35,7 @@ public:
     // Colour and alpha at a position (clamped to 0..1), keys interpolated linearly.
     Color Evaluate(float position) const;
 
-private:
+  private:
     Direction _direction = Direction::Vertical;
     std::vector<ColorKey> _colors;
     std::vector<AlphaKey> _alphas;

@@ -46,7 +46,8 @@ void GridLayout::Apply() {
         const int col = static_cast<int>(i) % cols;
         const int row = static_cast<int>(i) / cols;
         kids[i]->Anchor({0, 1}, {0, 1}).Pivot({0, 1}).Size(cellSize);
-        kids[i]->Pos({left + col * (cellSize.x + spacing.x), -(top + row * (cellSize.y + spacing.y))});
+        kids[i]->Pos(
+            {left + col * (cellSize.x + spacing.x), -(top + row * (cellSize.y + spacing.y))});
     }
 }
 

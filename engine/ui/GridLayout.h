@@ -9,7 +9,7 @@ namespace engine::ui {
 // node's top-left corner inside the padding. Children get anchors and pivot at the top-left and
 // size delta = cell size. Applied by the canvas's layout pass and by Apply().
 class GridLayout : public Element {
-public:
+  public:
     enum class Alignment { UpperLeft, UpperCenter, MiddleCenter };
 
     using Element::Element;

@@ -11,13 +11,27 @@ namespace {
 // The icons the app uses, so they never depend on finding the font's name list.
 const std::map<std::string, uint32_t, std::less<>>& KnownIcons() {
     static const std::map<std::string, uint32_t, std::less<>> icons{
-        {"notifications", 0xe7f4}, {"add", 0xe145},          {"settings", 0xe8b8},
-        {"event_available", 0xe614}, {"wallpaper", 0xe1bc}, {"image", 0xe3f4},
-        {"mic", 0xe029},           {"home", 0xe88a},         {"calendar_month", 0xebcc},
-        {"chevron_left", 0xe5cb},  {"chevron_right", 0xe5cc}, {"expand_more", 0xe5cf},
-        {"check", 0xe5ca},         {"delete", 0xe872},       {"undo", 0xe166},
-        {"close", 0xe5cd},         {"alarm", 0xe855},        {"repeat", 0xe040},
-        {"search", 0xe8b6},        {"arrow_back", 0xe5c4},   {"refresh", 0xe5d5},
+        {"notifications", 0xe7f4},
+        {"add", 0xe145},
+        {"settings", 0xe8b8},
+        {"event_available", 0xe614},
+        {"wallpaper", 0xe1bc},
+        {"image", 0xe3f4},
+        {"mic", 0xe029},
+        {"home", 0xe88a},
+        {"calendar_month", 0xebcc},
+        {"chevron_left", 0xe5cb},
+        {"chevron_right", 0xe5cc},
+        {"expand_more", 0xe5cf},
+        {"check", 0xe5ca},
+        {"delete", 0xe872},
+        {"undo", 0xe166},
+        {"close", 0xe5cd},
+        {"alarm", 0xe855},
+        {"repeat", 0xe040},
+        {"search", 0xe8b6},
+        {"arrow_back", 0xe5c4},
+        {"refresh", 0xe5d5},
     };
     return icons;
 }
@@ -31,7 +45,8 @@ const std::map<std::string, uint32_t, std::less<>>& PackageIcons() {
         std::string text;
         std::smatch m;
         while (std::getline(in, text)) {
-            if (std::regex_search(text, m, line)) out[m[1]] = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
+            if (std::regex_search(text, m, line))
+                out[m[1]] = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
         }
         return out;
     }();
@@ -85,7 +100,9 @@ void Icon::SetColor(Color color) {
     Changed();
 }
 
-std::string Icon::Glyph() const { return _codepoint ? Utf8(_codepoint) : std::string(); }
+std::string Icon::Glyph() const {
+    return _codepoint ? Utf8(_codepoint) : std::string();
+}
 
 TextStyle Icon::GlyphStyle() const {
     TextStyle style;

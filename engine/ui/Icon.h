@@ -12,7 +12,7 @@ namespace engine::ui {
 
 // A glyph of the Material Icons font, by its name ("add", "notifications"), centred in the rect.
 class Icon : public Element {
-public:
+  public:
     static constexpr const char* kFamily = "Material Icons";
 
     using Element::Element;
@@ -33,7 +33,7 @@ public:
     // Codepoint of an icon name, 0 when unknown.
     static uint32_t CodepointOf(std::string_view name);
 
-private:
+  private:
     std::string _name;
     uint32_t _codepoint = 0;
     float _size = 64;

@@ -23,7 +23,7 @@ struct Shadow {
 // without texture, a solid fill in `color`. Corners rounded by the radius (clamped to half the
 // shorter side by the renderer). Draws nothing when the final alpha is 0.
 class Image : public Element {
-public:
+  public:
     explicit Image(Node& owner);
 
     const std::shared_ptr<const Texture>& GetTexture() const { return _texture; }
@@ -39,7 +39,7 @@ public:
     void SetShadow(const Shadow& shadow);
     void ClearShadow();
 
-private:
+  private:
     std::shared_ptr<const Texture> _texture;
     Color _color = Color::White();
     float _radius = 0;

@@ -14,7 +14,8 @@ InputField::InputField(Node& owner) : Element(owner) {
 InputField::~InputField() = default;
 
 void InputField::SetText(std::string text) {
-    if (characterLimit > 0 && Utf16Length(text) > characterLimit) text = Utf16Prefix(text, characterLimit);
+    if (characterLimit > 0 && Utf16Length(text) > characterLimit)
+        text = Utf16Prefix(text, characterLimit);
     if (text == _text) return;
     _text = std::move(text);
     Show();

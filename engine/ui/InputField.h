@@ -12,7 +12,7 @@ namespace engine::ui {
 // goes to the focused field; Enter (one-line) or a tap elsewhere ends editing. The text node
 // shows the text, the placeholder node is active exactly while the text is empty.
 class InputField : public Element {
-public:
+  public:
     explicit InputField(Node& owner);
     ~InputField() override;
 
@@ -40,7 +40,7 @@ public:
     void Insert(const std::string& utf8);
     void Backspace();
 
-private:
+  private:
     void Show();
 
     std::string _text;

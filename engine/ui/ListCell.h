@@ -11,7 +11,7 @@ class RecyclingList;
 // the list owns the cell objects, the node tree owns their nodes (a cell's destructor must not
 // touch its node: when the list's node goes, the cell nodes below it go first).
 class ListCell {
-public:
+  public:
     explicit ListCell(Node& node) : _node(&node) {}
     ListCell(const ListCell&) = delete;
     ListCell& operator=(const ListCell&) = delete;
@@ -28,7 +28,7 @@ public:
     // Called when the cell goes back to the pool.
     virtual void OnRecycled() {}
 
-private:
+  private:
     friend class RecyclingList;
     Node* _node = nullptr;
     int _dataIndex = -1;
@@ -40,7 +40,7 @@ private:
 // What a recycling list shows. GetCellView returns a cell taken from the list with
 // list.GetCellView(identifier), filled for the item.
 class ListDataSource {
-public:
+  public:
     virtual ~ListDataSource() = default;
     virtual int GetNumberOfCells(RecyclingList& list) = 0;
     virtual float GetCellViewSize(RecyclingList& list, int dataIndex) = 0;

@@ -31,11 +31,14 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------------------------
 
-Node& Node::Add(std::string name) { return Adopt(std::make_unique<Node>(std::move(name))); }
+Node& Node::Add(std::string name) {
+    return Adopt(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Node::Adopt(std::unique_ptr<Node> child) {
     if (!child) throw std::invalid_argument("Node::Adopt: null child");
-    if (IsDescendantOf(*child) || child.get() == this) throw std::invalid_argument("Node::Adopt: cycle");
+    if (IsDescendantOf(*child) || child.get() == this)
+        throw std::invalid_argument("Node::Adopt: cycle");
     Node& ref = *child;
     ref._parent = this;
     _children.push_back(std::move(child));
@@ -47,7 +50,8 @@ std::unique_ptr<Node> Node::Detach() {
     if (!_parent) return nullptr;
     Node* parent = _parent;
     auto& siblings = parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     _parent = nullptr;
@@ -92,7 +96,9 @@ void Node::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Node* Node::Find(std::string_view path) const {
     const Node* at = this;
@@ -140,7 +146,8 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
     return false;
 }
 
-// --- name and visibility --------------------------------------------------------------------------
+// --- name and visibility
+// --------------------------------------------------------------------------
 
 Node& Node::SetName(std::string name) {
     _name = std::move(name);
@@ -170,13 +177,20 @@ float Node::EffectiveAlpha() const {
     return alpha;
 }
 
-bool Node::Visible() const { return ActiveInHierarchy() && EffectiveAlpha() > 0; }
+bool Node::Visible() const {
+    return ActiveInHierarchy() && EffectiveAlpha() > 0;
+}
 
-// --- rect transform -------------------------------------------------------------------------------
+// --- rect transform
+// -------------------------------------------------------------------------------
 
-Vec2 Node::OffsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
+Vec2 Node::OffsetMin() const {
+    return _anchoredPosition - _sizeDelta * _pivot;
+}
 
-Vec2 Node::OffsetMax() const { return _anchoredPosition + _sizeDelta * (Vec2{1, 1} - _pivot); }
+Vec2 Node::OffsetMax() const {
+    return _anchoredPosition + _sizeDelta * (Vec2{1, 1} - _pivot);
+}
 
 Node& Node::SetVec(Vec2& member, Vec2 v) {
     if (!(member == v)) {
@@ -186,12 +200,24 @@ Node& Node::SetVec(Vec2& member, Vec2 v) {
     return *this;
 }
 
-Node& Node::SetAnchorMin(Vec2 v) { return SetVec(_anchorMin, v); }
-Node& Node::SetAnchorMax(Vec2 v) { return SetVec(_anchorMax, v); }
-Node& Node::SetPivot(Vec2 v) { return SetVec(_pivot, v); }
-Node& Node::SetAnchoredPosition(Vec2 v) { return SetVec(_anchoredPosition, v); }
-Node& Node::SetSizeDelta(Vec2 v) { return SetVec(_sizeDelta, v); }
-Node& Node::SetLocalScale(Vec2 v) { return SetVec(_scale, v); }
+Node& Node::SetAnchorMin(Vec2 v) {
+    return SetVec(_anchorMin, v);
+}
+Node& Node::SetAnchorMax(Vec2 v) {
+    return SetVec(_anchorMax, v);
+}
+Node& Node::SetPivot(Vec2 v) {
+    return SetVec(_pivot, v);
+}
+Node& Node::SetAnchoredPosition(Vec2 v) {
+    return SetVec(_anchoredPosition, v);
+}
+Node& Node::SetSizeDelta(Vec2 v) {
+    return SetVec(_sizeDelta, v);
+}
+Node& Node::SetLocalScale(Vec2 v) {
+    return SetVec(_scale, v);
+}
 
 Node& Node::SetOffsetMin(Vec2 v) {
     const Vec2 d = v - OffsetMin();
@@ -259,7 +285,8 @@ Affine Node::ParentRectToLocal() const {
 
 Affine Node::LocalToCanvas() const {
     if (!_parent) {
-        // The root (or a loose node): its rect's bottom-left at the canvas's bottom-left, y flipped.
+        // The root (or a loose node): its rect's bottom-left at the canvas's bottom-left, y
+        // flipped.
         const Vec2 size = RectSize();
         const float height = _canvas ? _canvas->Height() : size.y;
         return {1, 0, 0, -1, size.x * _pivot.x, height - size.y * _pivot.y};
@@ -275,7 +302,8 @@ Affine Node::RectToCanvas() const {
 Rect Node::WorldRect() const {
     const Affine m = RectToCanvas();
     const Vec2 size = RectSize();
-    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}), m.Apply(size)};
+    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({0, size.y}),
+                             m.Apply(size)};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
@@ -284,7 +312,9 @@ Rect Node::WorldRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Vec2 Node::CanvasToLocal(Vec2 canvasPoint) const { return LocalToCanvas().Inverse().Apply(canvasPoint); }
+Vec2 Node::CanvasToLocal(Vec2 canvasPoint) const {
+    return LocalToCanvas().Inverse().Apply(canvasPoint);
+}
 
 bool Node::ContainsCanvasPoint(Vec2 canvasPoint) const {
     const Affine m = RectToCanvas();
@@ -294,7 +324,8 @@ bool Node::ContainsCanvasPoint(Vec2 canvasPoint) const {
     return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
 }
 
-// --- elements -------------------------------------------------------------------------------------
+// --- elements
+// -------------------------------------------------------------------------------------
 
 namespace {
 template <class T>
@@ -398,7 +429,8 @@ Node& Node::OnClick(std::function<void()> onClick) {
     return *this;
 }
 
-// --- input ----------------------------------------------------------------------------------------
+// --- input
+// ----------------------------------------------------------------------------------------
 
 Node& Node::Raycast(bool on) {
     _raycastTarget = on;
@@ -418,20 +450,49 @@ PointerHandlers& Node::Handlers() {
     return *_handlers;
 }
 
-Node& Node::OnPointerDown(std::function<void(PointerEvent&)> fn) { Handlers().down = std::move(fn); return *this; }
-Node& Node::OnPointerUp(std::function<void(PointerEvent&)> fn) { Handlers().up = std::move(fn); return *this; }
-Node& Node::OnPointerClick(std::function<void(PointerEvent&)> fn) { Handlers().click = std::move(fn); return *this; }
-Node& Node::OnPointerEnter(std::function<void(PointerEvent&)> fn) { Handlers().enter = std::move(fn); return *this; }
-Node& Node::OnPointerExit(std::function<void(PointerEvent&)> fn) { Handlers().exit = std::move(fn); return *this; }
-Node& Node::OnBeginDrag(std::function<void(PointerEvent&)> fn) { Handlers().beginDrag = std::move(fn); return *this; }
-Node& Node::OnDrag(std::function<void(PointerEvent&)> fn) { Handlers().drag = std::move(fn); return *this; }
-Node& Node::OnEndDrag(std::function<void(PointerEvent&)> fn) { Handlers().endDrag = std::move(fn); return *this; }
-Node& Node::OnScroll(std::function<void(PointerEvent&)> fn) { Handlers().scroll = std::move(fn); return *this; }
+Node& Node::OnPointerDown(std::function<void(PointerEvent&)> fn) {
+    Handlers().down = std::move(fn);
+    return *this;
+}
+Node& Node::OnPointerUp(std::function<void(PointerEvent&)> fn) {
+    Handlers().up = std::move(fn);
+    return *this;
+}
+Node& Node::OnPointerClick(std::function<void(PointerEvent&)> fn) {
+    Handlers().click = std::move(fn);
+    return *this;
+}
+Node& Node::OnPointerEnter(std::function<void(PointerEvent&)> fn) {
+    Handlers().enter = std::move(fn);
+    return *this;
+}
+Node& Node::OnPointerExit(std::function<void(PointerEvent&)> fn) {
+    Handlers().exit = std::move(fn);
+    return *this;
+}
+Node& Node::OnBeginDrag(std::function<void(PointerEvent&)> fn) {
+    Handlers().beginDrag = std::move(fn);
+    return *this;
+}
+Node& Node::OnDrag(std::function<void(PointerEvent&)> fn) {
+    Handlers().drag = std::move(fn);
+    return *this;
+}
+Node& Node::OnEndDrag(std::function<void(PointerEvent&)> fn) {
+    Handlers().endDrag = std::move(fn);
+    return *this;
+}
+Node& Node::OnScroll(std::function<void(PointerEvent&)> fn) {
+    Handlers().scroll = std::move(fn);
+    return *this;
+}
 
 void Node::MarkChanged() const {
     if (Canvas* canvas = GetCanvas()) canvas->MarkChanged();
 }
 
-void Node::OnTreeChanged() { MarkChanged(); }
+void Node::OnTreeChanged() {
+    MarkChanged();
+}
 
 }  // namespace engine::ui

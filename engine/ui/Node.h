@@ -63,7 +63,8 @@ struct PointerHandlers {
     std::function<void(PointerEvent&)> beginDrag;
     std::function<void(PointerEvent&)> drag;
     std::function<void(PointerEvent&)> endDrag;
-    std::function<void(PointerEvent&)> scroll;  // mouse wheel; the amount is in PointerEvent::scroll
+    std::function<void(PointerEvent&)>
+        scroll;  // mouse wheel; the amount is in PointerEvent::scroll
 
     bool HandlesDrag() const { return beginDrag || drag || endDrag; }
 };
@@ -72,7 +73,7 @@ struct PointerHandlers {
 // elements (text, image, canvas group, ...). Setters return the node so layouts read as one line:
 //   root.Add("Time").Anchor({0.5f, 1}).Pos({0, -300}).Size({600, 200}).Text("10:30", style);
 class Node {
-public:
+  public:
     explicit Node(std::string name);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -168,9 +169,13 @@ public:
 
     // --- elements -----------------------------------------------------------------------------
     template <class T>
-    T* Get() const { return std::get<std::unique_ptr<T>>(_elements).get(); }
+    T* Get() const {
+        return std::get<std::unique_ptr<T>>(_elements).get();
+    }
     template <class T>
-    bool Has() const { return Get<T>() != nullptr; }
+    bool Has() const {
+        return Get<T>() != nullptr;
+    }
     // The element, created on first use.
     template <class T>
     T& Ensure();
@@ -181,10 +186,11 @@ public:
     Node& Text(std::string text);
     Node& Text(std::string text, const TextStyle& style);
     Node& Image(ui::Color color);
-    Node& Image(std::shared_ptr<const engine::Texture> texture, ui::Color tint = ui::Color::White());
+    Node& Image(std::shared_ptr<const engine::Texture> texture,
+                ui::Color tint = ui::Color::White());
     Node& Radius(float cornerRadius);  // on the image
     Node& Icon(std::string name, float size = 64, ui::Color color = ui::Color::Hex("#333333"));
-    Node& Alpha(float alpha);          // on the canvas group
+    Node& Alpha(float alpha);                      // on the canvas group
     Node& OnClick(std::function<void()> onClick);  // makes the node a button
     CanvasGroup& Group() { return Ensure<CanvasGroup>(); }
 
@@ -211,7 +217,7 @@ public:
     // Tells the canvas something visible changed (bumps its version). Elements call it.
     void MarkChanged() const;
 
-private:
+  private:
     friend class Canvas;
     Vec2 ParentSize() const;
     Node& SetVec(Vec2& member, Vec2 v);
@@ -238,9 +244,10 @@ private:
     std::unique_ptr<PointerHandlers> _handlers;
     std::tuple<std::unique_ptr<CanvasGroup>, std::unique_ptr<ui::Text>, std::unique_ptr<ui::Image>,
                std::unique_ptr<ui::Icon>, std::unique_ptr<Button>, std::unique_ptr<Toggle>,
-               std::unique_ptr<ToggleGroup>, std::unique_ptr<InputField>, std::unique_ptr<GridLayout>,
-               std::unique_ptr<AspectRatioFitter>, std::unique_ptr<Gradient>,
-               std::unique_ptr<RecyclingList>, std::unique_ptr<SnapScrollView>>
+               std::unique_ptr<ToggleGroup>, std::unique_ptr<InputField>,
+               std::unique_ptr<GridLayout>, std::unique_ptr<AspectRatioFitter>,
+               std::unique_ptr<Gradient>, std::unique_ptr<RecyclingList>,
+               std::unique_ptr<SnapScrollView>>
         _elements;
 };
 

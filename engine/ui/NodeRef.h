@@ -9,7 +9,7 @@ class Node;
 // A weak reference to a node: Get() is nullptr once the node is gone. Tweens, the event system
 // and lists hold these, so a page may destroy nodes at any time.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     explicit NodeRef(const std::shared_ptr<Node*>& self) : _self(self) {}
 
@@ -20,7 +20,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const NodeRef& o) const { return Get() == o.Get(); }
 
-private:
+  private:
     std::weak_ptr<Node*> _self;
 };
 

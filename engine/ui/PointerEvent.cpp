@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-Vec2 PointerEvent::LocalPosition(const Node& node) const { return node.CanvasToLocal(position); }
+Vec2 PointerEvent::LocalPosition(const Node& node) const {
+    return node.CanvasToLocal(position);
+}
 
 }  // namespace engine::ui

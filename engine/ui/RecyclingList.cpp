@@ -10,9 +10,15 @@ namespace engine::ui {
 
 namespace {
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int Mod(int a, int b) { return a - FloorDiv(a, b) * b; }
-float OutCubic(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int Mod(int a, int b) {
+    return a - FloorDiv(a, b) * b;
+}
+float OutCubic(float t) {
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
 
 }  // namespace
 
@@ -39,9 +45,11 @@ ListCell& RecyclingList::GetCellView(const std::string& identifier) {
         pool.pop_back();
     } else {
         auto it = _templates.find(identifier);
-        if (it == _templates.end()) throw std::logic_error("RecyclingList: no template \"" + identifier + "\"");
+        if (it == _templates.end())
+            throw std::logic_error("RecyclingList: no template \"" + identifier + "\"");
         cell = it->second(*_content);
-        if (!cell) throw std::logic_error("RecyclingList: template \"" + identifier + "\" made no cell");
+        if (!cell)
+            throw std::logic_error("RecyclingList: template \"" + identifier + "\" made no cell");
     }
     cell->_identifier = identifier;
     cell->_dataIndex = _fillData;
@@ -55,9 +63,13 @@ ListCell& RecyclingList::GetCellView(const std::string& identifier) {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-float RecyclingList::Axis(Vec2 v) const { return axis == ScrollAxis::Vertical ? v.y : v.x; }
+float RecyclingList::Axis(Vec2 v) const {
+    return axis == ScrollAxis::Vertical ? v.y : v.x;
+}
 
-float RecyclingList::ViewportSize() const { return Axis(Owner().RectSize()); }
+float RecyclingList::ViewportSize() const {
+    return Axis(Owner().RectSize());
+}
 
 float RecyclingList::Period() const {
     float total = 0;
@@ -75,9 +87,13 @@ float RecyclingList::ScrollSize() const {
     return std::max(0.0f, ContentLength() - ViewportSize());
 }
 
-float RecyclingList::CellStart(int dataIndex) const { return _starts.at(static_cast<size_t>(dataIndex)); }
+float RecyclingList::CellStart(int dataIndex) const {
+    return _starts.at(static_cast<size_t>(dataIndex));
+}
 
-float RecyclingList::CellSize(int dataIndex) const { return _sizes.at(static_cast<size_t>(dataIndex)); }
+float RecyclingList::CellSize(int dataIndex) const {
+    return _sizes.at(static_cast<size_t>(dataIndex));
+}
 
 int RecyclingList::DataIndexOf(int cellIndex) const {
     const int n = NumberOfCells();
@@ -87,7 +103,8 @@ int RecyclingList::DataIndexOf(int cellIndex) const {
 float RecyclingList::SlotStart(int cellIndex) const {
     const int n = NumberOfCells();
     if (!loop) return _starts[static_cast<size_t>(cellIndex)];
-    return static_cast<float>(FloorDiv(cellIndex, n)) * Period() + _starts[static_cast<size_t>(Mod(cellIndex, n))];
+    return static_cast<float>(FloorDiv(cellIndex, n)) * Period() +
+           _starts[static_cast<size_t>(Mod(cellIndex, n))];
 }
 
 int RecyclingList::CellAt(float position) const {
@@ -113,13 +130,15 @@ float RecyclingList::Rubber(float over) const {
     return (1 - 1 / (over * 0.55f / view + 1)) * view;
 }
 
-// --- views ----------------------------------------------------------------------------------------
+// --- views
+// ----------------------------------------------------------------------------------------
 
 void RecyclingList::Recycle(ListCell& cell) {
     cell._active = false;
     cell.GetNode().SetActive(false);
     cell.OnRecycled();
-    auto it = std::find_if(_owned.begin(), _owned.end(), [&](const auto& c) { return c.get() == &cell; });
+    auto it =
+        std::find_if(_owned.begin(), _owned.end(), [&](const auto& c) { return c.get() == &cell; });
     if (it == _owned.end()) return;
     _pool[cell._identifier].push_back(std::move(*it));
     _owned.erase(it);
@@ -136,16 +155,19 @@ void RecyclingList::Layout() {
         for (int k = CellAt(_position); loop || k < n; ++k) {
             const float start = SlotStart(k);
             if (start >= _position + view - kSliver) break;
-            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position + kSliver) wanted.push_back(k);
+            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position + kSliver)
+                wanted.push_back(k);
         }
     }
     for (ListCell* cell : std::vector<ListCell*>(_activeCells)) {
-        if (std::find(wanted.begin(), wanted.end(), cell->_cellIndex) == wanted.end()) Recycle(*cell);
+        if (std::find(wanted.begin(), wanted.end(), cell->_cellIndex) == wanted.end())
+            Recycle(*cell);
     }
     _activeCells.clear();
     for (const auto& c : _owned) _activeCells.push_back(c.get());
     for (int k : wanted) {
-        const bool have = std::any_of(_activeCells.begin(), _activeCells.end(), [k](ListCell* c) { return c->_cellIndex == k; });
+        const bool have = std::any_of(_activeCells.begin(), _activeCells.end(),
+                                      [k](ListCell* c) { return c->_cellIndex == k; });
         if (have) continue;
         _fillData = DataIndexOf(k);
         _fillCell = k;
@@ -155,7 +177,8 @@ void RecyclingList::Layout() {
         _activeCells.push_back(&cell);
     }
     _fillData = -1;
-    std::sort(_activeCells.begin(), _activeCells.end(), [](ListCell* a, ListCell* b) { return a->_cellIndex < b->_cellIndex; });
+    std::sort(_activeCells.begin(), _activeCells.end(),
+              [](ListCell* a, ListCell* b) { return a->_cellIndex < b->_cellIndex; });
     for (ListCell* cell : _activeCells) {
         const float size = _sizes[static_cast<size_t>(cell->_dataIndex)];
         const float offset = SlotStart(cell->_cellIndex) - _position;
@@ -182,7 +205,8 @@ void RecyclingList::ReloadData(float scrollPositionFactor) {
     }
     for (ListCell* cell : std::vector<ListCell*>(_activeCells)) Recycle(*cell);
     _activeCells.clear();
-    ApplyPosition(loop ? scrollPositionFactor * Period() : scrollPositionFactor * ScrollSize(), true);
+    ApplyPosition(loop ? scrollPositionFactor * Period() : scrollPositionFactor * ScrollSize(),
+                  true);
 }
 
 void RecyclingList::RefreshActiveCellViews() {
@@ -198,7 +222,8 @@ ListCell* RecyclingList::GetCellViewAtDataIndex(int dataIndex) const {
     return nullptr;
 }
 
-// --- moving -----------------------------------------------------------------------------------------
+// --- moving
+// -----------------------------------------------------------------------------------------
 
 void RecyclingList::ApplyPosition(float position, bool force) {
     if (position == _position && !force) return;
@@ -210,7 +235,8 @@ void RecyclingList::ApplyPosition(float position, bool force) {
         float report = position;
         if (loop && range > 0) report = position - std::floor(position / range) * range;
         const float normalized = range > 0 ? report / range : 0;
-        const Vec2 value = axis == ScrollAxis::Vertical ? Vec2{0, 1 - normalized} : Vec2{normalized, 0};
+        const Vec2 value =
+            axis == ScrollAxis::Vertical ? Vec2{0, 1 - normalized} : Vec2{normalized, 0};
         OnScrollerScrolled(*this, value, report);
     }
 }
@@ -226,19 +252,23 @@ void RecyclingList::SetScrolling(bool on) {
     if (OnScrollingChanged) OnScrollingChanged(*this, on);
 }
 
-void RecyclingList::StartAnimation(float to, float duration, bool isSnap, int snapCell, std::function<void()> onComplete) {
-    _animation = Animation{true, _position, to, duration, 0, isSnap, snapCell, std::move(onComplete)};
+void RecyclingList::StartAnimation(float to, float duration, bool isSnap, int snapCell,
+                                   std::function<void()> onComplete) {
+    _animation =
+        Animation{true, _position, to, duration, 0, isSnap, snapCell, std::move(onComplete)};
     _velocity = 0;
     SetScrolling(true);
 }
 
-void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
-                                    float duration, std::function<void()> onComplete, LoopJumpDirection direction) {
+void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset,
+                                    bool useSpacing, float duration,
+                                    std::function<void()> onComplete, LoopJumpDirection direction) {
     const int n = NumberOfCells();
     if (n == 0) return;
     dataIndex = std::clamp(dataIndex, 0, n - 1);
     const float cellLength = _sizes[static_cast<size_t>(dataIndex)] + (useSpacing ? spacing : 0);
-    float target = _starts[static_cast<size_t>(dataIndex)] + cellOffset * cellLength - scrollerOffset * ViewportSize();
+    float target = _starts[static_cast<size_t>(dataIndex)] + cellOffset * cellLength -
+                   scrollerOffset * ViewportSize();
     if (loop) {
         // The copy of the item nearest to where we are, or the nearest in the asked direction.
         const float period = Period();
@@ -272,7 +302,8 @@ void RecyclingList::Snap() {
     if (!loop) k = std::clamp(k, 0, n - 1);
     const int data = DataIndexOf(k);
     const float size = _sizes[static_cast<size_t>(data)] + (snapUseCellSpacing ? spacing : 0);
-    const float target = Clamp(SlotStart(k) + snapCellCenterOffset * size - snapJumpToOffset * view);
+    const float target =
+        Clamp(SlotStart(k) + snapCellCenterOffset * size - snapJumpToOffset * view);
     if (std::abs(target - _position) < 0.01f || snapDuration <= 0) {
         _animation.running = false;
         _velocity = 0;
@@ -361,7 +392,8 @@ void RecyclingList::Update(float dt) {
         if (std::abs(_velocity) < 1) _velocity = 0;
         ApplyPosition(_position + _velocity * dt);
     }
-    if (_snapPending && Clamp(_position) == _position && std::abs(_velocity) < snapVelocityThreshold) {
+    if (_snapPending && Clamp(_position) == _position &&
+        std::abs(_velocity) < snapVelocityThreshold) {
         _velocity = 0;
         Snap();
         return;

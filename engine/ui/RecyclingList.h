@@ -24,7 +24,7 @@ enum class LoopJumpDirection { Closest, Up, Down };
 // Scrolling moves in Canvas::Update: drag, then inertia (decelerationRate per second), an
 // elastic pull back at the ends of a non-looping list, and snapping once slow enough.
 class RecyclingList : public Element {
-public:
+  public:
     using CellFactory = std::function<std::unique_ptr<ListCell>(Node& content)>;
 
     explicit RecyclingList(Node& owner);
@@ -39,16 +39,17 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     bool snapping = false;
-    float snapVelocityThreshold = 200;   // units per second under which a free list snaps
-    float snapWatchOffset = 0.5f;        // which point of the viewport picks the cell (0 = start)
-    float snapJumpToOffset = 0.5f;       // where in the viewport that cell lands
-    float snapCellCenterOffset = 0.5f;   // which point of the cell lands there
+    float snapVelocityThreshold = 200;  // units per second under which a free list snaps
+    float snapWatchOffset = 0.5f;       // which point of the viewport picks the cell (0 = start)
+    float snapJumpToOffset = 0.5f;      // where in the viewport that cell lands
+    float snapCellCenterOffset = 0.5f;  // which point of the cell lands there
     bool snapUseCellSpacing = false;
     float snapDuration = 0.2f;
 
     // Events.
     std::function<void(RecyclingList&, Vec2 normalized, float scrollPosition)> OnScrollerScrolled;
-    std::function<void(RecyclingList&, int cellIndex, int dataIndex, ListCell* cell)> OnScrollerSnapped;
+    std::function<void(RecyclingList&, int cellIndex, int dataIndex, ListCell* cell)>
+        OnScrollerSnapped;
     std::function<void(RecyclingList&, bool scrolling)> OnScrollingChanged;
 
     void SetDataSource(ListDataSource* source) { _source = source; }
@@ -57,7 +58,9 @@ public:
     // A pooled cell of that template, or a new one. Call from the data source's GetCellView.
     ListCell& GetCellView(const std::string& identifier);
     template <class T>
-    T& GetCellView(const std::string& identifier) { return dynamic_cast<T&>(GetCellView(identifier)); }
+    T& GetCellView(const std::string& identifier) {
+        return dynamic_cast<T&>(GetCellView(identifier));
+    }
 
     // Asks the source again for count and sizes, recycles every view and shows the items at
     // scrollPositionFactor (0 = top, 1 = end) of the scrollable range.
@@ -67,8 +70,9 @@ public:
     // Puts item dataIndex at the viewport: scrollerOffset (0..1 of the viewport) is where the
     // cell's point at cellOffset (0..1 of the cell) goes; useSpacing counts the spacing before
     // the cell as part of it. Over duration seconds (0 = at once), then onComplete.
-    void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0, bool useSpacing = true,
-                         float duration = 0, std::function<void()> onComplete = {},
+    void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0,
+                         bool useSpacing = true, float duration = 0,
+                         std::function<void()> onComplete = {},
                          LoopJumpDirection direction = LoopJumpDirection::Closest);
     // Brings the cell under snapWatchOffset to snapJumpToOffset, then OnScrollerSnapped.
     void Snap();
@@ -102,7 +106,7 @@ public:
 
     void Update(float deltaSeconds);
 
-private:
+  private:
     struct Animation {
         bool running = false;
         float from = 0, to = 0, duration = 0, elapsed = 0;
@@ -120,7 +124,8 @@ private:
     float SlotStart(int cellIndex) const;
     int DataIndexOf(int cellIndex) const;
     void SetScrolling(bool on);
-    void StartAnimation(float to, float duration, bool isSnap, int snapCell, std::function<void()> onComplete);
+    void StartAnimation(float to, float duration, bool isSnap, int snapCell,
+                        std::function<void()> onComplete);
     void ApplyPosition(float position, bool force = false);
     float Rubber(float over) const;
     float Clamp(float position) const;
@@ -145,7 +150,7 @@ private:
     Animation _animation;
     float _lastViewport = -1;
     float _wheelRest = 0;  // seconds until a wheel-moved list may snap
-    int _fillData = -1;  // the slot being filled while the source makes a view
+    int _fillData = -1;    // the slot being filled while the source makes a view
     int _fillCell = 0;
 };
 

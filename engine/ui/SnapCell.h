@@ -7,7 +7,7 @@ class Node;
 // A visible cell of a snapping scroll view (the app derives from it). The view owns the cell
 // objects, the node tree their nodes; a cell's destructor must not touch its node.
 class SnapCell {
-public:
+  public:
     explicit SnapCell(Node& node) : _node(&node) {}
     SnapCell(const SnapCell&) = delete;
     SnapCell& operator=(const SnapCell&) = delete;
@@ -22,7 +22,7 @@ public:
     // view's scrollOffset (0.5 = centre). Called after the view has placed the node.
     virtual void UpdatePosition(float position) { (void)position; }
 
-private:
+  private:
     friend class SnapScrollView;
     Node* _node = nullptr;
     int _index = -1;

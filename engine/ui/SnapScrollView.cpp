@@ -8,7 +8,9 @@
 namespace engine::ui {
 
 namespace {
-float OutCubic(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+float OutCubic(float t) {
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
 }  // namespace
 
 SnapScrollView::SnapScrollView(Node& owner) : Element(owner) {
@@ -22,7 +24,9 @@ SnapScrollView::SnapScrollView(Node& owner) : Element(owner) {
 
 SnapScrollView::~SnapScrollView() = default;
 
-void SnapScrollView::SetCellTemplate(CellFactory factory) { _factory = std::move(factory); }
+void SnapScrollView::SetCellTemplate(CellFactory factory) {
+    _factory = std::move(factory);
+}
 
 float SnapScrollView::ViewportSize() const {
     const Vec2 size = Owner().RectSize();
@@ -56,7 +60,8 @@ void SnapScrollView::Place() {
     std::vector<int> wanted;
     if (_count > 0 && cellInterval > 0 && _factory) {
         const int first = static_cast<int>(std::floor(_position - scrollOffset / cellInterval)) - 1;
-        const int last = static_cast<int>(std::ceil(_position + (1 - scrollOffset) / cellInterval)) + 1;
+        const int last =
+            static_cast<int>(std::ceil(_position + (1 - scrollOffset) / cellInterval)) + 1;
         for (int i = std::max(0, first); i <= std::min(_count - 1, last); ++i) {
             const float at = (static_cast<float>(i) - _position) * cellInterval + scrollOffset;
             if (at > -cellInterval && at < 1 + cellInterval) wanted.push_back(i);
@@ -73,7 +78,9 @@ void SnapScrollView::Place() {
     }
     _visible = keep;
     for (int i : wanted) {
-        if (std::any_of(_visible.begin(), _visible.end(), [i](SnapCell* c) { return c->_index == i; })) continue;
+        if (std::any_of(_visible.begin(), _visible.end(),
+                        [i](SnapCell* c) { return c->_index == i; }))
+            continue;
         SnapCell* cell = nullptr;
         if (!_pool.empty()) {
             cell = _pool.back();
@@ -87,16 +94,23 @@ void SnapScrollView::Place() {
         cell->UpdateContent(i);
         _visible.push_back(cell);
     }
-    std::sort(_visible.begin(), _visible.end(), [](SnapCell* a, SnapCell* b) { return a->_index < b->_index; });
+    std::sort(_visible.begin(), _visible.end(),
+              [](SnapCell* a, SnapCell* b) { return a->_index < b->_index; });
     const float view = ViewportSize();
     for (SnapCell* c : _visible) {
         const float at = (static_cast<float>(c->_index) - _position) * cellInterval + scrollOffset;
         if (placeCells) {
             Node& n = c->GetNode();
             if (axis == ScrollAxis::Vertical) {
-                n.Anchor({0, 1}, {1, 1}).Pivot({0.5f, 0.5f}).Size({0, cellInterval * view}).Pos({0, -at * view});
+                n.Anchor({0, 1}, {1, 1})
+                    .Pivot({0.5f, 0.5f})
+                    .Size({0, cellInterval * view})
+                    .Pos({0, -at * view});
             } else {
-                n.Anchor({0, 0}, {0, 1}).Pivot({0.5f, 0.5f}).Size({cellInterval * view, 0}).Pos({at * view, 0});
+                n.Anchor({0, 0}, {0, 1})
+                    .Pivot({0.5f, 0.5f})
+                    .Size({cellInterval * view, 0})
+                    .Pos({at * view, 0});
             }
         }
         c->UpdatePosition(at);
@@ -189,7 +203,8 @@ void SnapScrollView::Drag(PointerEvent& ev) {
 void SnapScrollView::EndDrag(PointerEvent&) {
     if (!_dragging) return;
     _dragging = false;
-    if (!inertia || std::abs(_velocity) < snapVelocityThreshold || Clamp(_position) != _position) SnapToNearest();
+    if (!inertia || std::abs(_velocity) < snapVelocityThreshold || Clamp(_position) != _position)
+        SnapToNearest();
 }
 
 void SnapScrollView::Scroll(PointerEvent& ev) {
@@ -197,7 +212,8 @@ void SnapScrollView::Scroll(PointerEvent& ev) {
     _animation.running = false;
     _velocity = 0;
     const float span = std::max(cellInterval * ViewportSize(), 1e-3f);
-    SetPosition(Clamp(_position + (axis == ScrollAxis::Vertical ? ev.scroll.y : ev.scroll.x) / span));
+    SetPosition(
+        Clamp(_position + (axis == ScrollAxis::Vertical ? ev.scroll.y : ev.scroll.x) / span));
     _wheelRest = 0.15f;
 }
 

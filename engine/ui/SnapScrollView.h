@@ -18,7 +18,7 @@ namespace engine::ui {
 // placeCells is off) and told their position. Drags move it; released, it glides with inertia
 // and snaps to the nearest item. Moves happen in Canvas::Update.
 class SnapScrollView : public Element {
-public:
+  public:
     using CellFactory = std::function<std::unique_ptr<SnapCell>(Node& content)>;
 
     explicit SnapScrollView(Node& owner);
@@ -29,8 +29,8 @@ public:
     float scrollOffset = 0.5f;
     bool placeCells = true;
     bool inertia = true;
-    float decelerationRate = 0.03f;       // velocity kept after one second
-    float snapVelocityThreshold = 0.5f;   // items per second
+    float decelerationRate = 0.03f;      // velocity kept after one second
+    float snapVelocityThreshold = 0.5f;  // items per second
     float snapDuration = 0.3f;
     bool elastic = true;
 
@@ -60,7 +60,7 @@ public:
 
     void Update(float deltaSeconds);
 
-private:
+  private:
     struct Animation {
         bool running = false;
         float from = 0, to = 0, duration = 0, elapsed = 0;

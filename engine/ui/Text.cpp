@@ -34,15 +34,21 @@ void Text::SetAlignment(HAlign align, VAlign valign) {
     Changed();
 }
 
-float Text::PreferredWidth() const { return TextLayout::PreferredWidth(_text, _style); }
+float Text::PreferredWidth() const {
+    return TextLayout::PreferredWidth(_text, _style);
+}
 
-float Text::PreferredHeight() const { return PreferredHeightAt(Owner().RectSize().x); }
+float Text::PreferredHeight() const {
+    return PreferredHeightAt(Owner().RectSize().x);
+}
 
 float Text::PreferredHeightAt(float width) const {
     return TextLayout::PreferredHeight(_text, _style, _style.wrap == TextWrap::None ? 0 : width);
 }
 
-int Text::VisibleCharacterCount() const { return VisibleCharacterCount(_text); }
+int Text::VisibleCharacterCount() const {
+    return VisibleCharacterCount(_text);
+}
 
 int Text::VisibleCharacterCount(std::string_view text) const {
     const Vec2 box = Owner().RectSize();

@@ -9,7 +9,7 @@ namespace engine::ui {
 
 // A text label laid out in its node's rect with TextLayout.
 class Text : public Element {
-public:
+  public:
     using Element::Element;
 
     const std::string& Value() const { return _text; }
@@ -28,7 +28,7 @@ public:
     int VisibleCharacterCount() const;
     int VisibleCharacterCount(std::string_view text) const;
 
-private:
+  private:
     std::string _text;
     TextStyle _style;
 };

@@ -15,27 +15,40 @@ constexpr float kEpsilon = 0.5f;  // rounding slack when deciding what fits
 
 PangoWeight ToPango(FontWeight w) {
     switch (w) {
-        case FontWeight::Light: return PANGO_WEIGHT_LIGHT;
-        case FontWeight::Regular: return PANGO_WEIGHT_NORMAL;
-        case FontWeight::Medium: return PANGO_WEIGHT_MEDIUM;
-        case FontWeight::Bold: return PANGO_WEIGHT_BOLD;
+        case FontWeight::Light:
+            return PANGO_WEIGHT_LIGHT;
+        case FontWeight::Regular:
+            return PANGO_WEIGHT_NORMAL;
+        case FontWeight::Medium:
+            return PANGO_WEIGHT_MEDIUM;
+        case FontWeight::Bold:
+            return PANGO_WEIGHT_BOLD;
     }
     return PANGO_WEIGHT_NORMAL;
 }
 
 PangoAlignment ToPango(HAlign a) {
     switch (a) {
-        case HAlign::Left: return PANGO_ALIGN_LEFT;
-        case HAlign::Center: return PANGO_ALIGN_CENTER;
-        case HAlign::Right: return PANGO_ALIGN_RIGHT;
+        case HAlign::Left:
+            return PANGO_ALIGN_LEFT;
+        case HAlign::Center:
+            return PANGO_ALIGN_CENTER;
+        case HAlign::Right:
+            return PANGO_ALIGN_RIGHT;
     }
     return PANGO_ALIGN_LEFT;
 }
 
-float Factor(HAlign a) { return a == HAlign::Left ? 0.0f : a == HAlign::Center ? 0.5f : 1.0f; }
-float Factor(VAlign a) { return a == VAlign::Top ? 0.0f : a == VAlign::Middle ? 0.5f : 1.0f; }
+float Factor(HAlign a) {
+    return a == HAlign::Left ? 0.0f : a == HAlign::Center ? 0.5f : 1.0f;
+}
+float Factor(VAlign a) {
+    return a == VAlign::Top ? 0.0f : a == VAlign::Middle ? 0.5f : 1.0f;
+}
 
-float Units(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
+float Units(int pango) {
+    return static_cast<float>(pango) / PANGO_SCALE;
+}
 
 // Length in bytes of the UTF-8 sequence starting with this byte.
 int SequenceLength(unsigned char lead) {
@@ -58,7 +71,9 @@ int Utf16UnitsOf(std::string_view bytes) {
 
 }  // namespace
 
-int Utf16Length(std::string_view utf8) { return Utf16UnitsOf(utf8); }
+int Utf16Length(std::string_view utf8) {
+    return Utf16UnitsOf(utf8);
+}
 
 std::string Utf16Prefix(std::string_view utf8, int units) {
     size_t i = 0;
@@ -115,13 +130,16 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
     if (style.lineSpacing > 0) pango_layout_set_line_spacing(_layout, style.lineSpacing);
     if (width > 0 && (style.wrap != TextWrap::None || style.ellipsis)) {
         pango_layout_set_width(_layout, static_cast<int>(width * PANGO_SCALE));
-        pango_layout_set_wrap(_layout, style.wrap == TextWrap::Char ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_wrap(
+            _layout, style.wrap == TextWrap::Char ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(_layout, ToPango(style.align));
         if (style.ellipsis) {
             pango_layout_set_ellipsize(_layout, PANGO_ELLIPSIZE_END);
-            // Without wrapping each paragraph is one ellipsized line; with it, lines stop at height.
+            // Without wrapping each paragraph is one ellipsized line; with it, lines stop at
+            // height.
             if (style.wrap != TextWrap::None) {
-                pango_layout_set_height(_layout, height > 0 ? static_cast<int>(height * PANGO_SCALE) : -1);
+                pango_layout_set_height(_layout,
+                                        height > 0 ? static_cast<int>(height * PANGO_SCALE) : -1);
             }
         }
     } else {
@@ -129,7 +147,9 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
     }
 }
 
-TextLayout::~TextLayout() { g_object_unref(_layout); }
+TextLayout::~TextLayout() {
+    g_object_unref(_layout);
+}
 
 Vec2 TextLayout::Size() const {
     PangoRectangle logical;
@@ -137,7 +157,9 @@ Vec2 TextLayout::Size() const {
     return {Units(logical.width), Units(logical.height)};
 }
 
-int TextLayout::LineCount() const { return pango_layout_get_line_count(_layout); }
+int TextLayout::LineCount() const {
+    return pango_layout_get_line_count(_layout);
+}
 
 Vec2 TextLayout::Origin(Vec2 boxSize) const {
     const Vec2 size = Size();
@@ -166,7 +188,8 @@ int TextLayout::VisibleCharacterCount(Vec2 boxSize) const {
         const bool lineVisible = top >= -kEpsilon && bottom <= boxSize.y + kEpsilon;
         // The paragraph break between two shown lines is shown too.
         if (lineVisible && previousLineVisible && line->start_index > previousEnd) {
-            units += Utf16UnitsOf(std::string_view(_text).substr(previousEnd, line->start_index - previousEnd));
+            units += Utf16UnitsOf(
+                std::string_view(_text).substr(previousEnd, line->start_index - previousEnd));
         }
         if (lineVisible && _width > 0) {
             // Wrapped to the box's width: the whole line shows (a space at the break may hang
@@ -178,7 +201,8 @@ int TextLayout::VisibleCharacterCount(Vec2 boxSize) const {
                 pango_layout_index_to_pos(_layout, i, &pos);
                 const float left = origin.x + Units(std::min(pos.x, pos.x + pos.width));
                 const float right = origin.x + Units(std::max(pos.x, pos.x + pos.width));
-                const int len = SequenceLength(static_cast<unsigned char>(_text[static_cast<size_t>(i)]));
+                const int len =
+                    SequenceLength(static_cast<unsigned char>(_text[static_cast<size_t>(i)]));
                 if (left >= -kEpsilon && right <= boxSize.x + kEpsilon) units += len == 4 ? 2 : 1;
                 i += len;
             }

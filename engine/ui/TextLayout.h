@@ -16,7 +16,7 @@ namespace engine::ui {
 // window's scale). Width <= 0 lays the text out without wrapping. A height > 0 with the style's
 // ellipsis on cuts the text there with "…".
 class TextLayout {
-public:
+  public:
     TextLayout(std::string_view text, const TextStyle& style, float width = 0, float height = 0);
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -39,7 +39,7 @@ public:
     // The Pango context shared by every layout (cairo font map, hinting off).
     static PangoContext* SharedContext();
 
-private:
+  private:
     std::string _text;
     TextStyle _style;
     float _width = 0;

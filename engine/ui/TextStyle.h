@@ -23,15 +23,34 @@ struct TextStyle {
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     TextWrap wrap = TextWrap::Word;
-    bool ellipsis = false;      // end with "…" where the rect cuts the text (drawing only)
-    float lineSpacing = 0;      // factor of the font's line height; 0 = the font's own
+    bool ellipsis = false;  // end with "…" where the rect cuts the text (drawing only)
+    float lineSpacing = 0;  // factor of the font's line height; 0 = the font's own
 
-    TextStyle& Size(float s) { size = s; return *this; }
-    TextStyle& Weight(FontWeight w) { weight = w; return *this; }
-    TextStyle& Colour(ui::Color c) { color = c; return *this; }
-    TextStyle& Align(HAlign h, VAlign v = VAlign::Middle) { align = h; valign = v; return *this; }
-    TextStyle& Wrap(TextWrap w) { wrap = w; return *this; }
-    TextStyle& Ellipsis(bool on = true) { ellipsis = on; return *this; }
+    TextStyle& Size(float s) {
+        size = s;
+        return *this;
+    }
+    TextStyle& Weight(FontWeight w) {
+        weight = w;
+        return *this;
+    }
+    TextStyle& Colour(ui::Color c) {
+        color = c;
+        return *this;
+    }
+    TextStyle& Align(HAlign h, VAlign v = VAlign::Middle) {
+        align = h;
+        valign = v;
+        return *this;
+    }
+    TextStyle& Wrap(TextWrap w) {
+        wrap = w;
+        return *this;
+    }
+    TextStyle& Ellipsis(bool on = true) {
+        ellipsis = on;
+        return *this;
+    }
 };
 
 }  // namespace engine::ui

@@ -14,9 +14,13 @@ Toggle::~Toggle() {
     if (_group) _group->Unregister(*this);
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
+void Toggle::SetIsOn(bool on) {
+    Apply(on, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Apply(on, false);
+}
 
 void Toggle::SetGraphic(Node& graphic) {
     _graphic = graphic.Ref();

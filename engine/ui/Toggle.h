@@ -12,7 +12,7 @@ class ToggleGroup;
 // An on/off control. A tap flips it (in a group that does not allow switching off, a tap on the
 // toggle that is on does nothing). The graphic node, if set, is active exactly while on.
 class Toggle : public Element {
-public:
+  public:
     explicit Toggle(Node& owner);
     ~Toggle() override;
 
@@ -29,7 +29,7 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
 
-private:
+  private:
     friend class ToggleGroup;
     void Apply(bool on, bool notify);
     void Tap();

@@ -19,10 +19,13 @@ void ToggleGroup::SetAllTogglesOff() {
 }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    if (std::find(_toggles.begin(), _toggles.end(), &toggle) == _toggles.end()) _toggles.push_back(&toggle);
+    if (std::find(_toggles.begin(), _toggles.end(), &toggle) == _toggles.end())
+        _toggles.push_back(&toggle);
 }
 
-void ToggleGroup::Unregister(Toggle& toggle) { std::erase(_toggles, &toggle); }
+void ToggleGroup::Unregister(Toggle& toggle) {
+    std::erase(_toggles, &toggle);
+}
 
 void ToggleGroup::NotifyOn(Toggle& toggle) {
     for (Toggle* t : std::vector<Toggle*>(_toggles)) {

@@ -11,7 +11,7 @@ class Toggle;
 // At most one toggle of the group is on; with allowSwitchOff false, taps cannot switch the last
 // one off.
 class ToggleGroup : public Element {
-public:
+  public:
     using Element::Element;
     ~ToggleGroup() override;
 
@@ -21,7 +21,7 @@ public:
     bool AnyTogglesOn() const;
     void SetAllTogglesOff();
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);

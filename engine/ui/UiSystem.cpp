@@ -4,12 +4,16 @@
 
 namespace engine::ui {
 
-UiSystem::UiSystem(float canvasHeight) : _canvas(std::make_unique<Canvas>(canvasHeight)) { _instance = this; }
+UiSystem::UiSystem(float canvasHeight) : _canvas(std::make_unique<Canvas>(canvasHeight)) {
+    _instance = this;
+}
 
 UiSystem::~UiSystem() {
     if (_instance == this) _instance = nullptr;
 }
 
-void UiSystem::LateUpdate() { _canvas->Update(Time::DeltaTime()); }
+void UiSystem::LateUpdate() {
+    _canvas->Update(Time::DeltaTime());
+}
 
 }  // namespace engine::ui

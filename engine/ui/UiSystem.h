@@ -10,7 +10,7 @@ namespace engine::ui {
 // The scene component that owns the app's canvas and moves it each frame (LateUpdate: scroll
 // lists, then layout), after the components' Update and routines. One instance.
 class UiSystem : public Component {
-public:
+  public:
     explicit UiSystem(float canvasHeight = 2340);
     ~UiSystem() override;
 
@@ -19,7 +19,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     static inline UiSystem* _instance = nullptr;
     std::unique_ptr<Canvas> _canvas;
 };

@@ -34,8 +34,8 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndPassKnownPoints) {
         EXPECT_NEAR(Evaluate(c.ease, 1), 1, 1e-5);
         EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-5);
     }
-    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0);   // pulls back first
-    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1);  // overshoots at the end
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0);      // pulls back first
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1);     // overshoots at the end
     EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 2), 1);  // clamped
 }
 

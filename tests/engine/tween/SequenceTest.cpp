@@ -13,7 +13,7 @@ namespace engine::tween {
 namespace {
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     void Run(double seconds, double dt = 1.0 / 60) {
         const double end = Time::Seconds() + seconds - 1e-9;
@@ -38,10 +38,12 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksKeepTheirTimes) {
     ui::CanvasGroup& g = node.Group();
     g.SetAlpha(0);
     auto seq = Sequence::Create();
-    seq->AppendCallback([&] { log.push_back("start@" + std::to_string(int(Time::Seconds() * 100 + 0.5))); })
+    seq->AppendCallback(
+           [&] { log.push_back("start@" + std::to_string(int(Time::Seconds() * 100 + 0.5))); })
         .Append(Linear(MoveX(node, 100, 1)))
         .Join(Linear(Fade(g, 1, 0.5f)))
-        .AppendCallback([&] { log.push_back("moved@" + std::to_string(int(Time::Seconds() * 100 + 0.5))); })
+        .AppendCallback(
+            [&] { log.push_back("moved@" + std::to_string(int(Time::Seconds() * 100 + 0.5))); })
         .Insert(0.25f, Linear(MoveY(node, 40, 0.5f)))
         .AppendInterval(0.5f)
         .AppendCallback([&] { log.push_back("end"); });
@@ -51,8 +53,8 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksKeepTheirTimes) {
 
     Run(0.5, 0.05);
     EXPECT_NEAR(node.AnchoredPosition().x, 50, 1e-3);
-    EXPECT_NEAR(g.Alpha(), 1, 1e-5);                     // joined: ran with the move
-    EXPECT_NEAR(node.AnchoredPosition().y, 20, 1e-3);    // inserted at 0.25
+    EXPECT_NEAR(g.Alpha(), 1, 1e-5);                   // joined: ran with the move
+    EXPECT_NEAR(node.AnchoredPosition().y, 20, 1e-3);  // inserted at 0.25
     Run(0.55, 0.05);
     EXPECT_NEAR(node.AnchoredPosition().x, 100, 1e-3);
     EXPECT_NEAR(node.AnchoredPosition().y, 40, 1e-3);

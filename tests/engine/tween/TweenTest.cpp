@@ -14,7 +14,7 @@ namespace {
 
 // Frames as the scene runs them: engine time advances, then the runner ticks.
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     void Step(double dt) {
         Time::BeginFrame(dt);

@@ -12,7 +12,8 @@ namespace {
 
 TEST(GridLayout, PlacesActiveChildrenRowByRow) {
     Canvas canvas(2340);
-    Node& grid = canvas.Root().Add("Grid").Anchor({0, 1}).Pivot({0, 1}).Pos({0, 0}).Size({1000, 800});
+    Node& grid =
+        canvas.Root().Add("Grid").Anchor({0, 1}).Pivot({0, 1}).Pos({0, 0}).Size({1000, 800});
     GridLayout& layout = grid.Ensure<GridLayout>();
     layout.cellSize = {300, 200};
     layout.spacing = {50, 20};
@@ -48,11 +49,29 @@ TEST(AspectRatioFitter, ModesSizeTheNode) {
     };
     using M = AspectRatioFitter::Mode;
     const Case cases[] = {
-        {"width controls height", M::WidthControlsHeight, {0, 0.5f}, {1, 0.5f}, {0, 10}, 2.0f, {1080, 540}},
-        {"height controls width", M::HeightControlsWidth, {0.5f, 0}, {0.5f, 1}, {10, 0}, 0.5f, {1000, 2000}},
+        {"width controls height",
+         M::WidthControlsHeight,
+         {0, 0.5f},
+         {1, 0.5f},
+         {0, 10},
+         2.0f,
+         {1080, 540}},
+        {"height controls width",
+         M::HeightControlsWidth,
+         {0.5f, 0},
+         {0.5f, 1},
+         {10, 0},
+         0.5f,
+         {1000, 2000}},
         {"fit in a tall parent", M::FitInParent, {0, 0}, {1, 1}, {0, 0}, 1.0f, {1080, 1080}},
         {"envelope a tall parent", M::EnvelopeParent, {0, 0}, {1, 1}, {0, 0}, 1.0f, {2000, 2000}},
-        {"envelope with a wide picture", M::EnvelopeParent, {0, 0}, {1, 1}, {0, 0}, 16.0f / 9, {2000 * 16.0f / 9, 2000}},
+        {"envelope with a wide picture",
+         M::EnvelopeParent,
+         {0, 0},
+         {1, 1},
+         {0, 0},
+         16.0f / 9,
+         {2000 * 16.0f / 9, 2000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +99,9 @@ TEST(ToggleGroup, KeepsOneOnAndReportsChanges) {
         Toggle& t = n.Ensure<Toggle>();
         t.SetGraphic(check);
         t.SetGroup(&group);
-        t.OnValueChanged = [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); };
+        t.OnValueChanged = [&log, i](bool on) {
+            log.push_back(std::to_string(i) + (on ? "+" : "-"));
+        };
         toggles.push_back(&t);
     }
     toggles[0]->SetIsOn(true);

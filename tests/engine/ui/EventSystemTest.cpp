@@ -14,7 +14,7 @@ namespace {
 
 // A canvas with a log of what each node received.
 class EventsTest : public ::testing::Test {
-protected:
+  protected:
     Canvas canvas{2340};
     EventSystem& events = canvas.Events();
     std::vector<std::string> log;
@@ -22,7 +22,10 @@ protected:
     // A square picture of the given name, centred at (x, y) in canvas units, logging everything.
     Node& Square(Node& parent, const std::string& name, Vec2 centre, float size = 200) {
         const Rect p = parent.WorldRect();
-        Node& n = parent.Add(name).Anchor({0, 1}).Pos({centre.x - p.x, -(centre.y - p.y)}).Size({size, size});
+        Node& n = parent.Add(name)
+                      .Anchor({0, 1})
+                      .Pos({centre.x - p.x, -(centre.y - p.y)})
+                      .Size({size, size});
         n.Image(Color::White());
         return n;
     }
@@ -73,7 +76,8 @@ TEST_F(EventsTest, CanvasGroupsPassOrSwallowTouches) {
     group.SetBlocksRaycasts(false);  // hidden overlay: touches go through
     EXPECT_EQ(events.Raycast({540, 1000}), &below);
     Tap({540, 1000});
-    EXPECT_EQ(log, (std::vector<std::string>{"Below:enter", "Below:down", "Below:up", "Below:click", "Below:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Below:enter", "Below:down", "Below:up", "Below:click",
+                                             "Below:exit"}));
 
     log.clear();
     group.SetBlocksRaycasts(true);
@@ -130,7 +134,8 @@ TEST_F(EventsTest, ClickNeedsReleaseOverTheSameTarget) {
     events.PointerMove({800, 300});
     events.PointerUp({800, 300});
     // Press went to A, which also gets the release; the finger entered B; no click anywhere.
-    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "A:up", "B:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "A:up",
+                                             "B:exit"}));
 }
 
 TEST_F(EventsTest, DragStartsBeyondTheThreshold) {

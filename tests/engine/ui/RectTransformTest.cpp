@@ -21,18 +21,52 @@ struct PlacementCase {
 
 TEST(RectTransform, AnchorsPivotsAndPositionsOnTheCanvas) {
     const PlacementCase cases[] = {
-        {"top centre, 300 down", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {600, 200}, {240, 200, 600, 200}},
+        {"top centre, 300 down",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0.5f, 0.5f},
+         {0, -300},
+         {600, 200},
+         {240, 200, 600, 200}},
         {"top-left corner pivot", {0, 1}, {0, 1}, {0, 1}, {50, -60}, {100, 80}, {50, 60, 100, 80}},
-        {"bottom-right corner pivot", {1, 0}, {1, 0}, {1, 0}, {-10, 20}, {100, 80}, {970, 2240, 100, 80}},
-        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {490, 1120, 100, 100}},
-        {"stretched across, 150 high at the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 150},
+        {"bottom-right corner pivot",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-10, 20},
+         {100, 80},
+         {970, 2240, 100, 80}},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {490, 1120, 100, 100}},
+        {"stretched across, 150 high at the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 0},
+         {-40, 150},
          {20, 2190, 1040, 150}},
-        {"stretched over all, inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10, 1060, 2320}},
+        {"stretched over all, inset 10",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -20},
+         {10, 10, 1060, 2320}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas(2340);
-        Node& n = canvas.Root().Add("N").Anchor(c.anchorMin, c.anchorMax).Pivot(c.pivot).Pos(c.pos).Size(c.size);
+        Node& n = canvas.Root()
+                      .Add("N")
+                      .Anchor(c.anchorMin, c.anchorMax)
+                      .Pivot(c.pivot)
+                      .Pos(c.pos)
+                      .Size(c.size);
         ExpectRect(n.WorldRect(), c.want);
     }
 }

@@ -12,7 +12,7 @@ namespace engine::ui {
 namespace {
 
 class NumberCell : public ListCell {
-public:
+  public:
     using ListCell::ListCell;
     int recycled = 0;
     void OnRecycled() override { ++recycled; }
@@ -20,7 +20,7 @@ public:
 
 // A list of `count` items of `size` units (or the given sizes), views from one template.
 class Numbers : public ListDataSource {
-public:
+  public:
     std::vector<float> sizes;
     int made = 0;
     int GetNumberOfCells(RecyclingList&) override { return static_cast<int>(sizes.size()); }
@@ -34,7 +34,7 @@ public:
 };
 
 class RecyclingListTest : public ::testing::Test {
-protected:
+  protected:
     void Make(int count, float size, bool loop, float viewport = 225) {
         numbers.sizes.assign(static_cast<size_t>(count), size);
         list.loop = loop;
@@ -142,11 +142,13 @@ TEST_F(RecyclingListTest, LoopingJumpShowsTheItemBeforeOnTop) {
     };
     bool snapped = false;
     list.snapping = true;
-    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snapped = dataIndex == 0; };
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) {
+        snapped = dataIndex == 0;
+    };
     list.JumpToDataIndex(59, 0, 0, true, 0, [&] { list.Snap(); });
     EXPECT_EQ(Shown(), (std::vector<int>{59, 0, 1}));
     EXPECT_EQ(chosen.back(), 0);
-    EXPECT_TRUE(snapped);  // already in place: snaps at once
+    EXPECT_TRUE(snapped);                         // already in place: snaps at once
     EXPECT_FLOAT_EQ(list.ScrollPosition(), -75);  // the nearer copy, one row above the first
 
     // The other way round the loop is never taken when a nearer copy exists.
@@ -167,11 +169,13 @@ TEST_F(RecyclingListTest, LoopingWheelSnapsTheMiddleRowAfterADrag) {
     list.snapping = true;
     list.JumpToDataIndex(59);  // 59, 0, 1
     int snapped = -1;
-    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snapped = dataIndex; };
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) {
+        snapped = dataIndex;
+    };
     EventSystem& ev = canvas.Events();
     ev.PointerDown({200, 150});
-    ev.PointerMove({200, 135});            // the drag starts here
-    for (int i = 1; i <= 9; ++i) {         // 90 up: a little more than a row
+    ev.PointerMove({200, 135});     // the drag starts here
+    for (int i = 1; i <= 9; ++i) {  // 90 up: a little more than a row
         ev.PointerMove({200, 135.0f - 10 * i});
         Frames(5);
     }
@@ -185,7 +189,7 @@ TEST_F(RecyclingListTest, LoopingWheelSnapsTheMiddleRowAfterADrag) {
     list.JumpToDataIndex(0);
     ev.PointerDown({200, 50});
     ev.PointerMove({200, 65});
-    for (int i = 1; i <= 15; ++i) {        // 150 down: two rows
+    for (int i = 1; i <= 15; ++i) {  // 150 down: two rows
         ev.PointerMove({200, 65.0f + 10 * i});
         Frames(5);
     }
@@ -208,7 +212,9 @@ TEST_F(RecyclingListTest, SnapsTheWatchedCellAfterADrag) {
     Make(60, 75, false, 225);
     list.snapping = true;
     std::vector<int> snaps;
-    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snaps.push_back(dataIndex); };
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) {
+        snaps.push_back(dataIndex);
+    };
     std::vector<bool> scrolling;
     list.OnScrollingChanged = [&](RecyclingList&, bool on) { scrolling.push_back(on); };
 
@@ -265,9 +271,18 @@ TEST_F(RecyclingListTest, ACardCanHandVerticalDragsToTheList) {
     Node& card = list.GetCellViewAtDataIndex(1)->GetNode();
     card.Raycast(true);
     int own = 0;
-    card.OnBeginDrag([&](PointerEvent& e) { ++own; list.BeginDrag(e); })
-        .OnDrag([&](PointerEvent& e) { ++own; list.Drag(e); })
-        .OnEndDrag([&](PointerEvent& e) { ++own; list.EndDrag(e); });
+    card.OnBeginDrag([&](PointerEvent& e) {
+            ++own;
+            list.BeginDrag(e);
+        })
+        .OnDrag([&](PointerEvent& e) {
+            ++own;
+            list.Drag(e);
+        })
+        .OnEndDrag([&](PointerEvent& e) {
+            ++own;
+            list.EndDrag(e);
+        });
     EventSystem& ev = canvas.Events();
     ev.PointerDown({200, 110});
     ev.PointerMove({200, 90});
@@ -281,7 +296,9 @@ TEST_F(RecyclingListTest, TheMouseWheelScrollsAndSnapsWhenItRests) {
     Make(60, 75, false);
     list.snapping = true;
     int snapped = -1;
-    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) { snapped = dataIndex; };
+    list.OnScrollerSnapped = [&](RecyclingList&, int, int dataIndex, ListCell*) {
+        snapped = dataIndex;
+    };
     // Over a cell: the wheel reaches the list through its child.
     canvas.Events().Scroll({200, 100}, {0, 100});
     canvas.Events().Scroll({200, 100}, {0, 100});

@@ -10,17 +10,18 @@ namespace engine::ui {
 namespace {
 
 class WheelCell : public SnapCell {
-public:
-    WheelCell(Node& node, std::map<int, float>& positions) : SnapCell(node), _positions(&positions) {}
+  public:
+    WheelCell(Node& node, std::map<int, float>& positions)
+        : SnapCell(node), _positions(&positions) {}
     void UpdateContent(int index) override { GetNode().SetName("cell" + std::to_string(index)); }
     void UpdatePosition(float position) override { (*_positions)[Index()] = position; }
 
-private:
+  private:
     std::map<int, float>* _positions;
 };
 
 class SnapScrollViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // 500 high at the canvas's top; five rows of 100, the selected one in the middle.
         node.Anchor({0, 1}).Pivot({0, 1}).Pos({0, 0}).Size({300, 500});

@@ -43,7 +43,10 @@ TEST(TextLayout, VisibleCharactersFollowTheBox) {
         {"fits exactly", "一二三四五六七八九十", {400, line + 1}, 10},
         {"lower than a line", twenty, {400, line / 2}, 0},
         {"latin and a surrogate pair count in UTF-16 units", "ab😀", {400, line + 1}, 4},
-        {"words wrapped whole, the space at the break counts", "hello world", {130, 2 * line + 1}, 11},
+        {"words wrapped whole, the space at the break counts",
+         "hello world",
+         {130, 2 * line + 1},
+         11},
         {"a line break between shown lines counts", "一二\n三四", {400, 2 * line + 1}, 5},
         {"only the first of two paragraphs fits", "一二\n三四", {400, line + 1}, 2},
     };
@@ -82,7 +85,8 @@ TEST(TextLayout, Utf16Helpers) {
 
 TEST(TextElement, MeasuresInItsRect) {
     Canvas canvas(2340);
-    Node& n = canvas.Root().Add("Title").Size({200, 60}).Text("今天天气很好我们去公园散步吧", Body());
+    Node& n =
+        canvas.Root().Add("Title").Size({200, 60}).Text("今天天气很好我们去公园散步吧", Body());
     Text& t = *n.Get<Text>();
     EXPECT_NEAR(t.PreferredWidth(), 560, 2);
     EXPECT_NEAR(t.PreferredHeight(), 3 * TextLayout::PreferredHeight("今", Body(), 0), 1);
@@ -92,9 +96,11 @@ TEST(TextElement, MeasuresInItsRect) {
 }
 
 TEST(IconElement, NamesMapToGlyphsTheFontHas) {
-    const char* names[] = {"notifications", "add", "settings", "event_available", "wallpaper", "image",
-                           "mic", "home", "calendar_month", "chevron_left", "chevron_right", "expand_more",
-                           "check", "delete", "undo", "close", "alarm", "repeat"};
+    const char* names[] = {"notifications",  "add",          "settings",      "event_available",
+                           "wallpaper",      "image",        "mic",           "home",
+                           "calendar_month", "chevron_left", "chevron_right", "expand_more",
+                           "check",          "delete",       "undo",          "close",
+                           "alarm",          "repeat"};
     Canvas canvas(2340);
     Icon& icon = canvas.Root().Add("I").Ensure<Icon>();
     for (const char* name : names) {
