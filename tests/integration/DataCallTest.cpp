@@ -52,4 +52,10 @@ TEST_F(DataCallTest, PrintsDataOnSuccessAndTheCodeOnFailure) {
     EXPECT_EQ(wrong.status, 2) << wrong.out;
 }
 
+TEST_F(DataCallTest, ServerStopsCleanlyOnTerm) {
+    EXPECT_EQ(Call(server->Url(), "server-time").status, 0);
+    engine::HttpClient::Shared().CloseIdleConnections();
+    EXPECT_EQ(server->Stop(), 0);
+}
+
 }  // namespace

@@ -53,28 +53,32 @@ DevServerProcess::DevServerProcess(const std::filesystem::path& settings,
     close(out[0]);
     const std::string prefix = "listening on http://127.0.0.1:";
     if (!line.starts_with(prefix)) {
-        Kill();
+        Stop();
         throw std::runtime_error("kelto-devserver did not start: \"" + line + "\"");
     }
     _port = std::stoi(line.substr(prefix.size()));
 }
 
-DevServerProcess::~DevServerProcess() { Kill(); }
+DevServerProcess::~DevServerProcess() { Stop(); }
 
-void DevServerProcess::Kill() {
-    if (_pid <= 0) return;
+int DevServerProcess::Stop() {
+    if (_pid <= 0) return -1;
     kill(_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int status = 0;
+    int result = -1;
     while (waitpid(_pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(_pid, SIGKILL);
             waitpid(_pid, &status, 0);
-            break;
+            _pid = -1;
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (WIFEXITED(status)) result = WEXITSTATUS(status);
     _pid = -1;
+    return result;
 }
 
 }  // namespace KeltoProject::NetTesting

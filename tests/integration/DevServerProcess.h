@@ -20,11 +20,13 @@ public:
     DevServerProcess& operator=(const DevServerProcess&) = delete;
     ~DevServerProcess();
 
+    // Sends SIGTERM and reaps the child: its exit status, or -1 when it had to be killed.
+    int Stop();
+
     int Port() const { return _port; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
 private:
-    void Kill();
 
     pid_t _pid = -1;
     int _port = 0;

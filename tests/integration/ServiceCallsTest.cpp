@@ -2,7 +2,11 @@
 
 #include "engine/render/ImageCodec.h"
 #include "src/core/CommonUtils.h"
+#include "engine/base/Scene.h"
+#include "src/core/Main.h"
 #include "src/net/AsyncDownload.h"
+#include "src/net/FileCache.h"
+#include "src/net/NetStartup.h"
 #include "src/net/CommonApi.h"
 #include "src/net/HttpApi.h"
 #include "src/net/SpeechReqItem.h"
@@ -67,6 +71,31 @@ TEST_F(ServiceCallsTest, WeatherComesFromTheConfig) {
     EXPECT_EQ(weather->City, "杭州");
     EXPECT_EQ(weather->Weather, "大雨");
     EXPECT_EQ(weather->HighTemp, "18");
+}
+
+// A page-like component asking for the weather in a scene wired as the app wires it.
+class WeatherAsker : public engine::Component {
+public:
+    void Start() override {
+        StartRoutine(CommonApi::RequestWeatherData([this](const WeatherData& w) { city = w.City; }));
+    }
+    std::string city;
+};
+
+TEST_F(ServiceCallsTest, MainsNetworkStartupLetsScenesMakeRequests) {
+    engine::Scene scene;
+    scene.Add<Main>(NetStartup::Hooks());
+    auto& asker = scene.Add<WeatherAsker>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (asker.city.empty() && std::chrono::steady_clock::now() < deadline) {
+        scene.Frame(1.0 / 60);
+        engine::HttpClient::Shared().Wait(5);
+    }
+    EXPECT_EQ(asker.city, "杭州");
+    EXPECT_TRUE(FileCache::IsRunning());
+    scene.Destroy(*scene.Find<Main>());
+    EXPECT_FALSE(FileCache::IsRunning());
+    TextureCache::Reset();
 }
 
 TEST_F(ServiceCallsTest, FailuresReachOnErrorAsAMessageOnly) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Scene.h"
+#include "engine/http/HttpPump.h"
 #include "src/core/Main.h"
 #include "src/net/FileCache.h"
 #include "src/net/HttpApi.h"
@@ -24,6 +25,7 @@ TEST(NetStartup, MainStartsTheCachesAndStopsTheWriterOnShutdown) {
         EXPECT_EQ(FileCache::CachePath(), GameInfo::CACHE_PATH());
         ASSERT_NE(TextureCache::Instance(), nullptr);
         EXPECT_EQ(HttpApi::ReqTimeout, 10);
+        EXPECT_NE(scene.Find<engine::HttpPump>(), nullptr);
         // Room for exactly 50.
         for (int i = 0; i <= 50; ++i) {
             TextureCache::AddTexture(std::to_string(i), std::make_shared<engine::Texture>(1, 1));
