@@ -7,7 +7,8 @@ namespace engine::ui {
 class Node;
 
 // One pointer event. Positions are canvas coordinates: x right, y DOWN from the canvas's top-left
-// corner ("the finger went lower" = y grew).
+// corner ("the finger went lower" = y grew). At beginDrag, `position` is where the finger passed
+// the drag threshold and `pressPosition` where it went down.
 struct PointerEvent {
     Vec2 position;            // where the pointer is now
     Vec2 pressPosition;       // where it went down
