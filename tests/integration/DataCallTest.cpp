@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "tests/integration/DevServerFixture.h"
 
 namespace {
@@ -10,23 +7,8 @@ using namespace KeltoProject;
 // kelto-data call against the dev server, as a person would run it.
 class DataCallTest : public NetTesting::DevServerFixture {
 protected:
-    struct Result {
-        int status = -1;
-        std::string out;
-    };
-    Result Call(const std::string& server, const std::string& words) {
-        const std::string command = std::string(KELTO_DATA) + " --data-dir '" +
-                                    (dir.Path() / "cli").string() + "' call --settings '" +
-                                    (dir.Path() / "settings.json").string() + "' --server " +
-                                    server + " " + words + " 2>&1";
-        Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+    ToolResult Call(const std::string& server, const std::string& words) {
+        return RunDataTool("call --server " + server, words);
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -60,18 +63,42 @@ protected:
         }
     }
 
-    // Every line of the app's log files, decrypted.
-    std::vector<std::string> AppLogLines() const {
+    // Every line of the app's log files as `kelto-data log` prints them.
+    std::vector<std::string> AppLogLines() {
         std::vector<std::string> lines;
         const auto folder = dir.Path() / "data" / "log";
         if (!std::filesystem::exists(folder)) return lines;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::istringstream in(engine::ReadFileBytes(entry.path()));
-            for (std::string line; std::getline(in, line);) {
-                lines.push_back(Commons::QlLog::GetAES().Decrypt(std::string_view(line)));
-            }
+            const auto printed = RunDataTool("log '" + entry.path().string() + "'");
+            EXPECT_EQ(printed.status, 0) << printed.out;
+            std::istringstream in(printed.out);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
         }
         return lines;
+    }
+
+    struct ToolResult {
+        int status = -1;
+        std::string out;  // standard output and error together
+    };
+    // kelto-data with the fixture's settings, as a person would run it; `words` follow the
+    // command name and are passed through the shell.
+    ToolResult RunDataTool(const std::string& command, const std::string& words = "") {
+        const size_t space = command.find(' ');
+        const std::string name = command.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : command.substr(space);
+        const std::string line = std::string(KELTO_DATA) + " --data-dir '" +
+                                 (dir.Path() / "cli").string() + "' " + name + " --settings '" +
+                                 (dir.Path() / "settings.json").string() + "'" + rest + " " +
+                                 words + " 2>&1";
+        ToolResult r;
+        FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
+        const int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
     }
 
     TempDir dir;

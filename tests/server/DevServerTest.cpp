@@ -150,6 +150,7 @@ TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {
             EXPECT_EQ(reply["data"]["eventContent"], "开会");
         }
     }
+    EXPECT_TRUE(StoredContents().empty());
 }
 
 TEST_F(DevServerTest, BadBodiesGetAnEnvelopeNotACrash) {
