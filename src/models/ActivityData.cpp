@@ -1,11 +1,11 @@
 #include "src/models/ActivityData.h"
 
-#include "src/core/CommonUtils.h"
+#include "src/models/LocalTimeStamps.h"
 
 namespace KeltoProject::Models {
 
 uint32_t ActivityData::DDLTimeStamp() const {
-    return static_cast<uint32_t>(Commons::CommonUtils::ToTimeStamp(Deadline));
+    return static_cast<uint32_t>(LocalTimeStamps::ToTimeStamp(Deadline));
 }
 
 // Kinds count too: a UTC deadline and a wall-clock one with the same ticks are written

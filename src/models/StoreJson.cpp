@@ -69,18 +69,42 @@ void AppendText(std::string& out, const Text& text) {
     }
 }
 
+struct Civil {
+    int year, month, day;
+};
+
+// The proleptic Gregorian date of a day count since 0001-01-01 (H. Hinnant's algorithm), done
+// here once per value instead of once per field.
+Civil CivilOf(int64_t days) {
+    const int64_t z = days - 719162 + 719468;  // days since 0000-03-01
+    const int64_t era = z / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day};
+}
+
 void AppendDateTimeBody(std::string& out, const DateTime& value) {
-    AppendDigits(out, value.Year(), 4);
-    out += '-';
-    AppendDigits(out, value.Month(), 2);
-    out += '-';
-    AppendDigits(out, value.Day(), 2);
-    out += 'T';
-    AppendDigits(out, value.Hour(), 2);
-    out += ':';
-    AppendDigits(out, value.Minute(), 2);
-    out += ':';
-    AppendDigits(out, value.Second(), 2);
+    const int64_t ticks = value.Ticks();
+    const Civil date = CivilOf(ticks / TimeSpan::TicksPerDay);
+    char buf[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', 'T',
+                    '0', '0', ':', '0', '0', ':', '0', '0'};
+    const auto put = [&buf](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i) {
+            buf[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, date.year, 4);
+    put(5, date.month, 2);
+    put(8, date.day, 2);
+    put(11, value.Hour(), 2);
+    put(14, value.Minute(), 2);
+    put(17, value.Second(), 2);
+    out.append(buf, sizeof buf);
     int fraction = value.SubSecondTicks();
     if (fraction != 0) {
         int digits = 7;
@@ -146,10 +170,11 @@ void AppendActivity(std::string& out, const ActivityData& a) {
     const uint32_t stamp = a.DDLTimeStamp();
     out += "],\"DDLTimeStamp\":";
     AppendInt(out, stamp);
+    const int64_t days = a.Deadline.Ticks() / TimeSpan::TicksPerDay;
     out += ",\"DayOfWeek\":";
-    AppendInt(out, a.DayOfWeek());
+    AppendInt(out, (days + 1) % 7);  // 0001-01-01 was a Monday
     out += ",\"DayOfMonth\":";
-    AppendInt(out, a.DayOfMonth());
+    AppendInt(out, CivilOf(days).day);
     out += a.FinishSet.contains(stamp) ? ",\"IsFinish\":true}" : ",\"IsFinish\":false}";
 }
 

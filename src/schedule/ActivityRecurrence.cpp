@@ -14,24 +14,29 @@ DateTime EndOfDay(const DateTime& day) { return day.Date().AddTicks(86399 * engi
 
 }  // namespace
 
-bool ActivityRecurrence::OccursOn(const ActivityData& item, const DateTime& day) {
-    if (item.Deadline > EndOfDay(day)) return false;
+ActivityRecurrence::Day::Day(const DateTime& date)
+    : midnightTicks(date.Date().Ticks()),
+      endOfDay(EndOfDay(date)),
+      weekday(date.DayOfWeek()),
+      dayOfMonth(date.Day()) {}
+
+bool ActivityRecurrence::OccursOn(const ActivityData& item, const Day& day) {
+    if (item.Deadline > day.endOfDay) return false;
     switch (item.RRuleType) {
         case RepeatStatus::EveryDay: return true;
-        case RepeatStatus::EveryWeek: return day.DayOfWeek() == item.Deadline.DayOfWeek();
-        case RepeatStatus::EveryMonth: return day.Day() == item.Deadline.Day();
+        case RepeatStatus::EveryWeek: return day.weekday == item.Deadline.DayOfWeek();
+        case RepeatStatus::EveryMonth: return day.dayOfMonth == item.Deadline.Day();
         case RepeatStatus::NoRepeat: return false;
     }
     return false;
 }
 
-Models::ActivityPtr ActivityRecurrence::OccurrenceCopy(const ActivityData& item, const DateTime& day) {
+Models::ActivityPtr ActivityRecurrence::OccurrenceCopy(const ActivityData& item, const Day& day) {
     // A plain copy gives what writing the item as JSON and reading it back gives: every field
     // survives that round trip unchanged, and FinishSet is a value, so the copy owns its own.
     auto copy = std::make_shared<ActivityData>(item);
-    const DateTime& first = item.Deadline;
-    copy->Deadline =
-        DateTime(day.Year(), day.Month(), day.Day(), first.Hour(), first.Minute(), first.Second());
+    const int64_t timeOfDay = item.Deadline.TimeOfDay().Ticks();
+    copy->Deadline = DateTime(day.midnightTicks + timeOfDay - timeOfDay % engine::TimeSpan::TicksPerSecond);
     return copy;
 }
 

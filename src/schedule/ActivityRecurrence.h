@@ -12,11 +12,22 @@ namespace KeltoProject::Controllers {
 // (so a month without that day has no occurrence).
 class ActivityRecurrence {
 public:
-    static bool OccursOn(const Models::ActivityData& item, const engine::DateTime& day);
+    // The facts of the day asked about, worked out once for a whole list of items.
+    struct Day {
+        explicit Day(const engine::DateTime& date);
+        int64_t midnightTicks = 0;
+        engine::DateTime endOfDay;  // 23:59:59
+        int weekday = 0;
+        int dayOfMonth = 0;
+    };
+
+    static bool OccursOn(const Models::ActivityData& item, const Day& day);
+    static bool OccursOn(const Models::ActivityData& item, const engine::DateTime& day) {
+        return OccursOn(item, Day(day));
+    }
     // The occurrence on `day`: a deep copy of the item (its own FinishSet snapshot) due on that
     // day at the item's hour, minute and second, with no fraction and no zone mark.
-    static Models::ActivityPtr OccurrenceCopy(const Models::ActivityData& item,
-                                              const engine::DateTime& day);
+    static Models::ActivityPtr OccurrenceCopy(const Models::ActivityData& item, const Day& day);
     // Marks the days (index 0 = day 1) of `month` on which the item occurs.
     static void MarkMonth(const Models::ActivityData& item, int year, int month,
                           std::vector<bool>& days);

@@ -11,6 +11,7 @@
 #include "src/core/CommonUtils.h"
 #include "src/core/GameInfo.h"
 #include "src/core/QlLog.h"
+#include "src/models/LocalTimeStamps.h"
 #include "src/models/StoreJson.h"
 #include "src/schedule/ActivityRecurrence.h"
 #include "src/schedule/Guid.h"
@@ -43,7 +44,7 @@ std::string ReadWhole(const std::string& path) {
 }
 
 uint32_t StampOf(const DateTime& deadline) {
-    return static_cast<uint32_t>(Commons::CommonUtils::ToTimeStamp(deadline));
+    return static_cast<uint32_t>(Models::LocalTimeStamps::ToTimeStamp(deadline));
 }
 
 bool IsRepeating(const ActivityData& activity) {
@@ -238,13 +239,14 @@ std::vector<ActivityPtr> KeltoFileSystem::GetOneDayActivity(const DateTime& date
     std::vector<ActivityPtr> list;
     if (!IsInit()) return list;
     const auto& days = AppLocalData->ActivitySortList;
-    const auto day = days.find(LocalData::DayNumber(date));
-    if (day != days.end()) {
-        for (const auto& [id, item] : *day->second) list.push_back(item);
+    if (const auto stored = days.find(LocalData::DayNumber(date)); stored != days.end()) {
+        for (const auto& [id, item] : *stored->second) list.push_back(item);
     }
+    list.reserve(list.size() + AppLocalData->RRuleList.size());
+    const ActivityRecurrence::Day day(date);
     for (const auto& item : AppLocalData->RRuleList) {
-        if (ActivityRecurrence::OccursOn(*item, date)) {
-            list.push_back(ActivityRecurrence::OccurrenceCopy(*item, date));
+        if (ActivityRecurrence::OccursOn(*item, day)) {
+            list.push_back(ActivityRecurrence::OccurrenceCopy(*item, day));
         }
     }
     std::stable_sort(list.begin(), list.end(), [](const ActivityPtr& a, const ActivityPtr& b) {
