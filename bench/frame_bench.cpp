@@ -39,16 +39,29 @@ std::shared_ptr<engine::Texture> Backdrop() {
     return t;
 }
 
+// A small picture (an avatar or a weather icon), drawn smaller than it is.
+std::shared_ptr<engine::Texture> Thumbnail() {
+    auto t = std::make_shared<engine::Texture>(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            t->Pixels()[size_t(y) * 256 + x] =
+                0xff000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x80;
+        }
+    }
+    return t;
+}
+
 std::unique_ptr<engine::Shell> MakeShell() {
     return std::make_unique<engine::Shell>(
         engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
                                      std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
 }
 
-// A home-like page: background picture, clock, a schedule list of cards with shadows, a menu
-// bar of icons and a toast.
+// A home-like page: background picture, clock, a schedule list of cards with shadows, texts,
+// icons and pictures, a menu bar of icons and a toast.
 Node* BuildBusyScreen(engine::ui::Canvas& canvas,
                       const std::shared_ptr<engine::Texture>& backdrop) {
+    const auto thumbnail = Thumbnail();
     auto& page = canvas.Root().Add("HomePage").Stretch().Image(backdrop);
     auto& clock =
         page.Add("Time").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -160}).Size({900, 220});
@@ -78,6 +91,13 @@ Node* BuildBusyScreen(engine::ui::Canvas& canvas,
                                                .Align(HAlign::Left, VAlign::Top));
         card.Add("Icon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({40, 0}).Size({72, 72}).Icon(
             "alarm", 64, Color::Hex("#3FB8AF"));
+        card.Add("Picture")
+            .Anchor({1, 0.5f})
+            .Pivot({1, 0.5f})
+            .Pos({-40, 0})
+            .Size({112, 112})
+            .Image(thumbnail)
+            .Radius(24);
     }
     auto& bar = page.Add("MenuBar").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 180});
     bar.Image(Color::Rgba(255, 255, 255, 0.92f));

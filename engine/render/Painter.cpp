@@ -67,11 +67,13 @@ void Painter::DrawShadow(const PaintRect& rect, double radius, const PaintShadow
     const double edge = 1 / scale;
     const auto hidden = toDevice(rect.x + edge, rect.y + edge, rect.x + rect.width - edge,
                                  rect.y + rect.height - edge, radius + edge);
+    const auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    const uint32_t argb = byte(shadow.color.a * Alpha()) << 24 | byte(shadow.color.r) << 16 |
+                          byte(shadow.color.g) << 8 | byte(shadow.color.b);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
-    SetSource(shadow.color);
     _shadows.Draw(_cr, box.x, box.y, box.w, box.h, box.radius,
-                  static_cast<int>(std::lround(shadow.blur * scale)),
+                  static_cast<int>(std::lround(shadow.blur * scale)), argb,
                   opaqueAbove ? &hidden : nullptr);
     cairo_restore(_cr);
 }
@@ -84,8 +86,8 @@ void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const P
     const auto channel = [](double v) {
         return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
     };
-    cairo_surface_t* surface =
-        _textures.Get(texture, channel(tint.r) << 16 | channel(tint.g) << 8 | channel(tint.b));
+    const uint32_t tintRgb = channel(tint.r) << 16 | channel(tint.g) << 8 | channel(tint.b);
+    cairo_surface_t* surface = _textures.Get(texture, tintRgb);
 
     double sx = rect.width / texture->Width(), sy = rect.height / texture->Height();
     if (fit == TextureFit::Cover) sx = sy = std::max(sx, sy);
@@ -120,12 +122,35 @@ void Painter::DrawTexture(const std::shared_ptr<const Texture>& texture, const P
         cairo_pattern_destroy(fade);
         cairo_pop_group_to_source(_cr);
         cairo_paint_with_alpha(_cr, alpha);
-    } else {
+    } else if (!PaintScaledDown(texture, tintRgb, ox, oy, drawW, drawH, alpha)) {
         cairo_translate(_cr, ox, oy);
         cairo_scale(_cr, sx, sy);
         PaintTexture(surface, alpha);
     }
     cairo_restore(_cr);
+}
+
+// A picture shown clearly smaller than it is, unrotated, is drawn from a copy made at its
+// on-screen pixel size, placed on whole pixels.
+bool Painter::PaintScaledDown(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb,
+                              double x, double y, double w, double h, double alpha) {
+    cairo_matrix_t m;
+    cairo_get_matrix(_cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    const double pw = w * m.xx, ph = h * m.yy;
+    if (pw > texture->Width() * 0.75 && ph > texture->Height() * 0.75) return false;
+    const int iw = std::max(1, int(std::lround(pw))), ih = std::max(1, int(std::lround(ph)));
+    cairo_surface_t* scaled = _textures.GetScaled(texture, tintRgb, iw, ih);
+    double dx = x, dy = y;
+    cairo_user_to_device(_cr, &dx, &dy);
+    cairo_identity_matrix(_cr);
+    cairo_set_source_surface(_cr, scaled, std::round(dx), std::round(dy));
+    if (alpha >= 1) {
+        cairo_paint(_cr);
+    } else {
+        cairo_paint_with_alpha(_cr, alpha);
+    }
+    return true;
 }
 
 void Painter::PaintTexture(cairo_surface_t* surface, double alpha) {

@@ -78,6 +78,8 @@ class Painter {
     void RoundedRectPath(const PaintRect& rect, double radius);
     void SetSource(PaintColor color);
     void PaintTexture(cairo_surface_t* surface, double alpha);
+    bool PaintScaledDown(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb, double x,
+                         double y, double w, double h, double alpha);
     static cairo_pattern_t* MakePattern(const LinearGradient& gradient, double alpha, bool colour);
 
     cairo_t* _cr = nullptr;

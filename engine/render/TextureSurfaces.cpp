@@ -31,6 +31,34 @@ std::unique_ptr<Texture> Tint(const Texture& source, uint32_t rgb) {
 
 TextureSurfaces::~TextureSurfaces() {
     for (auto& [key, entry] : _entries) cairo_surface_destroy(entry.surface);
+    for (auto& [key, entry] : _scaled) cairo_surface_destroy(entry.surface);
+}
+
+cairo_surface_t* TextureSurfaces::GetScaled(const std::shared_ptr<const Texture>& texture,
+                                            uint32_t tintRgb, int width, int height) {
+    tintRgb &= 0xffffff;
+    const ScaledKey key{texture.get(), tintRgb, width, height};
+    auto it = _scaled.find(key);
+    if (it != _scaled.end()) {
+        if (it->second.texture.lock() == texture) {
+            it->second.used = true;
+            return it->second.surface;
+        }
+        cairo_surface_destroy(it->second.surface);
+        _scaled.erase(it);
+    }
+    cairo_surface_t* source = Get(texture, tintRgb);
+    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(scaled);
+    cairo_scale(cr, double(width) / texture->Width(), double(height) / texture->Height());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    _scaled.emplace(key, ScaledEntry{texture, scaled, true});
+    return scaled;
 }
 
 cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& texture,
@@ -54,6 +82,15 @@ cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& text
 }
 
 void TextureSurfaces::Sweep() {
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (!it->second.used || it->second.texture.expired()) {
+            cairo_surface_destroy(it->second.surface);
+            it = _scaled.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.texture.expired()) {
             cairo_surface_destroy(it->second.surface);

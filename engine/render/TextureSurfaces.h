@@ -4,13 +4,17 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/base/Texture.h"
 
 namespace engine {
 
-// Cairo surfaces for textures, tinted copies made once per (texture, tint). An entry dies with
-// its texture: Sweep() drops entries whose texture is gone.
+// Cairo surfaces for textures: tinted copies made once per (texture, tint), and copies scaled
+// down to the pixel size they are shown at (good downscaling is costly to set up on every draw,
+// a copy drawn 1:1 is a plain blit). Pixels are assumed not to change in place: give the node a
+// new texture instead. Sweep() drops entries whose texture is gone, and scaled copies not drawn
+// since the previous sweep.
 class TextureSurfaces {
   public:
     TextureSurfaces() = default;
@@ -21,8 +25,11 @@ class TextureSurfaces {
     // A surface for the texture with its colours multiplied by (r, g, b), each 0..255.
     // Borrowed: valid until the next Sweep() after the texture is released.
     cairo_surface_t* Get(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb);
+    // The same, scaled to width x height pixels with a good filter.
+    cairo_surface_t* GetScaled(const std::shared_ptr<const Texture>& texture, uint32_t tintRgb,
+                               int width, int height);
     void Sweep();
-    size_t Size() const { return _entries.size(); }
+    size_t Size() const { return _entries.size() + _scaled.size(); }
 
   private:
     struct Entry {
@@ -31,8 +38,15 @@ class TextureSurfaces {
         cairo_surface_t* surface = nullptr;
     };
     using Key = std::pair<const Texture*, uint32_t>;
+    struct ScaledEntry {
+        std::weak_ptr<const Texture> texture;
+        cairo_surface_t* surface = nullptr;
+        bool used = true;
+    };
+    using ScaledKey = std::tuple<const Texture*, uint32_t, int, int>;
 
     std::map<Key, Entry> _entries;
+    std::map<ScaledKey, ScaledEntry> _scaled;
 };
 
 }  // namespace engine
