@@ -1,6 +1,5 @@
 #include "engine/ui/TextLayout.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -91,13 +90,20 @@ std::string Utf16Prefix(std::string_view utf8, int units) {
 namespace {
 PangoContext* sharedContext = nullptr;
 
-// Hands the font caches back at exit, so leak checkers see only our own allocations.
+// Lets go of our font map at exit. Fontconfig's own configuration stays until the process ends
+// (resetting it at exit aborts while fonts are still cached), so leak checkers are told below.
 void ReleaseFonts() {
     g_object_unref(sharedContext);
     sharedContext = nullptr;
     pango_cairo_font_map_set_default(nullptr);
 }
 }  // namespace
+
+// Read by LeakSanitizer when the sanitizer build runs: fontconfig's parsed configuration is kept
+// for the life of the process on purpose, it is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 PangoContext* TextLayout::SharedContext() {
     static PangoContext* context = [] {
