@@ -15,10 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t Now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 std::string EnvelopeText(int code, const Json& data) {
-    return Json{{"code", code}, {"data", data}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json{{"code", code}, {"data", data}}.dump(-1, ' ', false,
+                                                     Json::error_handler_t::replace);
 }
 
 void WriteEnvelope(httplib::Response& res, int httpStatus, int code, const Json& data) {
@@ -113,7 +116,9 @@ int DevServer::Bind(int port) {
     return _port;
 }
 
-void DevServer::Run() { _http->listen_after_bind(); }
+void DevServer::Run() {
+    _http->listen_after_bind();
+}
 
 void DevServer::Stop() {
     {
@@ -149,8 +154,9 @@ void DevServer::Routes() {
 
 void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint) {
     _http->Get(path, [this, isSigned, endpoint = std::move(endpoint)](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        Call call{"GET", req.path, "", RawQuery(req), req.target.find('?') != std::string::npos, {}};
+                                                                      httplib::Response& res) {
+        Call call{"GET", req.path, "", RawQuery(req), req.target.find('?') != std::string::npos,
+                  {}};
         auto fields = ParseUrlEncoded(call.rawQuery);
         Reply reply = fields ? (call.fields = std::move(*fields), Serve(call, isSigned, endpoint))
                              : Reply{ServerCodes::MalformedBody, "查询串格式错误", 400};
@@ -167,8 +173,12 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
     _http->Post(path, [this, isSigned, endpoint = std::move(endpoint)](
                           const httplib::Request& req, httplib::Response& res,
                           const httplib::ContentReader& reader) {
-        Call call{"POST", req.path, req.get_header_value("Content-Type"), RawQuery(req),
-                  req.target.find('?') != std::string::npos, {}};
+        Call call{"POST",
+                  req.path,
+                  req.get_header_value("Content-Type"),
+                  RawQuery(req),
+                  req.target.find('?') != std::string::npos,
+                  {}};
         Reply reply;
         const auto declared = req.get_header_value<uint64_t>("Content-Length");
         if (declared > _config.maxBodyBytes) {
@@ -176,8 +186,8 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
         } else if (req.is_multipart_form_data()) {
             const bool ok = reader(
                 [&](const httplib::MultipartFormData& part) {
-                    call.fields.push_back({part.name, "", !part.filename.empty(), part.filename,
-                                           part.content_type});
+                    call.fields.push_back(
+                        {part.name, "", !part.filename.empty(), part.filename, part.content_type});
                     return true;
                 },
                 [&](const char* data, size_t size) {
@@ -249,10 +259,11 @@ DevServer::Reply DevServer::Feedback(const Call& call) {
         if (!row.feedbackType) return {ServerCodes::BadField, "feedbackType 格式错误"};
     }
     if (const RequestField* title = call.Text("title")) row.title = title->value;
-    if (!row.feedbackType && !row.title) return {ServerCodes::BadField, "缺少参数: feedbackType 或 title"};
-    for (auto [name, field] : {std::pair{"phoneInfo", &row.phoneInfo},
-                               std::pair{"systemInfo", &row.systemInfo},
-                               std::pair{"extraInfo", &row.extraInfo}}) {
+    if (!row.feedbackType && !row.title)
+        return {ServerCodes::BadField, "缺少参数: feedbackType 或 title"};
+    for (auto [name, field] :
+         {std::pair{"phoneInfo", &row.phoneInfo}, std::pair{"systemInfo", &row.systemInfo},
+          std::pair{"extraInfo", &row.extraInfo}}) {
         if (const RequestField* f = call.Text(name)) *field = f->value;
     }
     row.receivedAt = Now();
@@ -260,7 +271,9 @@ DevServer::Reply DevServer::Feedback(const Call& call) {
     return {0, "ok"};
 }
 
-DevServer::Reply DevServer::Weather(const Call&) { return {0, _config.weather}; }
+DevServer::Reply DevServer::Weather(const Call&) {
+    return {0, _config.weather};
+}
 
 DevServer::Reply DevServer::VoiceSchedule(const Call& call) {
     const RequestField* rate = call.Text("audio_rate");

@@ -23,7 +23,7 @@ namespace KeltoProject::DevServer {
 
 // The development server: the app's HTTP protocol on 127.0.0.1, every signed call verified.
 class DevServer {
-public:
+  public:
     // Opens the feedback database; throws std::runtime_error.
     DevServer(const Settings& settings, ServerConfig config, const std::filesystem::path& db);
     DevServer(const DevServer&) = delete;
@@ -41,7 +41,7 @@ public:
     // One line a request (method, path, envelope code; never a field). Default: standard error.
     std::function<void(std::string_view)> LogLine;
 
-private:
+  private:
     struct Call;
     struct Reply;
     using Endpoint = std::function<Reply(const Call&)>;

@@ -20,7 +20,8 @@ Statement Prepare(sqlite3* db, const char* sql) {
 
 void BindText(sqlite3_stmt* stmt, int index, const std::optional<std::string>& text) {
     if (text) {
-        sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                          SQLITE_TRANSIENT);
     } else {
         sqlite3_bind_null(stmt, index);
     }
@@ -36,14 +37,17 @@ FeedbackStore::FeedbackStore(const std::filesystem::path& file) {
         throw std::runtime_error("sqlite: cannot open " + file.string() + ": " + why);
     }
     sqlite3_busy_timeout(_db, 2000);
-    Exec("CREATE TABLE IF NOT EXISTS feedback ("
-         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-         " feedback_type INTEGER, title TEXT, content TEXT NOT NULL, version TEXT NOT NULL,"
-         " phone_info TEXT NOT NULL, system_info TEXT NOT NULL, extra_info TEXT NOT NULL,"
-         " received_at INTEGER NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS feedback ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " feedback_type INTEGER, title TEXT, content TEXT NOT NULL, version TEXT NOT NULL,"
+        " phone_info TEXT NOT NULL, system_info TEXT NOT NULL, extra_info TEXT NOT NULL,"
+        " received_at INTEGER NOT NULL)");
 }
 
-FeedbackStore::~FeedbackStore() { sqlite3_close(_db); }
+FeedbackStore::~FeedbackStore() {
+    sqlite3_close(_db);
+}
 
 void FeedbackStore::Exec(const char* sql) {
     char* error = nullptr;

@@ -23,7 +23,7 @@ struct FeedbackRow {
 
 // The feedback table in SQLite. Values only ever travel as bound parameters. Thread-safe.
 class FeedbackStore {
-public:
+  public:
     // Opens or creates the database and its table; throws std::runtime_error.
     explicit FeedbackStore(const std::filesystem::path& file);
     FeedbackStore(const FeedbackStore&) = delete;
@@ -34,7 +34,7 @@ public:
     void Add(const FeedbackRow& row);
     int Count();
 
-private:
+  private:
     void Exec(const char* sql);
 
     std::mutex _lock;

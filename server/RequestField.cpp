@@ -41,7 +41,8 @@ std::optional<RequestFields> ParseUrlEncoded(std::string_view text) {
         if (pair.empty()) continue;
         const size_t eq = pair.find('=');
         auto name = Decode(pair.substr(0, eq));
-        auto value = Decode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+        auto value =
+            Decode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
         if (!name || !value) return std::nullopt;
         RequestField field;
         field.name = std::move(*name);

@@ -55,8 +55,7 @@ RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields) {
 
 void RequestGuard::ForgetOld(int64_t now) {
     // A pair older than the window is refused as stale anyway.
-    while (!_seenByTime.empty() &&
-           _seenByTime.begin()->first < now - ServerCodes::MaxSkewSeconds) {
+    while (!_seenByTime.empty() && _seenByTime.begin()->first < now - ServerCodes::MaxSkewSeconds) {
         _seen.erase(_seenByTime.begin()->second);
         _seenByTime.erase(_seenByTime.begin());
     }

@@ -14,7 +14,7 @@ namespace KeltoProject::DevServer {
 // received fields and compared in constant time, "ts" within the allowed skew of the clock, and
 // no (ts, sign) pair accepted twice within that window. Thread-safe.
 class RequestGuard {
-public:
+  public:
     struct Verdict {
         int code = 0;  // 0 = accepted
         std::string message;
@@ -24,7 +24,7 @@ public:
 
     Verdict Check(const RequestFields& fields);
 
-private:
+  private:
     void ForgetOld(int64_t now);
 
     std::string _secret;

@@ -3,7 +3,6 @@
 #include "engine/base/Files.h"
 #include "src/core/CommonUtils.h"
 
-
 namespace KeltoProject::DevServer {
 namespace {
 
@@ -30,17 +29,22 @@ void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
     }
     config.packageFile = path;
     config.version["md5"] = Commons::CommonUtils::Md5Encode(std::string_view(bytes));
-    if (config.version.value("size", "").empty()) config.version["size"] = std::to_string(bytes.size());
+    if (config.version.value("size", "").empty())
+        config.version["size"] = std::to_string(bytes.size());
 }
 
 }  // namespace
 
 ServerConfig ServerConfig::Defaults() {
     ServerConfig c;
-    c.version = {{"version", KELTO_VERSION}, {"description", ""}, {"downloadUrl", ""},
-                 {"md5", ""},                {"size", ""},        {"time", ""},
+    c.version = {{"version", KELTO_VERSION},
+                 {"description", ""},
+                 {"downloadUrl", ""},
+                 {"md5", ""},
+                 {"size", ""},
+                 {"time", ""},
                  {"state", 0}};
-    c.weather = {{"City", "上海"},   {"Weather", "晴"},    {"Wind", "东南风"},
+    c.weather = {{"City", "上海"},     {"Weather", "晴"},  {"Wind", "东南风"},
                  {"WindPower", "3级"}, {"HighTemp", "22"}, {"LowTemp", "14"}};
     return c;
 }

@@ -13,7 +13,7 @@ namespace KeltoProject::DevServer {
 
 // A config file the server cannot use; the message says which key and why.
 class ConfigError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -26,7 +26,8 @@ std::optional<std::string> WavCheck::Problem(std::string_view bytes) {
         const std::string_view id = bytes.substr(at, 4);
         const uint64_t size = U32(bytes, at + 4);
         const size_t body = at + 8;
-        if (size > bytes.size() - body) return "chunk \"" + std::string(id) + "\" runs past the end";
+        if (size > bytes.size() - body)
+            return "chunk \"" + std::string(id) + "\" runs past the end";
         if (id == "fmt ") {
             if (size < 16) return "format chunk too short";
             if (U16(bytes, body) != 1) return "not PCM";

@@ -8,7 +8,7 @@ namespace KeltoProject::DevServer {
 
 // What the voice service accepts: a RIFF/WAVE file of 16-bit PCM, mono, 8000 Hz, at most 15 s.
 class WavCheck {
-public:
+  public:
     static constexpr int SampleRate = 8000;
     static constexpr int MaxSeconds = 15;
 

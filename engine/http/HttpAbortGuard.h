@@ -9,7 +9,7 @@ namespace engine {
 // Gives a request up when it goes out of scope unfinished: held in a routine's frame, it aborts
 // the transfer when the routine is stopped.
 class HttpAbortGuard {
-public:
+  public:
     explicit HttpAbortGuard(std::shared_ptr<HttpOperation> op) : _op(std::move(op)) {}
     HttpAbortGuard(const HttpAbortGuard&) = delete;
     HttpAbortGuard& operator=(const HttpAbortGuard&) = delete;
@@ -17,7 +17,7 @@ public:
 
     const std::shared_ptr<HttpOperation>& Op() const { return _op; }
 
-private:
+  private:
     std::shared_ptr<HttpOperation> _op;
 };
 

@@ -44,7 +44,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void Check(CURLcode code) {
-    if (code != CURLE_OK) throw std::runtime_error(std::string("curl: ") + curl_easy_strerror(code));
+    if (code != CURLE_OK)
+        throw std::runtime_error(std::string("curl: ") + curl_easy_strerror(code));
 }
 
 struct GlobalInit {
@@ -188,7 +189,9 @@ void HttpClient::Wait(int milliseconds) {
     curl_multi_poll(_multi, nullptr, 0, milliseconds, &ready);
 }
 
-int HttpClient::InFlight() const { return static_cast<int>(_transfers.size()); }
+int HttpClient::InFlight() const {
+    return static_cast<int>(_transfers.size());
+}
 
 void HttpClient::CloseIdleConnections() {
     if (!_transfers.empty()) return;
@@ -214,8 +217,8 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     op._status = status;
     if (curlCode != CURLE_OK) {
         op._networkError = true;
-        op._error = t.errorBuffer[0] ? t.errorBuffer
-                                     : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        op._error =
+            t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if (status >= 400) {
         op._error = op._statusLine.empty() ? "HTTP " + std::to_string(status) : op._statusLine;
     } else if (op._wantTexture) {

@@ -16,7 +16,7 @@ namespace engine {
 // transfers a step and finishes completed ones, and the scene calls it once a frame (HttpPump).
 // Main thread only.
 class HttpClient {
-public:
+  public:
     HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -30,8 +30,9 @@ public:
                                         std::function<void(const HttpOperation&)> onDone = {});
     // A GET whose body is decoded as PNG or JPEG into the operation's texture. A body that does
     // not decode fails the operation with a network-style error ("cannot decode image: ...").
-    std::shared_ptr<HttpOperation> GetTexture(const std::string& url, int timeoutSeconds,
-                                              std::function<void(const HttpOperation&)> onDone = {});
+    std::shared_ptr<HttpOperation> GetTexture(
+        const std::string& url, int timeoutSeconds,
+        std::function<void(const HttpOperation&)> onDone = {});
     // Gives up a request; it completes as a network error "aborted" at once.
     void Abort(const std::shared_ptr<HttpOperation>& op);
 
@@ -47,7 +48,7 @@ public:
     // libcurl's progress callback lands here; not for callers.
     static int OnProgress(void* op, long long total, long long now);
 
-private:
+  private:
     struct Transfer;
     void Finish(Transfer& transfer, int curlCode);
     void Remove(Transfer& transfer);

@@ -12,7 +12,7 @@ namespace engine {
 
 // A request in flight and, once Done(), its outcome. Filled by HttpClient on the main thread.
 class HttpOperation {
-public:
+  public:
     bool Done() const { return _done; }
     // No response at all: refused, unreachable, timed out, aborted.
     bool IsNetworkError() const { return _done && _networkError; }
@@ -32,7 +32,7 @@ public:
     // Set for texture downloads whose body decoded as PNG or JPEG.
     const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
 
-private:
+  private:
     friend class HttpClient;
 
     bool _done = false;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void HttpPump::Update() { HttpClient::Shared().Poll(); }
+void HttpPump::Update() {
+    HttpClient::Shared().Poll();
+}
 
 }  // namespace engine

@@ -38,7 +38,8 @@ Values ParseValues(const std::vector<std::string>& words, const std::set<std::st
         if (eq == std::string::npos || eq == 0) throw UsageError("expected KEY=VALUE, got " + word);
         const std::string key = word.substr(0, eq);
         if (!allowed.contains(key)) throw UsageError("unknown key " + key);
-        if (!values.emplace(key, word.substr(eq + 1)).second) throw UsageError("key " + key + " given twice");
+        if (!values.emplace(key, word.substr(eq + 1)).second)
+            throw UsageError("key " + key + " given twice");
     }
     return values;
 }
@@ -57,8 +58,9 @@ engine::Routine MakeCall(const std::string& name, const Values& v, CallResult& r
         result.code = code;
     };
     if (name == "server-time") {
-        return HttpApi::ReqAndParse<uint32_t>(RequestMethod::GET, RequestUrlInfo::GetServerTime(), {},
-                                              std::nullopt, 3, [ok](uint32_t ts) { ok(ts); }, fail);
+        return HttpApi::ReqAndParse<uint32_t>(
+            RequestMethod::GET, RequestUrlInfo::GetServerTime(), {}, std::nullopt, 3,
+            [ok](uint32_t ts) { ok(ts); }, fail);
     }
     if (name == "version") {
         return HttpApi::QuickReqAndParse<json>(RequestMethod::GET, RequestUrlInfo::GetVersionIfno(),
@@ -67,8 +69,8 @@ engine::Routine MakeCall(const std::string& name, const Values& v, CallResult& r
     }
     if (name == "weather") {
         return HttpApi::QuickReqAndParse<WeatherData>(
-            RequestMethod::GET, RequestUrlInfo::GetWeather(), std::nullopt, std::nullopt, true, false,
-            -1, [ok](WeatherData w) { ok(w); }, fail);
+            RequestMethod::GET, RequestUrlInfo::GetWeather(), std::nullopt, std::nullopt, true,
+            false, -1, [ok](WeatherData w) { ok(w); }, fail);
     }
     if (name == "feedback-typed" || name == "feedback-titled") {
         ParamDict params;
@@ -94,7 +96,8 @@ engine::Routine MakeCall(const std::string& name, const Values& v, CallResult& r
         if (const auto it = v.find(key); it != v.end()) params.Add(key, it->second);
     }
     return HttpApi::QuickReqAndParse<json>(RequestMethod::POST, RequestUrlInfo::VoiceSchedule(),
-                                           std::move(params), std::nullopt, true, false, 5, ok, fail);
+                                           std::move(params), std::nullopt, true, false, 5, ok,
+                                           fail);
 }
 
 // A headless engine loop: a scene with the HTTP pump, run until the call's routine ends.
@@ -148,14 +151,15 @@ int Call(Args& args, Io& io) {
 }  // namespace
 
 Command CallCommand() {
-    return {"call",
-            "[--settings F] [--server URL] NAME [KEY=VALUE...]   NAME: server-time | version | "
-            "weather | feedback-typed type=N content=T | feedback-titled title=T content=T | "
-            "voice file=PATH.wav [event=.. last_pending_utter=.. last_pending_words=.. last_state=..]",
-            "make one of the app's server calls through its own request layer and print the "
-            "reply's data as JSON, or \"error CODE: MESSAGE\" (exit 1); --server overrides the "
-            "server root",
-            Call};
+    return {
+        "call",
+        "[--settings F] [--server URL] NAME [KEY=VALUE...]   NAME: server-time | version | "
+        "weather | feedback-typed type=N content=T | feedback-titled title=T content=T | "
+        "voice file=PATH.wav [event=.. last_pending_utter=.. last_pending_words=.. last_state=..]",
+        "make one of the app's server calls through its own request layer and print the "
+        "reply's data as JSON, or \"error CODE: MESSAGE\" (exit 1); --server overrides the "
+        "server root",
+        Call};
 }
 
 }  // namespace KeltoProject::DataTool

@@ -11,7 +11,7 @@ namespace KeltoProject::Models::Net {
 
 // Image downloads into the texture cache. Each operation is a routine like those of HttpApi.
 class AsyncDownload {
-public:
+  public:
     // The file cache's root; created when missing.
     static std::string CachePath();
     // STATIC_ROOT_URL + "/images/".

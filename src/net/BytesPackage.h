@@ -8,7 +8,7 @@
 namespace KeltoProject::Models::Net {
 
 class BytesPackage : public FilePackage {
-public:
+  public:
     std::string Write(const std::string& path, const std::string& filename) override;
 
     std::optional<Commons::Bytes> ContentBytes;

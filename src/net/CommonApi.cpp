@@ -41,9 +41,8 @@ ParamDict CommonApi::TitledFeedBackParams(std::string title, std::string content
 }
 
 ParamDict CommonApi::TypedFeedBackParams(int32_t type, std::string content) {
-    ParamDict params{{"version", GameInfo::VERSION()},
-                     {"feedbackType", type},
-                     {"content", std::move(content)}};
+    ParamDict params{
+        {"version", GameInfo::VERSION()}, {"feedbackType", type}, {"content", std::move(content)}};
     AddDevice(params);
     return params;
 }

@@ -13,7 +13,7 @@ namespace KeltoProject::Models::Net {
 
 // Ready-made requests several pages share. Callbacks may be absent; OnError gets the message only.
 class CommonApi {
-public:
+  public:
     using FeedbackSuccess = std::function<void(const nlohmann::json& data)>;
     using ErrorMessage = std::function<void(const std::string& message)>;
 

@@ -84,7 +84,8 @@ void FileCache::Writer() {
     }
 }
 
-std::optional<std::string> FileCache::Locate(const std::string& subDir, const std::string& filename) {
+std::optional<std::string> FileCache::Locate(const std::string& subDir,
+                                             const std::string& filename) {
     if (!StaysInside(subDir) || !StaysInside(filename) || filename.empty()) return std::nullopt;
     const auto path = std::filesystem::path(CachePath()) / subDir / filename;
     std::error_code ec;
@@ -92,7 +93,8 @@ std::optional<std::string> FileCache::Locate(const std::string& subDir, const st
     return path.string();
 }
 
-std::optional<std::string> FileCache::GetText(const std::string& subDir, const std::string& filename) {
+std::optional<std::string> FileCache::GetText(const std::string& subDir,
+                                              const std::string& filename) {
     const auto path = Locate(subDir, filename);
     if (!path) return std::nullopt;
     try {

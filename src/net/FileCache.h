@@ -16,7 +16,7 @@ namespace KeltoProject::Models::Net {
 // Files from the network kept on storage, written by the app's only background thread: one
 // queued package a pass (a pass every 800 ms). The queue and the run flag are guarded by one lock.
 class FileCache {
-public:
+  public:
     // Sets the root and starts the writer (a running writer is stopped first).
     static void Init(std::string cachePath);
     // Dropped when the writer is not running.
@@ -26,16 +26,18 @@ public:
 
     // root / subDir / filename, or nothing when missing. Names that would leave the root
     // (absolute, or with "..") give nothing.
-    static std::optional<std::string> GetText(const std::string& subDir, const std::string& filename);
+    static std::optional<std::string> GetText(const std::string& subDir,
+                                              const std::string& filename);
     static std::optional<Commons::Bytes> GetBytes(const std::string& subDir,
                                                   const std::string& filename);
 
     static std::string CachePath();
     static bool IsRunning();
 
-private:
+  private:
     static void Writer();
-    static std::optional<std::string> Locate(const std::string& subDir, const std::string& filename);
+    static std::optional<std::string> Locate(const std::string& subDir,
+                                             const std::string& filename);
 
     static inline std::string _cachePath;
     static inline std::deque<std::unique_ptr<FilePackage>> _writeTaskQueue;

@@ -6,7 +6,7 @@ namespace KeltoProject::Models::Net {
 
 // One pending write of the file cache: the file root / SubDir / Filename.
 class FilePackage {
-public:
+  public:
     virtual ~FilePackage() = default;
 
     // Writes the content to path / filename (creating `path`, replacing the file). Returns
@@ -16,7 +16,7 @@ public:
     std::string Filename;
     std::string SubDir;
 
-protected:
+  protected:
     // Shared by the kinds: an atomic replace, failures swallowed.
     static std::string WriteData(const std::string& path, const std::string& filename,
                                  const std::string& data);

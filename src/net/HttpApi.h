@@ -44,7 +44,7 @@ struct PayloadOf<nlohmann::json> {
     static nlohmann::json From(const nlohmann::json& data) { return data; }
 };
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 struct PayloadOf<T> {
     static T From(const nlohmann::json& data) {
         if (!data.is_number_integer()) throw std::runtime_error("data is not an integer");
@@ -57,7 +57,8 @@ struct PayloadOf<T> {
         }
         const auto i = data.get<int64_t>();
         if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+            (i > 0 &&
+             static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
             throw std::runtime_error("data is out of range");
         }
         return static_cast<T>(i);
@@ -68,7 +69,7 @@ struct PayloadOf<T> {
 // {"code", "data"} and the time-stamped signature. Every operation is a routine; run it on a
 // component (StartRoutine) or co_await it from another routine. Callbacks run on the main thread.
 class HttpApi {
-public:
+  public:
     // Default time-out in seconds, for a `timeout` below 0.
     static inline int32_t ReqTimeout = 10;
 
@@ -90,8 +91,8 @@ public:
                 if (OnSuccess) OnSuccess(payload);
             };
         };
-        co_await Envelope(method, std::move(url), std::move(paramDict), std::move(headers),
-                          timeout, std::move(convert), std::move(OnError));
+        co_await Envelope(method, std::move(url), std::move(paramDict), std::move(headers), timeout,
+                          std::move(convert), std::move(OnError));
     }
 
     template <class T>
@@ -114,8 +115,8 @@ public:
                 co_return;
             }
             params.Set("ts", *ts);
-            params.Add("sign", Signature::Sign(Signature::Text(params),
-                                               GameInfo::SERVER_ACCESS_SECRET()));
+            params.Add("sign",
+                       Signature::Sign(Signature::Text(params), GameInfo::SERVER_ACCESS_SECRET()));
         }
         co_await ReqAndParse<T>(method, std::move(url), std::move(params), std::move(headers),
                                 timeout, std::move(OnSuccess), std::move(OnError));
@@ -126,7 +127,7 @@ public:
     // The text a page shows for a failure message of OnError.
     static std::string RetErrMsg(const std::string& err);
 
-private:
+  private:
     // Sends, unwraps the envelope and hands "data" to `convert`, whose result is then run
     // outside the failure handling (a caller's callback is not a server fault).
     static engine::Routine Envelope(

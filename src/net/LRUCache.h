@@ -13,7 +13,7 @@ namespace KeltoProject::Models::Net {
 // decide what eviction means (OnRemove). Main thread only.
 template <class K, class V>
 class LRUCache {
-public:
+  public:
     explicit LRUCache(int32_t capacity) : _capacity(capacity) {}
     virtual ~LRUCache() = default;
 
@@ -51,7 +51,7 @@ public:
 
     int32_t Count() const { return static_cast<int32_t>(_linkList.size()); }
 
-protected:
+  protected:
     int32_t _capacity;
     std::list<LRUEntity<K, V>> _linkList;  // most recently used first
     std::unordered_map<K, typename std::list<LRUEntity<K, V>>::iterator> _dictionary;

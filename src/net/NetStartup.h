@@ -9,7 +9,7 @@ namespace KeltoProject::Models::Net {
 // (engine::HttpPump, once) that advances requests every frame; on shutdown, stop the writer.
 // Use: scene.Add<Main>(NetStartup::Hooks()).
 class NetStartup {
-public:
+  public:
     static Main::NetworkSetup Hooks();
 };
 

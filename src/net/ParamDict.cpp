@@ -12,7 +12,9 @@ std::string ParamText(const ParamValue& value) {
     throw std::invalid_argument("a byte array has no text form; it travels as a file part");
 }
 
-bool IsBytes(const ParamValue& value) { return std::holds_alternative<Commons::Bytes>(value); }
+bool IsBytes(const ParamValue& value) {
+    return std::holds_alternative<Commons::Bytes>(value);
+}
 
 ParamDict::ParamDict(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) Add(key, value);

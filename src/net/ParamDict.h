@@ -21,7 +21,7 @@ bool IsBytes(const ParamValue& value);
 
 // Request parameters in insertion order, which is their order on the wire.
 class ParamDict {
-public:
+  public:
     using Entry = std::pair<std::string, ParamValue>;
 
     ParamDict() = default;
@@ -40,7 +40,7 @@ public:
     auto begin() const { return _entries.begin(); }
     auto end() const { return _entries.end(); }
 
-private:
+  private:
     std::vector<Entry> _entries;
 };
 

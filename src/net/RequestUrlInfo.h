@@ -6,7 +6,7 @@ namespace KeltoProject::Models::Net {
 
 // The server's endpoints: GameInfo::Host() (read on every use) followed by a fixed path.
 class RequestUrlInfo {
-public:
+  public:
     static std::string Root();
 
     static std::string PreSearch();

@@ -9,7 +9,7 @@ namespace KeltoProject::Models::Net {
 
 // The request signature, shared by the app and the dev server so the two cannot drift.
 class Signature {
-public:
+  public:
     // Pairs sorted by key (ordinal, case unchanged), written "key=value" with the key in lower
     // case and the value raw, joined by "&". The caller leaves out the byte-array parts.
     static std::string Text(TextDict fields);

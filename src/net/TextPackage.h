@@ -7,7 +7,7 @@
 namespace KeltoProject::Models::Net {
 
 class TextPackage : public FilePackage {
-public:
+  public:
     std::string Write(const std::string& path, const std::string& filename) override;
 
     std::optional<std::string> ContentText;

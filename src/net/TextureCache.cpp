@@ -2,7 +2,9 @@
 
 namespace KeltoProject::Models::Net {
 
-void TextureCache::Init(int32_t capcity) { _instance = std::make_unique<TextureCache>(capcity); }
+void TextureCache::Init(int32_t capcity) {
+    _instance = std::make_unique<TextureCache>(capcity);
+}
 
 std::shared_ptr<engine::Texture> TextureCache::GetTexture(const std::string& key) {
     if (!_instance) return nullptr;
@@ -14,7 +16,9 @@ void TextureCache::AddTexture(const std::string& key, std::shared_ptr<engine::Te
     if (_instance) _instance->Add(key, std::move(texture));
 }
 
-void TextureCache::Reset() { _instance.reset(); }
+void TextureCache::Reset() {
+    _instance.reset();
+}
 
 void TextureCache::OnRemove(
     LRUEntity<std::string, std::shared_ptr<engine::Texture>>& removeEntity) {

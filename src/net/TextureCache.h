@@ -11,7 +11,7 @@ namespace KeltoProject::Models::Net {
 // Downloaded textures by URL. Eviction drops the cache's reference at once; the memory goes
 // with it unless a holder still shares the texture, which then stays valid until released.
 class TextureCache : public LRUCache<std::string, std::shared_ptr<engine::Texture>> {
-public:
+  public:
     explicit TextureCache(int32_t capacity) : LRUCache(capacity) {}
 
     static void Init(int32_t capcity);
@@ -24,7 +24,7 @@ public:
 
     void OnRemove(LRUEntity<std::string, std::shared_ptr<engine::Texture>>& removeEntity) override;
 
-private:
+  private:
     static inline std::unique_ptr<TextureCache> _instance;
 };
 

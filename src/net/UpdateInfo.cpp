@@ -5,8 +5,12 @@
 namespace KeltoProject::Models::Net {
 
 void to_json(nlohmann::json& j, const UpdateInfo& i) {
-    j = {{"version", i.version}, {"description", i.description}, {"downloadUrl", i.downloadUrl},
-         {"md5", i.md5},         {"size", i.size},               {"time", i.time},
+    j = {{"version", i.version},
+         {"description", i.description},
+         {"downloadUrl", i.downloadUrl},
+         {"md5", i.md5},
+         {"size", i.size},
+         {"time", i.time},
          {"state", i.state}};
 }
 

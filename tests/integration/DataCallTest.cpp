@@ -6,7 +6,7 @@ using namespace KeltoProject;
 
 // kelto-data call against the dev server, as a person would run it.
 class DataCallTest : public NetTesting::DevServerFixture {
-protected:
+  protected:
     ToolResult Call(const std::string& server, const std::string& words) {
         return RunDataTool("call --server " + server, words);
     }
@@ -22,7 +22,8 @@ TEST_F(DataCallTest, PrintsDataOnSuccessAndTheCodeOnFailure) {
     EXPECT_EQ(feedback.out, "\"ok\"\n");
 
     engine::WriteFileAtomically(dir.Path() / "bad.wav", "RIFF");
-    const auto voice = Call(server->Url(), "voice file='" + (dir.Path() / "bad.wav").string() + "'");
+    const auto voice =
+        Call(server->Url(), "voice file='" + (dir.Path() / "bad.wav").string() + "'");
     EXPECT_EQ(voice.status, 1);
     EXPECT_TRUE(voice.out.starts_with("error 1005: ")) << voice.out;
 

@@ -22,7 +22,7 @@ namespace KeltoProject::NetTesting {
 // A dev server child process with test routes and a static folder, and the app's globals
 // pointed at it (data folder, settings, host).
 class DevServerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Start(DefaultConfig()); }
     void TearDown() override {
         engine::HttpClient::Shared().CloseIdleConnections();
@@ -35,8 +35,12 @@ protected:
         return {{"testRoutes", true},
                 {"staticDir", (dir.Path() / "static").string()},
                 {"weather",
-                 {{"City", "杭州"}, {"Weather", "大雨"}, {"Wind", "北风"}, {"WindPower", "4级"},
-                  {"HighTemp", "18"}, {"LowTemp", "12"}}},
+                 {{"City", "杭州"},
+                  {"Weather", "大雨"},
+                  {"Wind", "北风"},
+                  {"WindPower", "4级"},
+                  {"HighTemp", "18"},
+                  {"LowTemp", "12"}}},
                 {"voiceReplies", {{{"state", 0}, {"eventContent", "开会"}, {"time", 1700000000}}}}};
     }
 
@@ -49,9 +53,8 @@ protected:
         engine::WriteFileAtomically(dir.Path() / "config.json", config.dump());
         const auto file = dir.Path() / "settings.json";
         TestSettings().Save(file);
-        server = std::make_unique<DevServerProcess>(file, dir.Path() / "fb.db",
-                                                    dir.Path() / "config.json",
-                                                    dir.Path() / "server.log");
+        server = std::make_unique<DevServerProcess>(
+            file, dir.Path() / "fb.db", dir.Path() / "config.json", dir.Path() / "server.log");
         ConfigureApp(dir.Path() / "data", TestSettings(server->Url()), server->Url());
     }
 

@@ -17,8 +17,8 @@ DevServerProcess::DevServerProcess(const std::filesystem::path& settings,
                                    const std::filesystem::path& db,
                                    const std::optional<std::filesystem::path>& config,
                                    const std::filesystem::path& logFile) {
-    std::vector<std::string> args = {KELTO_DEVSERVER, "--port",  "0", "--settings",
-                                     settings.string(), "--db", db.string()};
+    std::vector<std::string> args = {KELTO_DEVSERVER,   "--port", "0",        "--settings",
+                                     settings.string(), "--db",   db.string()};
     if (config) {
         args.push_back("--config");
         args.push_back(config->string());
@@ -59,7 +59,9 @@ DevServerProcess::DevServerProcess(const std::filesystem::path& settings,
     _port = std::stoi(line.substr(prefix.size()));
 }
 
-DevServerProcess::~DevServerProcess() { Stop(); }
+DevServerProcess::~DevServerProcess() {
+    Stop();
+}
 
 int DevServerProcess::Stop() {
     if (_pid <= 0) return -1;

@@ -12,7 +12,7 @@ namespace KeltoProject::NetTesting {
 // once the server has printed its "listening on" line; the destructor stops it (SIGTERM, then
 // SIGKILL if it lingers) and reaps it.
 class DevServerProcess {
-public:
+  public:
     DevServerProcess(const std::filesystem::path& settings, const std::filesystem::path& db,
                      const std::optional<std::filesystem::path>& config,
                      const std::filesystem::path& logFile);
@@ -26,8 +26,7 @@ public:
     int Port() const { return _port; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
-private:
-
+  private:
     pid_t _pid = -1;
     int _port = 0;
 };

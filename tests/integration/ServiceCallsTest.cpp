@@ -1,14 +1,14 @@
 #include <sqlite3.h>
 
+#include "engine/base/Scene.h"
 #include "engine/render/ImageCodec.h"
 #include "src/core/CommonUtils.h"
-#include "engine/base/Scene.h"
 #include "src/core/Main.h"
 #include "src/net/AsyncDownload.h"
-#include "src/net/FileCache.h"
-#include "src/net/NetStartup.h"
 #include "src/net/CommonApi.h"
+#include "src/net/FileCache.h"
 #include "src/net/HttpApi.h"
+#include "src/net/NetStartup.h"
 #include "src/net/SpeechReqItem.h"
 #include "src/net/TextureCache.h"
 #include "src/net/UpdateInfo.h"
@@ -24,7 +24,7 @@ using NetTesting::RunRoutine;
 using nlohmann::json;
 
 class ServiceCallsTest : public NetTesting::DevServerFixture {
-protected:
+  protected:
     // (feedback_type or -1, title or "", content, extra_info) of every stored row.
     std::vector<std::string> Rows() {
         sqlite3* db = nullptr;
@@ -38,7 +38,8 @@ protected:
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             std::string row;
             for (int i = 0; i < 5; ++i) {
-                row += std::string(i ? "|" : "") + reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row += std::string(i ? "|" : "") +
+                       reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             }
             rows.push_back(row);
         }
@@ -54,19 +55,21 @@ TEST_F(ServiceCallsTest, FeedbackOfBothFormsIsStored) {
     auto ok = [&](const json&) { ++successes; };
     auto fail = [&](const std::string& m) { failure = m; };
     ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(3, "卡顿 & 闪退", ok, fail)));
-    ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(std::string("更新失败"), "md5 不符", ok, fail)));
+    ASSERT_TRUE(
+        RunRoutine(CommonApi::RequestSendFeedBack(std::string("更新失败"), "md5 不符", ok, fail)));
     ASSERT_TRUE(RunRoutine(CommonApi::RequestSendFeedBack(1, "no callbacks")));
     EXPECT_EQ(failure, "");
     EXPECT_EQ(successes, 2);
     const std::string v = GameInfo::VERSION();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"3||卡顿 & 闪退|" + v + "|SDK:",
-                                                "-1|更新失败|md5 不符|" + v + "|SDK:",
-                                                "1||no callbacks|" + v + "|SDK:"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "3||卡顿 & 闪退|" + v + "|SDK:", "-1|更新失败|md5 不符|" + v + "|SDK:",
+                          "1||no callbacks|" + v + "|SDK:"}));
 }
 
 TEST_F(ServiceCallsTest, WeatherComesFromTheConfig) {
     std::optional<WeatherData> weather;
-    ASSERT_TRUE(RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData& w) { weather = w; })));
+    ASSERT_TRUE(
+        RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData& w) { weather = w; })));
     ASSERT_TRUE(weather);
     EXPECT_EQ(weather->City, "杭州");
     EXPECT_EQ(weather->Weather, "大雨");
@@ -75,9 +78,10 @@ TEST_F(ServiceCallsTest, WeatherComesFromTheConfig) {
 
 // A page-like component asking for the weather in a scene wired as the app wires it.
 class WeatherAsker : public engine::Component {
-public:
+  public:
     void Start() override {
-        StartRoutine(CommonApi::RequestWeatherData([this](const WeatherData& w) { city = w.City; }));
+        StartRoutine(
+            CommonApi::RequestWeatherData([this](const WeatherData& w) { city = w.City; }));
     }
     std::string city;
 };
@@ -102,8 +106,9 @@ TEST_F(ServiceCallsTest, FailuresReachOnErrorAsAMessageOnly) {
     GameInfo::OverrideHost("http://127.0.0.1:1");
     std::string failure;
     bool succeeded = false;
-    ASSERT_TRUE(RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData&) { succeeded = true; },
-                                                         [&](const std::string& m) { failure = m; })));
+    ASSERT_TRUE(
+        RunRoutine(CommonApi::RequestWeatherData([&](const WeatherData&) { succeeded = true; },
+                                                 [&](const std::string& m) { failure = m; })));
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(HttpApi::RetErrMsg(failure), "您的网络已断开");
 }
@@ -111,7 +116,8 @@ TEST_F(ServiceCallsTest, FailuresReachOnErrorAsAMessageOnly) {
 TEST_F(ServiceCallsTest, VersionRecordCarriesThePackagesMd5) {
     engine::WriteFileAtomically(dir.Path() / "static/packages/kelto-9.apk", "new package bytes");
     auto config = DefaultConfig();
-    config["version"] = {{"version", "9.0.0"}, {"description", "新功能"}, {"package", "kelto-9.apk"}, {"state", 1}};
+    config["version"] = {
+        {"version", "9.0.0"}, {"description", "新功能"}, {"package", "kelto-9.apk"}, {"state", 1}};
     Start(config);
 
     Outcome<UpdateInfo> out;
@@ -122,7 +128,8 @@ TEST_F(ServiceCallsTest, VersionRecordCarriesThePackagesMd5) {
     ASSERT_TRUE(out.data) << out.error.value_or("");
     EXPECT_EQ(out.data->version, "9.0.0");
     EXPECT_EQ(out.data->state, 1);
-    EXPECT_EQ(out.data->md5, Commons::CommonUtils::Md5Encode(std::string_view("new package bytes")));
+    EXPECT_EQ(out.data->md5,
+              Commons::CommonUtils::Md5Encode(std::string_view("new package bytes")));
 
     std::optional<std::string> package;
     ASSERT_TRUE(RunRoutine(HttpApi::Get(out.data->downloadUrl, std::nullopt, std::nullopt, 5,
@@ -131,8 +138,9 @@ TEST_F(ServiceCallsTest, VersionRecordCarriesThePackagesMd5) {
 
     Outcome<UpdateInfo> current;
     ASSERT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<UpdateInfo>(
-        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), ParamDict{{"version", std::string("9.0.0")}},
-        std::nullopt, true, false, -1, current.OnSuccess(), current.OnError())));
+        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(),
+        ParamDict{{"version", std::string("9.0.0")}}, std::nullopt, true, false, -1,
+        current.OnSuccess(), current.OnError())));
     ASSERT_TRUE(current.data);
     EXPECT_EQ(current.data->state, 0);
 }

@@ -15,7 +15,7 @@ using NetTesting::RunRoutine;
 using nlohmann::json;
 
 class SignedRequestTest : public NetTesting::DevServerFixture {
-protected:
+  protected:
     // A signed call through the app's own layer; returns the server's echo of what arrived.
     Outcome<json> Quick(RequestMethod method, const std::string& path,
                         std::optional<ParamDict> params, bool token = false) {
@@ -65,7 +65,8 @@ TEST_F(SignedRequestTest, MultipartPostSignsEverythingButTheBytes) {
     ASSERT_TRUE(out.data) << out.error.value_or("");  // the server's check agreed
     const json& echo = *out.data;
     EXPECT_TRUE(echo["contentType"].get<std::string>().starts_with("multipart/form-data"));
-    EXPECT_EQ(Names(echo), (std::vector<std::string>{"audio_rate", "file", "pic", "event", "ts", "sign"}));
+    EXPECT_EQ(Names(echo),
+              (std::vector<std::string>{"audio_rate", "file", "pic", "event", "ts", "sign"}));
     EXPECT_EQ(echo["fields"][1]["fileName"], "file.dat");
     EXPECT_EQ(echo["fields"][1]["contentType"], "application/octet-stream");
     EXPECT_EQ(echo["fields"][1]["bytes"], audio.size());
@@ -75,22 +76,22 @@ TEST_F(SignedRequestTest, MultipartPostSignsEverythingButTheBytes) {
 }
 
 TEST_F(SignedRequestTest, MixedCaseKeysKeepTheirCaseOnTheWire) {
-    const auto out = Quick(RequestMethod::POST, "/Test/Echo",
-                           ParamDict{{"b", std::string("3")},
-                                     {"Zeta", int32_t(-1)},
-                                     {"alpha", std::string("a b+c")}});
+    const auto out = Quick(
+        RequestMethod::POST, "/Test/Echo",
+        ParamDict{{"b", std::string("3")}, {"Zeta", int32_t(-1)}, {"alpha", std::string("a b+c")}});
     ASSERT_TRUE(out.data) << out.error.value_or("");
     const json& echo = *out.data;
     EXPECT_EQ(echo["contentType"], "application/x-www-form-urlencoded");
     EXPECT_EQ(Names(echo), (std::vector<std::string>{"b", "Zeta", "alpha", "ts", "sign"}));
     EXPECT_EQ(echo["fields"][2]["value"], "a b+c");
     const std::string ts = echo["fields"][3]["value"];
-    EXPECT_EQ(echo["fields"][4]["value"],
-              Signature::Sign("zeta=-1&alpha=a b+c&b=3&ts=" + ts, GameInfo::SERVER_ACCESS_SECRET()));
+    EXPECT_EQ(echo["fields"][4]["value"], Signature::Sign("zeta=-1&alpha=a b+c&b=3&ts=" + ts,
+                                                          GameInfo::SERVER_ACCESS_SECRET()));
 }
 
 TEST_F(SignedRequestTest, TokenTravelsBeforeTsAndSign) {
-    const auto out = Quick(RequestMethod::GET, "/Test/Echo", ParamDict{{"x", std::string("1")}}, true);
+    const auto out =
+        Quick(RequestMethod::GET, "/Test/Echo", ParamDict{{"x", std::string("1")}}, true);
     ASSERT_TRUE(out.data) << out.error.value_or("");
     EXPECT_EQ(Names(*out.data), (std::vector<std::string>{"x", "token", "ts", "sign"}));
     EXPECT_EQ((*out.data)["fields"][1]["value"], Main::Token);
@@ -130,7 +131,8 @@ TEST_F(SignedRequestTest, EnvelopeFailuresCarryTheirCodes) {
     const auto notJson = Plain(RequestMethod::GET, "/Test/NotJson", {});
     EXPECT_EQ(notJson.code, -1);
     ASSERT_TRUE(notJson.error);
-    EXPECT_TRUE(notJson.error->starts_with("<GET " + root + "/Test/NotJson> json异常:")) << *notJson.error;
+    EXPECT_TRUE(notJson.error->starts_with("<GET " + root + "/Test/NotJson> json异常:"))
+        << *notJson.error;
 
     // A refused signature is the server's own code.
     const auto unsigned_ = Plain(RequestMethod::GET, "/Test/Echo", {});
@@ -140,7 +142,8 @@ TEST_F(SignedRequestTest, EnvelopeFailuresCarryTheirCodes) {
     EXPECT_EQ(missing.code, 404);
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(*missing.error, "HTTPErr:HTTP/1.1 404 Not Found");
-    for (const auto& o : {code5, notJson, unsigned_}) EXPECT_EQ(HttpApi::RetErrMsg(*o.error), "服务异常");
+    for (const auto& o : {code5, notJson, unsigned_})
+        EXPECT_EQ(HttpApi::RetErrMsg(*o.error), "服务异常");
     EXPECT_EQ(HttpApi::RetErrMsg(*missing.error), "您的网络已断开");
 }
 
@@ -155,7 +158,8 @@ TEST_F(SignedRequestTest, GetWithoutQueryHasNoQuestionMark) {
 
 TEST_F(SignedRequestTest, TimeoutIsATransportFailureWithoutStatus) {
     const auto start = std::chrono::steady_clock::now();
-    const auto out = Plain(RequestMethod::GET, "/Test/Stall", ParamDict{{"seconds", std::string("3")}}, 1);
+    const auto out =
+        Plain(RequestMethod::GET, "/Test/Stall", ParamDict{{"seconds", std::string("3")}}, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     ASSERT_TRUE(out.error);
     EXPECT_TRUE(out.error->starts_with("HTTPErr:")) << *out.error;
@@ -164,7 +168,8 @@ TEST_F(SignedRequestTest, TimeoutIsATransportFailureWithoutStatus) {
 }
 
 TEST_F(SignedRequestTest, LogHasALinePerRequestAndFailureButNoSecrets) {
-    const auto echo = Quick(RequestMethod::GET, "/Test/Echo", ParamDict{{"x", std::string("1")}}, true);
+    const auto echo =
+        Quick(RequestMethod::GET, "/Test/Echo", ParamDict{{"x", std::string("1")}}, true);
     ASSERT_TRUE(echo.data);
     const std::string sign = (*echo.data)["fields"][3]["value"];
     Plain(RequestMethod::GET, "/Test/Code5", {});

@@ -24,7 +24,7 @@ using nlohmann::json;
 
 // The server in this process, on an ephemeral port, with a raw HTTP client to poke it.
 class DevServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto config = DevServer::ServerConfig::Defaults();
         config.maxBodyBytes = 64 * 1024;
@@ -44,13 +44,15 @@ protected:
     TextDict Signed(TextDict fields, std::optional<int64_t> ts = std::nullopt,
                     const std::string& secret = "") {
         fields.emplace_back("ts", std::to_string(ts.value_or(std::time(nullptr))));
-        fields.emplace_back("sign", Signature::Sign(Signature::Text(fields),
-                                                    secret.empty() ? settings.SERVER_ACCESS_SECRET : secret));
+        fields.emplace_back(
+            "sign", Signature::Sign(Signature::Text(fields),
+                                    secret.empty() ? settings.SERVER_ACCESS_SECRET : secret));
         return fields;
     }
     static std::string Form(const TextDict& fields) {
         std::string body;
-        for (const auto& [k, v] : fields) body += (body.empty() ? "" : "&") + FormEscape(k, false) + "=" + FormEscape(v, false);
+        for (const auto& [k, v] : fields)
+            body += (body.empty() ? "" : "&") + FormEscape(k, false) + "=" + FormEscape(v, false);
         return body;
     }
     json PostForm(const std::string& path, const TextDict& fields, int expectStatus = 200) {
@@ -96,8 +98,12 @@ protected:
 
 TEST_F(DevServerTest, StoresSignedFeedbackVerbatimThroughBoundParameters) {
     const std::string sneaky = "x'); DROP TABLE feedback; --";
-    const TextDict fields = Signed({{"version", "1.0"}, {"feedbackType", "2"}, {"content", sneaky},
-                                    {"phoneInfo", "P"}, {"systemInfo", "S"}, {"extraInfo", "SDK:1"}});
+    const TextDict fields = Signed({{"version", "1.0"},
+                                    {"feedbackType", "2"},
+                                    {"content", sneaky},
+                                    {"phoneInfo", "P"},
+                                    {"systemInfo", "S"},
+                                    {"extraInfo", "SDK:1"}});
     EXPECT_EQ(PostForm("/AppManage/Feedback", fields)["code"], 0);
     EXPECT_EQ(StoredContents(), std::vector<std::string>{sneaky});
 }
@@ -112,12 +118,17 @@ TEST_F(DevServerTest, RefusedRequestsStoreNothing) {
         int code;
     } cases[] = {
         {"replayed", good, ServerCodes::Replayed},
-        {"stale ts", Signed({{"version", "1.0"}, {"title", "t"}, {"content", "old"}}, std::time(nullptr) - 400),
+        {"stale ts",
+         Signed({{"version", "1.0"}, {"title", "t"}, {"content", "old"}}, std::time(nullptr) - 400),
          ServerCodes::StaleTime},
-        {"wrong signature", Signed({{"version", "1.0"}, {"title", "t"}, {"content", "forged"}}, std::nullopt, "guess"),
+        {"wrong signature",
+         Signed({{"version", "1.0"}, {"title", "t"}, {"content", "forged"}}, std::nullopt, "guess"),
          ServerCodes::BadSignature},
-        {"no title or type", Signed({{"version", "1.0"}, {"content", "bare"}}), ServerCodes::BadField},
-        {"unsigned", {{"version", "1.0"}, {"title", "t"}, {"content", "plain"}}, ServerCodes::BadField},
+        {"no title or type", Signed({{"version", "1.0"}, {"content", "bare"}}),
+         ServerCodes::BadField},
+        {"unsigned",
+         {{"version", "1.0"}, {"title", "t"}, {"content", "plain"}},
+         ServerCodes::BadField},
     };
     for (const auto& c : cases) {
         const json reply = PostForm("/AppManage/Feedback", c.fields);
@@ -160,8 +171,9 @@ TEST_F(DevServerTest, BadBodiesGetAnEnvelopeNotACrash) {
     EXPECT_EQ(big->status, 413);
     EXPECT_EQ(json::parse(big->body)["code"], ServerCodes::BodyTooLarge);
 
-    auto broken = client->Post("/AI/VoiceSchedule", "--b\r\nContent-Disposition: form-data\r\n\r\nx",
-                               "multipart/form-data; boundary=b");
+    auto broken =
+        client->Post("/AI/VoiceSchedule", "--b\r\nContent-Disposition: form-data\r\n\r\nx",
+                     "multipart/form-data; boundary=b");
     ASSERT_TRUE(broken);
     EXPECT_NE(json::parse(broken->body)["code"], 0);
 

@@ -30,7 +30,7 @@ RequestFields Signed(RequestFields fields, const std::string& secret = Secret) {
 }
 
 class RequestGuardTest : public ::testing::Test {
-protected:
+  protected:
     int64_t now = 1700000000;
     RequestGuard guard{Secret, [this] { return now; }};
 };
@@ -69,7 +69,9 @@ TEST_F(RequestGuardTest, FilePartsAreNotSigned) {
     RequestField file = Text("file", "RIFF....");
     file.isFile = true;
     file.fileName = "file.dat";
-    EXPECT_EQ(guard.Check(Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))})).code, 0);
+    EXPECT_EQ(
+        guard.Check(Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))})).code,
+        0);
 }
 
 }  // namespace

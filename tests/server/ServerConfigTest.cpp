@@ -31,7 +31,8 @@ TEST(ServerConfig, PackageGivesMd5AndSizeFromTheFile) {
         "testRoutes": true
     })");
     const ServerConfig c = ServerConfig::Load(dir.Path() / "config.json");
-    EXPECT_EQ(c.version["md5"], KeltoProject::Commons::CommonUtils::Md5Encode(std::string_view("package-bytes")));
+    EXPECT_EQ(c.version["md5"],
+              KeltoProject::Commons::CommonUtils::Md5Encode(std::string_view("package-bytes")));
     EXPECT_EQ(c.version["size"], "13");
     EXPECT_EQ(c.version["state"], 2);
     EXPECT_FALSE(c.version.contains("package"));

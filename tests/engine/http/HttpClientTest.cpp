@@ -16,10 +16,11 @@ using namespace std::chrono_literals;
 
 // A real HTTP peer on an ephemeral loopback port, run on its own thread.
 class LocalServer {
-public:
+  public:
     LocalServer() {
         server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            std::string out = "q=" + req.get_param_value("q") + ";x=" + req.get_header_value("X-Test");
+            std::string out =
+                "q=" + req.get_param_value("q") + ";x=" + req.get_header_value("X-Test");
             res.set_content(out, "text/plain");
         });
         server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
@@ -29,7 +30,8 @@ public:
         server.Post("/multipart", [](const httplib::Request& req, httplib::Response& res) {
             std::string out;
             for (const auto& [name, file] : req.files) {
-                out += name + ":" + file.filename + ":" + file.content_type + ":" + file.content + ";";
+                out +=
+                    name + ":" + file.filename + ":" + file.content_type + ":" + file.content + ";";
             }
             res.set_content(out, "text/plain");
         });
@@ -74,7 +76,7 @@ void RunUntilDone(engine::HttpClient& client, const engine::HttpOperation& op) {
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     LocalServer server;
     engine::HttpClient client;
 };
@@ -210,7 +212,7 @@ TEST_F(HttpClientTest, ACallbackMayAbortAnotherFinishedRequest) {
 
 // A routine awaiting a request in a scene whose pump polls the shared client.
 class Fetcher : public engine::Component {
-public:
+  public:
     explicit Fetcher(std::string url) : _url(std::move(url)) {}
     void Start() override { StartRoutine(Fetch()); }
     engine::Routine Fetch() {
@@ -224,7 +226,7 @@ public:
     std::string body;
     int64_t frame = -1;
 
-private:
+  private:
     std::string _url;
 };
 

@@ -34,7 +34,7 @@ bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds li
 }
 
 class FileCacheTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { FileCache::Stop(); }
     TempDir dir;
 };

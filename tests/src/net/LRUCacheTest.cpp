@@ -11,7 +11,7 @@ namespace {
 using namespace KeltoProject::Models::Net;
 
 class RecordingCache : public LRUCache<int, std::string> {
-public:
+  public:
     using LRUCache::LRUCache;
     void OnRemove(LRUEntity<int, std::string>& e) override { removed.push_back(e.Key); }
     std::vector<int> removed;
@@ -45,7 +45,7 @@ TEST(LRUCache, AddingAPresentKeyReplacesWithoutEvicting) {
 }
 
 class TextureCacheTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { TextureCache::Reset(); }
 };
 

@@ -23,9 +23,10 @@
 namespace KeltoProject::NetTesting {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelto-net-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelto-net-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         _path = pattern;
     }
@@ -37,7 +38,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return _path; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
@@ -64,7 +65,8 @@ inline void ConfigureApp(const std::filesystem::path& dataDir, const Settings& s
 // Runs one routine in a scene with the HTTP pump until it ends (or a wall-clock limit passes).
 class RoutineHost : public engine::Component {};
 
-inline bool RunRoutine(engine::Routine routine, std::chrono::seconds limit = std::chrono::seconds(15)) {
+inline bool RunRoutine(engine::Routine routine,
+                       std::chrono::seconds limit = std::chrono::seconds(15)) {
     engine::Scene scene;
     scene.Add<engine::HttpPump>();
     auto& host = scene.Add<RoutineHost>();
@@ -81,8 +83,7 @@ inline bool RunRoutine(engine::Routine routine, std::chrono::seconds limit = std
 
 // A PCM WAV file of silence.
 inline std::string MakeWav(uint32_t rate, uint16_t channels, uint16_t bits, double seconds) {
-    const uint32_t dataSize =
-        static_cast<uint32_t>(rate * seconds) * channels * (bits / 8);
+    const uint32_t dataSize = static_cast<uint32_t>(rate * seconds) * channels * (bits / 8);
     std::string out;
     auto u32 = [&out](uint32_t v) {
         for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);

@@ -41,14 +41,16 @@ TEST(Signature, TextSortsByKeyWithCaseAndLowersOnlyInTheText) {
         {ParamDict{{"ts", uint32_t(1700000000)}}, "ts=1700000000"},
         {ParamDict{}, ""},
         // Upper case sorts before lower case (ordinal), then every key is written lower-cased.
-        {ParamDict{{"b", std::string("3")}, {"Zeta", std::string("1")}, {"alpha", std::string("2")}},
+        {ParamDict{
+             {"b", std::string("3")}, {"Zeta", std::string("1")}, {"alpha", std::string("2")}},
          "zeta=1&alpha=2&b=3"},
         {ParamDict{{"version", std::string("1.0")},
                    {"feedbackType", int32_t(2)},
                    {"content", std::string("a b&c=d")}},
          "content=a b&c=d&feedbacktype=2&version=1.0"},
         // Byte arrays travel but are not signed.
-        {ParamDict{{"audio_rate", std::string("8k")}, {"file", Bytes{1, 2, 3}}, {"ts", uint32_t(5)}},
+        {ParamDict{
+             {"audio_rate", std::string("8k")}, {"file", Bytes{1, 2, 3}}, {"ts", uint32_t(5)}},
          "audio_rate=8k&ts=5"},
     };
     for (const auto& c : cases) EXPECT_EQ(Signature::Text(c.params), c.text);
@@ -56,7 +58,8 @@ TEST(Signature, TextSortsByKeyWithCaseAndLowersOnlyInTheText) {
 
 TEST(Signature, SignIsBase64HmacSha1OfTheText) {
     // RFC 2202 test case 2.
-    EXPECT_EQ(Signature::Sign("what do ya want for nothing?", "Jefe"), "7/zfauXrL6LSdBbV8YTfnCWafHk=");
+    EXPECT_EQ(Signature::Sign("what do ya want for nothing?", "Jefe"),
+              "7/zfauXrL6LSdBbV8YTfnCWafHk=");
 }
 
 TEST(Signature, EqualComparesWholeTexts) {
