@@ -142,6 +142,29 @@ TEST_F(PainterTest, TextureTintAndFit) {
     EXPECT_EQ(Pixel(10, 50), 0xffffffffu);
 }
 
+TEST_F(PainterTest, PicturesShownSmallerComeFromAScaledCopy) {
+    Make(200, 200, 0.5);
+    // 512 x 512: left half red, right half blue; shown 128 units = 64 pixels wide.
+    auto tex = std::make_shared<Texture>(512, 512);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x)
+            tex->Pixels()[y * 512 + x] = x < 256 ? 0xffff0000 : 0xff0000ff;
+    }
+    _painter->DrawTexture(tex, {100, 100, 128, 128}, {1, 1, 1, 1}, TextureFit::Stretch, 16);
+    EXPECT_EQ(Pixel(60, 80), 0xffff0000u);
+    EXPECT_EQ(Pixel(105, 80), 0xff0000ffu);
+    EXPECT_EQ(AlphaAt(49, 80), 0);    // left of the picture
+    EXPECT_EQ(AlphaAt(115, 80), 0);   // right of it
+    EXPECT_EQ(AlphaAt(50, 50), 0);    // a rounded corner
+    EXPECT_EQ(AlphaAt(60, 50), 255);  // the top edge
+    EXPECT_EQ(_textures.Size(), 2u);  // the texture and its 64 x 64 copy
+
+    _textures.Sweep();  // drawn since the last sweep: kept
+    EXPECT_EQ(_textures.Size(), 2u);
+    _textures.Sweep();  // not drawn since: the copy goes
+    EXPECT_EQ(_textures.Size(), 1u);
+}
+
 TEST_F(PainterTest, GradientAndClip) {
     Make(100, 100);
     _painter->PushClip({0, 0, 50, 100});
