@@ -97,6 +97,8 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request,
 
     Check(curl_easy_setopt(t.easy, CURLOPT_URL, request.url.c_str()));
     Check(curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L));
+    // A proxy from the environment cannot reach this machine's loopback servers.
+    Check(curl_easy_setopt(t.easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"));
     Check(curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L));
     Check(curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 8L));
     Check(curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer));
