@@ -7,6 +7,8 @@ const std::vector<Command>& Commands() {
         EncryptCommand(),
         DecryptCommand(),
         LogCommand(),
+        LunarCommand(),
+        AgendaCommand(),
         CallCommand(),
     };
     return commands;

@@ -8,6 +8,8 @@ namespace KeltoProject::DataTool {
 Command EncryptCommand();
 Command DecryptCommand();
 Command LogCommand();
+Command LunarCommand();
+Command AgendaCommand();
 Command CallCommand();
 
 }  // namespace KeltoProject::DataTool

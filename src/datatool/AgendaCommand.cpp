@@ -1,0 +1,75 @@
+#include <ostream>
+#include <string>
+
+#include "engine/base/DateTime.h"
+#include "src/core/GameInfo.h"
+#include "src/datatool/Commands.h"
+#include "src/datatool/DateArgument.h"
+#include "src/schedule/KeltoFileSystem.h"
+
+namespace KeltoProject::DataTool {
+namespace {
+
+using engine::DateTime;
+
+// One field of a tab-separated line: no tabs or line breaks inside.
+std::string Field(const Models::Text& text) {
+    std::string out = text.value_or("");
+    for (char& c : out) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return out;
+}
+
+int Days(const std::optional<std::string>& text) {
+    if (!text) return 7;
+    size_t used = 0;
+    int days = 0;
+    try {
+        days = std::stoi(*text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text->size() || days < 1 || days > 36600) {
+        throw UsageError("--days takes a whole number of days from 1 to 36600: " + *text);
+    }
+    return days;
+}
+
+int PrintAgenda(Args& args, Io& io) {
+    const auto fromText = args.TakeOption("--from");
+    const int days = Days(args.TakeOption("--days"));
+    const Settings settings = LoadSettings(args);
+    args.Positionals(0, 0);
+    const DateTime from = fromText ? ParseDateArgument(*fromText) : DateTime::Today();
+    GameInfo::Configure(settings);
+
+    Controllers::KeltoFileSystem store;
+    try {
+        store.OpenReadOnly();
+    } catch (const std::exception& e) {
+        io.err << "kelto-data agenda: the store " << GameInfo::USER_DATA_PATH()
+               << " cannot be read: " << e.what() << "\n";
+        return 1;
+    }
+    for (int i = 0; i < days; ++i) {
+        const DateTime day = from.AddDays(i);
+        for (const auto& item : store.GetOneDayActivity(day)) {
+            io.out << day.ToString("yyyy-MM-dd") << '\t' << item->Deadline.ToString("HH:mm") << '\t'
+                   << Field(item->Name) << '\t' << static_cast<int>(item->RRuleType) << '\t'
+                   << (item->IsFinish() ? "done" : "open") << '\n';
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+Command AgendaCommand() {
+    return {"agenda", "[--settings F] [--from yyyy-MM-dd] [--days N]",
+            "print the schedule of N days (default 7) from a day (default today), read-only: "
+            "date, time, title, repeat kind (0 once, 1 daily, 2 weekly, 3 monthly), done|open",
+            PrintAgenda};
+}
+
+}  // namespace KeltoProject::DataTool
