@@ -50,6 +50,7 @@ struct DevServer::Call {
     std::string rawQuery;
     bool hasQuery = false;  // a "?" in the target, even with nothing after it
     RequestFields fields;
+    std::string rawBody;  // url-encoded bodies only
 
     const RequestField* Text(std::string_view name) const {
         const RequestField* f = FindField(fields, name);
@@ -156,7 +157,7 @@ void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint
     _http->Get(path, [this, isSigned, endpoint = std::move(endpoint)](const httplib::Request& req,
                                                                       httplib::Response& res) {
         Call call{"GET", req.path, "", RawQuery(req), req.target.find('?') != std::string::npos,
-                  {}};
+                  {},    ""};
         auto fields = ParseUrlEncoded(call.rawQuery);
         Reply reply = fields ? (call.fields = std::move(*fields), Serve(call, isSigned, endpoint))
                              : Reply{ServerCodes::MalformedBody, "查询串格式错误", 400};
@@ -178,7 +179,8 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
                   req.get_header_value("Content-Type"),
                   RawQuery(req),
                   req.target.find('?') != std::string::npos,
-                  {}};
+                  {},
+                  ""};
         Reply reply;
         const auto declared = req.get_header_value<uint64_t>("Content-Length");
         if (declared > _config.maxBodyBytes) {
@@ -210,6 +212,7 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
                 reply = {ServerCodes::MalformedBody, "表单格式错误", 400};
             } else {
                 call.fields = std::move(*fields);
+                call.rawBody = std::move(body);
                 reply = Serve(call, isSigned, endpoint);
             }
         }
@@ -310,6 +313,7 @@ DevServer::Reply DevServer::Echo(const Call& call) {
     return {0, Json{{"method", call.method},
                     {"contentType", call.contentType},
                     {"query", call.rawQuery},
+                    {"body", call.rawBody},
                     {"hasQuery", call.hasQuery},
                     {"fields", fields}}};
 }
