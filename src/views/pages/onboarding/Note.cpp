@@ -1,0 +1,170 @@
+#include "src/views/pages/onboarding/Note.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <fmt/format.h>
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
+#include "engine/base/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/core/CommonUtils.h"
+#include "src/core/Main.h"
+#include "src/core/router/ViewRouter.h"
+#include "src/views/pages/global/UiCommonUtils.h"
+
+namespace KeltoProject::UiViews::Global::EveryDayNote {
+
+namespace ui = engine::ui;
+using Commons::CommonUtils;
+using Commons::UiCommonUtils;
+
+Note::Note(ui::Node& parent) {
+    _instance = this;
+    Build(parent);
+    if (const auto json = engine::Resources::LoadText("Json/note")) {
+        _noteList = NoteData::ParseList(*json);
+    } else {
+        engine::Log::Warning("Json/note is missing");
+    }
+}
+
+Note::~Note() {
+    if (_instance == this) _instance = nullptr;
+    if (ui::Node* root = _root.Get()) root->Destroy();
+}
+
+void Note::Init() {
+    _root.Get()->SetActive(true);
+    HandleNotch();
+}
+
+void Note::HandleNotch() {
+    const float h = Main::StatusBarInset();
+    CloseBtn->SetAnchoredPosition({CloseBtn->AnchoredPosition().x, -(h + 50)});
+}
+
+bool Note::NeedShow() {
+    const std::string stored = engine::Preferences::GetString(_saveKey);
+    if (stored.empty()) {
+        // Just installed: the first check stays quiet and makes the next one due.
+        StoreShownAt(CommonUtils::ToTimeStamp(engine::DateTime::Now().AddDays(-1)));
+        return false;
+    }
+    uint32_t timeStamp = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), timeStamp);
+    if (error != std::errc{} || end != stored.data() + stored.size()) {
+        // A value we cannot read says nothing about today: show the note, which rewrites it.
+        engine::Log::Warning("LastDayNoteTime is not a time stamp");
+        return true;
+    }
+    return !CommonUtils::IsToday(CommonUtils::TimeStampToDateTime(timeStamp));
+}
+
+void Note::StoreShownAt(int64_t timeStamp) {
+    engine::Preferences::SetString(_saveKey, std::to_string(timeStamp));
+    try {
+        engine::Preferences::Save();
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("preferences not saved: ") + e.what());
+    }
+}
+
+void Note::Display(bool isShow, float duration, bool needAutoExit) {
+    CloseBtn->SetActive(false);
+    isForNote = true;
+    FeedBackTip->SetActive(false);
+    NoteTip->SetActive(true);
+    DisplayNormal(isShow, duration);
+    if (!isShow) return;
+    StoreShownAt(CommonUtils::ToTimeStamp(engine::DateTime::Now()));
+    if (needAutoExit) StartAutoExit();
+}
+
+void Note::DisplayForFeedBack(bool isShow, float duration) {
+    CloseBtn->SetActive(true);
+    isForNote = false;
+    FeedBackTip->SetActive(true);
+    NoteTip->SetActive(false);
+    DisplayNormal(isShow, duration);
+}
+
+void Note::DisplayNormal(bool isShow, float duration) {
+    _showing = isShow;
+    if (!isShow) {
+        UiCommonUtils::DisplayCanvas(*Canvas, false, duration);
+        if (auto* router = ViewRouter::GetInstance()) router->JumpTo(ViewPageEnum::Home);
+        return;
+    }
+    ui::Node& root = *_root.Get();
+    if (!root.ActiveSelf()) root.SetActive(true);
+    UiCommonUtils::DisplayCanvas(*Canvas, true, duration);
+    ShowDate();
+    if (_noteList.empty()) return;
+    std::uniform_int_distribution<size_t> pick(0, _noteList.size() - 1);
+    LayoutNote(_noteList[pick(_random)]);
+}
+
+void Note::LayoutNote(const NoteData& note) {
+    auto setText = [](ui::Node& label, const std::string& text) { label.Get<ui::Text>()->SetText(text); };
+    if (note.IsOneLine()) {
+        setText(*s3, note.s1);
+        s1->SetActive(false);
+        s2->SetActive(false);
+        s3->SetActive(true);
+        return;
+    }
+    setText(*s1, note.s1);
+    setText(*s2, note.s2);
+    s1->SetActive(true);
+    s2->SetActive(true);
+    s3->SetActive(false);
+    s1->SetPivot({0.5f, 0.5f});
+    s2->SetPivot({0.5f, 0.5f});
+    const auto l1 = static_cast<long>(NoteData::Length(note.s1));
+    const auto l2 = static_cast<long>(NoteData::Length(note.s2));
+    // Lines of nearly equal length are staggered, as a couplet is written.
+    const float y = std::labs(l1 - l2) <= 1 ? -_lineHeightGap : 0;
+    s1->SetAnchoredPosition(_centerLayoutS1Pos);
+    s2->SetAnchoredPosition(_centerLayoutS1Pos + ui::Vec2{_textGap, y});
+}
+
+void Note::ShowDate() {
+    const engine::DateTime now = engine::DateTime::Now();
+    _date->Get<ui::Text>()->SetText(
+        fmt::format("{}月{}日 · 星期{}", now.Month(), now.Day(), CommonUtils::DayOfWeekCN(now.DayOfWeek())));
+}
+
+void Note::StartAutoExit() {
+    is_auto = true;
+    // One pending close at a time: a second start must not close (and finish) twice.
+    StopRoutine(_autoExitFunc);
+    _autoExitFunc = StartRoutine(AutoExit());
+}
+
+engine::Routine Note::AutoExit() {
+    co_await engine::Wait(kAutoExitSeconds);
+    if (!is_auto || !_showing) co_return;
+    is_auto = false;
+    Finish();
+}
+
+void Note::BtnExit() {
+    // A card already on its way out has finished once; a second press must not finish it again.
+    if (!_showing) return;
+    is_auto = false;
+    StopRoutine(_autoExitFunc);
+    Finish();
+}
+
+void Note::Finish() {
+    DisplayNormal(false, 0.2f);
+    if (isForNote && OnNoteFinish) OnNoteFinish();
+}
+
+}  // namespace KeltoProject::UiViews::Global::EveryDayNote

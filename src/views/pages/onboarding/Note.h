@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "engine/ui/Geometry.h"
+#include "engine/ui/NodeRef.h"
+#include "src/core/IHandleNotch.h"
+#include "src/core/IPage.h"
+#include "src/views/pages/onboarding/NoteData.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Node;
+}  // namespace engine::ui
+
+namespace KeltoProject::UiViews::Global::EveryDayNote {
+
+// The note of the day: a full-screen card with a short note in vertical columns, shown once a
+// day at start-up and closing by itself after 3 seconds. The same card, with a close button,
+// thanks the user for a sent feedback.
+class Note : public engine::Component, public IPage, public IHandleNotch {
+  public:
+    static constexpr const char* _saveKey = "LastDayNoteTime";
+    static constexpr float kAutoExitSeconds = 3;
+
+    // Builds the card ("Note") under parent and reads the notes from "Json/note".
+    explicit Note(engine::ui::Node& parent);
+    ~Note() override;
+    static Note* GetInstance() { return _instance; }
+
+    void Init() override;
+    void HandleNotch() override;
+    // Whether the daily note is due: the last one was shown on another day.
+    bool NeedShow();
+    void Display(bool isShow) override { Display(isShow, 0, true); }
+    void Display(bool isShow, float duration, bool needAutoExit);
+    void DisplayForFeedBack(bool isShow, float duration);
+    void DisplayNormal(bool isShow, float duration);
+    void StartAutoExit();
+    void BtnExit();
+    // Puts one note into the labels: one line in s3, two lines side by side in s1 and s2.
+    void LayoutNote(const NoteData& note);
+
+    engine::ui::CanvasGroup* Canvas = nullptr;
+    engine::ui::Node* s1 = nullptr;
+    engine::ui::Node* s2 = nullptr;
+    engine::ui::Node* s3 = nullptr;
+    engine::ui::Node* Bg = nullptr;
+    engine::ui::Node* CloseBtn = nullptr;
+    engine::ui::Node* NoteTip = nullptr;
+    engine::ui::Node* FeedBackTip = nullptr;
+    std::function<void()> OnNoteFinish;
+    bool isForNote = true;
+    bool is_auto = false;
+
+    engine::ui::Vec2 _centerLayoutS1Pos{160, 418};
+    float _textGap = 115;
+    float _lineHeightGap = 156;
+    std::vector<NoteData> _noteList;
+
+  private:
+    void Build(engine::ui::Node& parent);
+    void ShowDate();
+    void Finish();
+    engine::Routine AutoExit();
+    static void StoreShownAt(int64_t timeStamp);
+
+    static inline Note* _instance = nullptr;
+    engine::ui::NodeRef _root;
+    engine::ui::Node* _date = nullptr;
+    engine::RoutineHandle _autoExitFunc;
+    bool _showing = false;
+    std::mt19937 _random{std::random_device{}()};
+};
+
+}  // namespace KeltoProject::UiViews::Global::EveryDayNote

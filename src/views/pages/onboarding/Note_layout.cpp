@@ -1,0 +1,100 @@
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Gradient.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/views/pages/global/UiCommonUtils.h"
+#include "src/views/pages/onboarding/Note.h"
+#include "src/views/pages/onboarding/OnboardingLook.h"
+
+namespace KeltoProject::UiViews::Global::EveryDayNote {
+
+namespace ui = engine::ui;
+using namespace Onboarding;
+
+namespace {
+
+const ui::Color kInk = ui::Color::Hex("#2F3A3A");
+const ui::Color kSeal = ui::Color::Hex("#C8553D");
+constexpr float kColumnWidth = 104;
+constexpr float kColumnHeight = 1000;
+
+// A column of brush-like text: one character a row, read from the top.
+ui::TextStyle ColumnStyle() {
+    ui::TextStyle style;
+    style.family = "Noto Serif CJK SC";
+    style.size = 66;
+    style.color = kInk;
+    style.align = ui::HAlign::Center;
+    style.valign = ui::VAlign::Top;
+    style.wrap = ui::TextWrap::Char;
+    style.lineSpacing = 0.86f;
+    return style;
+}
+
+ui::Node& Column(ui::Node& parent, const char* name) {
+    return parent.Add(name).Anchor({0, 0}).Size({kColumnWidth, kColumnHeight}).Text("", ColumnStyle());
+}
+
+}  // namespace
+
+void Note::Build(ui::Node& parent) {
+    ui::Node& root = parent.Add("Note").Stretch();
+    _root = root.Ref();
+    Canvas = &root.Group();
+
+    // Rice paper fading into the morning mist of her mountains.
+    Bg = &root.Add("Bg").Stretch().Image(ui::Color::White());
+    Bg->Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#FBF8F1")},
+                                        {0.6f, ui::Color::Hex("#F1F4EE")},
+                                        {1, ui::Color::Hex("#D6ECE8")}},
+                                       {{0, 1}, {1, 1}});
+    // In the daily form a tap anywhere closes the card early.
+    Bg->OnClick([this] {
+        if (isForNote) BtnExit();
+    });
+    ui::Node& hills = root.Add("Hills").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 520}).Raycast(false);
+    hills.Add("Far").Anchor({0, 0}).Pivot({0.5f, 0.5f}).Pos({300, 120}).Size({1100, 520})
+        .Image(kAccent.WithAlpha(0.10f)).Radius(260).Raycast(false);
+    hills.Add("Near").Anchor({1, 0}).Pivot({0.5f, 0.5f}).Pos({-180, 20}).Size({1000, 420})
+        .Image(kAccent.WithAlpha(0.16f)).Radius(210).Raycast(false);
+    root.Add("Sun").Anchor({1, 1}).Pos({-250, -520}).Size({180, 180})
+        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.55f)).Radius(90).Raycast(false);
+
+    ui::Node& header = root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
+    header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64})
+        .Text("今日一句", CentredStyle(40, kAccentDark).Weight(ui::FontWeight::Medium));
+    _date = &header.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -72}).Size({900, 48})
+                 .Text("", CentredStyle(30, kSecondary));
+    header.Add("Rule").Anchor({0.5f, 0}).Pos({0, -14}).Size({72, 4}).Image(kAccent.WithAlpha(0.6f)).Radius(2)
+        .Raycast(false);
+
+    // s1 and s2 stand side by side from the lines' bottom-left corner; s3 holds a single line.
+    ui::Node& lines = root.Add("Lines").Pos({0, 40}).Size({435, 900});
+    s1 = &Column(lines, "s1");
+    s2 = &Column(lines, "s2");
+    s3 = &Column(lines, "s3").Pivot({0.5f, 0.5f}).Pos({435 / 2.0f, _centerLayoutS1Pos.y});
+    s1->Pos(_centerLayoutS1Pos);
+    s2->Pos(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
+
+    // Her seal under the note, as a painter signs a scroll.
+    ui::Node& seal = root.Add("Seal").Pos({300, -520}).Size({84, 84}).Image(kSeal).Radius(12).Raycast(false);
+    ui::TextStyle sealStyle = CentredStyle(30, ui::Color::White());
+    sealStyle.family = "Noto Serif CJK SC";
+    sealStyle.lineSpacing = 0.8f;
+    seal.Add("Name").Stretch().Text("青\n岚", sealStyle);
+
+    NoteTip = &root.Add("NoteTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 60})
+                   .Text("轻触任意处，开始今天", CentredStyle(32, kSecondary));
+    FeedBackTip = &root.Add("FeedBackTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 120})
+                       .Text("谢谢你的反馈，青岚都认真收下啦～", CentredStyle(36, kAccentDark));
+
+    CloseBtn = &root.Add("CloseBtn").Anchor({1, 1}).Pivot({0.5f, 1}).Pos({-100, -150}).Size({112, 112});
+    CloseBtn->Image(ui::Color::White().WithAlpha(0.85f)).Radius(56).OnClick([this] { BtnExit(); });
+    CloseBtn->Add("Icon").Stretch().Icon("close", 56, kText);
+    CloseBtn->SetActive(false);
+
+    Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);
+}
+
+}  // namespace KeltoProject::UiViews::Global::EveryDayNote

@@ -1,0 +1,96 @@
+#include "engine/base/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/onboarding/ProtocolTips.h"
+
+namespace ui = engine::ui;
+using namespace KeltoProject::UiViews::Onboarding;
+
+namespace {
+
+constexpr float kFrameHeight = 1060;
+constexpr float kSide = 72;
+
+std::string LoadText(const char* name) {
+    return engine::Resources::LoadText(name).value_or("");
+}
+
+// A text link: accent coloured, no box.
+ui::Node& Link(ui::Node& parent, std::string name, const std::string& label) {
+    ui::Node& link = parent.Add(std::move(name)).Size({420, 90});
+    link.Image(ui::Color::Clear());
+    link.Add("Label").Stretch().Text(label, CentredStyle(38, kAccentDark).Weight(ui::FontWeight::Medium));
+    return link;
+}
+
+}  // namespace
+
+void ProtocolTips::Build(ui::Node& parent) {
+    ui::Node& root = parent.Add("ProtocolTips").Stretch();
+    _root = root.Ref();
+    Self = &root.Group();
+    // Whatever waits underneath (the note of the day) is dimmed and out of reach.
+    root.Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.45f));
+    BuildFrame(root);
+    BuildReader(root);
+}
+
+void ProtocolTips::BuildFrame(ui::Node& root) {
+    Frame = &root.Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 1}).Size({0, kFrameHeight});
+    Frame->Image(ui::Color::White()).Radius(48);
+    Frame->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, -6}, 24});
+    // Square bottom corners: the panel stands on the screen's edge.
+    Frame->Add("Base").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 120}).Image(ui::Color::White());
+    Frame->Add("Grip").Anchor({0.5f, 1}).Pos({0, -36}).Size({96, 10}).Image(ui::Color::Hex("#E2E6E8")).Radius(5);
+
+    ui::Node& badge = Frame->Add("Badge").Anchor({0.5f, 1}).Pos({0, -170}).Size({168, 168});
+    badge.Image(kAccentSoft).Radius(84).Raycast(false);
+    badge.Add("Ring").Size({120, 120}).Image(kAccent).Radius(60).Raycast(false);
+    Glyph(badge, "Shield", "\xee\xa3\xa8", 64, ui::Color::White());  // verified_user
+
+    Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text("欢迎使用青岚", TitleStyle(56));
+    Frame->Add("Body").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -372}).Size({-2 * kSide, 300})
+        .Text("青岚会陪你记下每一个日程，按时提醒你。为此，日程会加密保存在你的手机上，并写入系统日历；"
+              "当你用语音添加日程时，录音会发送到服务器识别。开始使用前，请阅读并同意以下协议：",
+              BodyStyle(38, kSecondary));
+
+    ui::Node& links = Frame->Add("Links").Anchor({0.5f, 1}).Pos({0, -715}).Size({900, 90});
+    Link(links, "BtnOpenServiceProtocol", "《用户服务协议》").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({20, 0})
+        .OnClick([this] { BtnOpenServiceProtocol(); });
+    links.Add("And").Size({60, 90}).Text("和", CentredStyle(36, kSecondary));
+    Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》").Anchor({1, 0.5f}).Pivot({1, 0.5f}).Pos({-20, 0})
+        .OnClick([this] { BtnOpenPrivacyProtocol(); });
+
+    BtnGroup = &Frame->Add("BtnGroup").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -820}).Size({-2 * kSide, 128});
+    auto& grid = BtnGroup->Ensure<ui::GridLayout>();
+    grid.cellSize = {400, 128};
+    grid.spacing = {36, 0};
+    grid.columns = 2;
+    PillButton(*BtnGroup, "BtnQuit", "不同意", false).OnClick([this] { BtnQuit(); });
+    PillButton(*BtnGroup, "BtnConfirm", "同意并继续", true).OnClick([this] { BtnConfirm(); });
+    for (auto& button : BtnGroup->Children()) button->Radius(64);
+}
+
+void ProtocolTips::BuildReader(ui::Node& root) {
+    ui::Node& page = root.Add("ProtocolPage").Stretch().Image(kPageBg);
+    ProtocolPage = &page.Group();
+    PageTrans = &page.Add("PageTrans").Stretch();
+
+    ui::Node& bar = PageTrans->Add("TopBar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150});
+    bar.Add("BtnBackToMain").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({24, 0}).Size({120, 120})
+        .Image(ui::Color::Clear()).OnClick([this] { BtnBackToMain(); })
+        .Add("Icon").Stretch().Icon("chevron_left", 72, kText);
+    _readerTitle = bar.Add("Title").Size({700, 80}).Text("用户服务协议", TitleStyle(48)).Get<ui::Text>();
+    bar.Add("Line").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 2}).Image(ui::Color::Hex("#E6EAEC"));
+
+    ui::Node& texts = PageTrans->Add("Texts").Stretch({0, 0}, {0, -170});
+    _serviceText = std::make_unique<KeltoProject::ProtocolReader>(texts, "UserServicePage", LoadText("Text/user_service"));
+    _privacyText = std::make_unique<KeltoProject::ProtocolReader>(texts, "PrivacyPage", LoadText("Text/privacy"));
+    UserServicePage = &_serviceText->Group();
+    PrivacyPage = &_privacyText->Group();
+}
