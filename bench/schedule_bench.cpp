@@ -84,7 +84,8 @@ KeltoFileSystem& StoreOf(int items) {
     store->SetDurableSaves(false);
     std::mt19937 rng(42);
     for (int i = 0; i < items; ++i) {
-        const RepeatStatus kind = i % 5 != 0 ? RepeatStatus::NoRepeat : static_cast<RepeatStatus>(1 + i / 5 % 3);
+        const RepeatStatus kind =
+            i % 5 != 0 ? RepeatStatus::NoRepeat : static_cast<RepeatStatus>(1 + i / 5 % 3);
         store->AddActiviy(MakeItem(rng, kind));
     }
     store->Save();
@@ -98,14 +99,16 @@ void BM_StoreLoad_Ours(benchmark::State& state) {
         auto data = store.Load();
         benchmark::DoNotOptimize(data);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(GameInfo::USER_DATA_PATH())));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(fs::file_size(GameInfo::USER_DATA_PATH())));
 }
 
 // One read of the whole file: the floor should not pay for a slow reader.
 std::string ReadAll(const std::string& path) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     std::string bytes(fs::file_size(path), '\0');
-    if (!file || std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) std::abort();
+    if (!file || std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        std::abort();
     return bytes;
 }
 
@@ -118,7 +121,8 @@ void BM_StoreLoad_Floor(benchmark::State& state) {
         const Bytes plain = cipher.Decrypt(Bytes(bytes.begin(), bytes.end()));
         simdjson::dom::parser parser;
         simdjson::dom::element doc;
-        if (parser.parse(reinterpret_cast<const char*>(plain.data()), plain.size()).get(doc)) std::abort();
+        if (parser.parse(reinterpret_cast<const char*>(plain.data()), plain.size()).get(doc))
+            std::abort();
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
@@ -138,7 +142,8 @@ void BM_StoreSave_Floor(benchmark::State& state) {
         AESCryptor cipher(std::string_view(kKey), std::string_view(""));
         const Bytes sealed = cipher.Encrypt(KeltoProject::Commons::ToBytes(json));
         engine::WriteFileAtomically(
-            path, std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()), false);
+            path, std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()),
+            false);
     }
 }
 
@@ -202,11 +207,13 @@ void BM_Lunar_Ours(benchmark::State& state) {
 
 void BM_Lunar_ICU(benchmark::State& state) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> chinese(icu::Calendar::createInstance(
-        icu::TimeZone::createTimeZone("Asia/Shanghai"), icu::Locale("zh_CN@calendar=chinese"), status));
+    std::unique_ptr<icu::Calendar> chinese(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Asia/Shanghai"),
+                                      icu::Locale("zh_CN@calendar=chinese"), status));
     std::vector<double> millis;
     for (const DateTime& d : LunarDates()) {
-        millis.push_back(static_cast<double>((d - DateTime(1970, 1, 1)).Ticks() / 10000) + 4 * 3600e3);
+        millis.push_back(static_cast<double>((d - DateTime(1970, 1, 1)).Ticks() / 10000) +
+                         4 * 3600e3);
     }
     for (auto _ : state) {
         for (double ms : millis) {

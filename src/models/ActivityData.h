@@ -16,7 +16,7 @@ using Text = std::optional<std::string>;
 
 // One schedule item. Fields are in the order of its JSON object (the store's file format).
 class ActivityData {
-public:
+  public:
     int32_t Id = 0;
     Text LocalId;  // the item's key in the store, a GUID given on each add
     int32_t UserId = 0;
@@ -29,8 +29,8 @@ public:
     int32_t Status = 0;
     Text EventId = std::string("-1");  // phone calendar event, "-1" for none
     RepeatStatus RRuleType = RepeatStatus::NoRepeat;
-    int32_t advanceTime = 0;            // reminder minutes before the deadline
-    std::set<uint32_t> FinishSet;       // time stamps of the occurrences marked done
+    int32_t advanceTime = 0;       // reminder minutes before the deadline
+    std::set<uint32_t> FinishSet;  // time stamps of the occurrences marked done
 
     // Derived on each read.
     uint32_t DDLTimeStamp() const;

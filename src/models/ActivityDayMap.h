@@ -13,7 +13,7 @@ namespace KeltoProject::Models {
 // The one-time items of one day, keyed by LocalId, in the order they were put in (the file
 // keeps that order). A day holds a handful of items, so a linear search is the fast one.
 class ActivityDayMap {
-public:
+  public:
     using Entry = std::pair<std::string, ActivityPtr>;
 
     ActivityPtr Find(std::string_view localId) const;
@@ -28,7 +28,7 @@ public:
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
     void Reserve(size_t n) { _entries.reserve(n); }
 
-private:
+  private:
     std::vector<Entry> _entries;
 };
 

@@ -14,13 +14,13 @@ namespace KeltoProject::Models {
 // A document that does not make a valid store (bad JSON, wrong value types, two entries for
 // one day).
 class DataFormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The root of the store: one-time items by day number, repeating items in a list.
 class LocalData {
-public:
+  public:
     // One-time items by day number, days ascending. Not written to the file.
     std::map<int32_t, DayMapPtr> ActivitySortList;
     // The stored form of ActivitySortList, one entry a day, ascending.

@@ -23,7 +23,8 @@ struct OffsetCache {
     // The cache holds for one zone setting only.
     void Check() {
         const char* now = std::getenv("TZ");
-        const std::optional<std::string> current = now ? std::optional<std::string>(now) : std::nullopt;
+        const std::optional<std::string> current =
+            now ? std::optional<std::string>(now) : std::nullopt;
         if (current != tz || byDay.size() > 200000) {
             tz = current;
             byDay.clear();

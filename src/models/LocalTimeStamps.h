@@ -11,7 +11,7 @@ namespace KeltoProject::Models {
 // query needs one per item. The zone offset is looked up once per local day and kept; days
 // with an offset change, and changes of TZ, go back to the exact conversion.
 class LocalTimeStamps {
-public:
+  public:
     static int64_t ToTimeStamp(const engine::DateTime& dateTime);
 };
 

@@ -43,13 +43,27 @@ void AppendString(std::string& out, std::string_view text) {
         out.append(text.data() + plainStart, i - plainStart);
         plainStart = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default: {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
@@ -90,8 +104,8 @@ Civil CivilOf(int64_t days) {
 void AppendDateTimeBody(std::string& out, const DateTime& value) {
     const int64_t ticks = value.Ticks();
     const Civil date = CivilOf(ticks / TimeSpan::TicksPerDay);
-    char buf[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', 'T',
-                    '0', '0', ':', '0', '0', ':', '0', '0'};
+    char buf[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0',
+                    'T', '0', '0', ':', '0', '0', ':', '0', '0'};
     const auto put = [&buf](int at, int value, int width) {
         for (int i = at + width - 1; i >= at; --i) {
             buf[i] = static_cast<char>('0' + value % 10);
@@ -116,9 +130,12 @@ void AppendDateTimeBody(std::string& out, const DateTime& value) {
         AppendDigits(out, fraction, digits);
     }
     switch (value.Kind()) {
-        case DateTimeKind::Utc: out += 'Z'; break;
+        case DateTimeKind::Utc:
+            out += 'Z';
+            break;
         case DateTimeKind::Local: {
-            const int64_t minutes = DateTime::LocalUtcOffset(value).Ticks() / TimeSpan::TicksPerMinute;
+            const int64_t minutes =
+                DateTime::LocalUtcOffset(value).Ticks() / TimeSpan::TicksPerMinute;
             const int64_t magnitude = minutes < 0 ? -minutes : minutes;
             out += minutes < 0 ? '-' : '+';
             AppendDigits(out, static_cast<int>(magnitude / 60), 2);
@@ -126,7 +143,8 @@ void AppendDateTimeBody(std::string& out, const DateTime& value) {
             AppendDigits(out, static_cast<int>(magnitude % 60), 2);
             break;
         }
-        case DateTimeKind::Unspecified: break;
+        case DateTimeKind::Unspecified:
+            break;
     }
 }
 
@@ -325,7 +343,8 @@ LocalData ReadLocalData(dom::object root) {
 dom::object ParseObject(dom::parser& parser, std::string_view json) {
     dom::element root;
     if (const auto error = parser.parse(json.data(), json.size()).get(root)) {
-        throw DataFormatError(std::string("not a JSON document: ") + simdjson::error_message(error));
+        throw DataFormatError(std::string("not a JSON document: ") +
+                              simdjson::error_message(error));
     }
     dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS) {
@@ -424,7 +443,8 @@ DateTime StoreJson::ParseDateTime(std::string_view text) {
     if (zone.empty()) return wall;
     if (zone == "Z") return wall.WithKind(DateTimeKind::Utc);
     bool zoneOk = zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':';
-    const int offsetHours = ParseDigits(zone, 1, 2, zoneOk), offsetMinutes = ParseDigits(zone, 4, 2, zoneOk);
+    const int offsetHours = ParseDigits(zone, 1, 2, zoneOk),
+              offsetMinutes = ParseDigits(zone, 4, 2, zoneOk);
     if (!zoneOk || offsetHours > 14 || offsetMinutes > 59) return fail();
     const int64_t offset = (offsetHours * 60 + offsetMinutes) * TimeSpan::TicksPerMinute;
     const int64_t utcTicks = wall.Ticks() - (zone[0] == '-' ? -offset : offset);

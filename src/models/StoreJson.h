@@ -14,7 +14,7 @@ namespace KeltoProject::Models {
 // as "yyyy-MM-ddTHH:mm:ss[.fffffff]" followed by "Z" (UTC), the local offset (local) or
 // nothing (wall clock), null texts as null.
 class StoreJson {
-public:
+  public:
     // Writes StorageActivitySortList and RRuleList; call ConvertToStorage first.
     static std::string Write(const LocalData& data);
     // The stored form only (StorageActivitySortList and RRuleList); call ConvertToUse next.

@@ -10,7 +10,9 @@ using Models::RepeatStatus;
 
 namespace {
 
-DateTime EndOfDay(const DateTime& day) { return day.Date().AddTicks(86399 * engine::TimeSpan::TicksPerSecond); }
+DateTime EndOfDay(const DateTime& day) {
+    return day.Date().AddTicks(86399 * engine::TimeSpan::TicksPerSecond);
+}
 
 }  // namespace
 
@@ -23,10 +25,14 @@ ActivityRecurrence::Day::Day(const DateTime& date)
 bool ActivityRecurrence::OccursOn(const ActivityData& item, const Day& day) {
     if (item.Deadline > day.endOfDay) return false;
     switch (item.RRuleType) {
-        case RepeatStatus::EveryDay: return true;
-        case RepeatStatus::EveryWeek: return day.weekday == item.Deadline.DayOfWeek();
-        case RepeatStatus::EveryMonth: return day.dayOfMonth == item.Deadline.Day();
-        case RepeatStatus::NoRepeat: return false;
+        case RepeatStatus::EveryDay:
+            return true;
+        case RepeatStatus::EveryWeek:
+            return day.weekday == item.Deadline.DayOfWeek();
+        case RepeatStatus::EveryMonth:
+            return day.dayOfMonth == item.Deadline.Day();
+        case RepeatStatus::NoRepeat:
+            return false;
     }
     return false;
 }
@@ -36,7 +42,8 @@ Models::ActivityPtr ActivityRecurrence::OccurrenceCopy(const ActivityData& item,
     // survives that round trip unchanged, and FinishSet is a value, so the copy owns its own.
     auto copy = std::make_shared<ActivityData>(item);
     const int64_t timeOfDay = item.Deadline.TimeOfDay().Ticks();
-    copy->Deadline = DateTime(day.midnightTicks + timeOfDay - timeOfDay % engine::TimeSpan::TicksPerSecond);
+    copy->Deadline =
+        DateTime(day.midnightTicks + timeOfDay - timeOfDay % engine::TimeSpan::TicksPerSecond);
     return copy;
 }
 
@@ -66,7 +73,8 @@ void ActivityRecurrence::MarkMonth(const ActivityData& item, int year, int month
                 days[first.Day() - 1] = true;
             }
             return;
-        case RepeatStatus::NoRepeat: return;
+        case RepeatStatus::NoRepeat:
+            return;
     }
 }
 

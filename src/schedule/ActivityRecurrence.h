@@ -11,7 +11,7 @@ namespace KeltoProject::Controllers {
 // D at 23:59:59 and D matches its kind: every day; the weekday of F; the day of month of F
 // (so a month without that day has no occurrence).
 class ActivityRecurrence {
-public:
+  public:
     // The facts of the day asked about, worked out once for a whole list of items.
     struct Day {
         explicit Day(const engine::DateTime& date);

@@ -7,7 +7,7 @@ namespace KeltoProject::Controllers {
 
 // Another running app holds the data folder.
 class DataDirectoryInUseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -15,7 +15,7 @@ public:
 // lives, so two running apps never overwrite each other's saves. The lock file stays behind;
 // a lock left by a crashed process goes with the process.
 class DataDirectoryLock {
-public:
+  public:
     static constexpr const char* FileName = "kelto.lock";
 
     // Creates the folder when missing. Throws DataDirectoryInUseError when another process (or
@@ -25,7 +25,7 @@ public:
     DataDirectoryLock(const DataDirectoryLock&) = delete;
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
 
-private:
+  private:
     int _fd = -1;
 };
 

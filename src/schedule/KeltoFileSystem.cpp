@@ -185,7 +185,9 @@ void KeltoFileSystem::ChangeStatus(const ActivityPtr& activity, bool isSetFinish
     Save();
 }
 
-void KeltoFileSystem::Save() { Save(AppLocalData.get()); }
+void KeltoFileSystem::Save() {
+    Save(AppLocalData.get());
+}
 
 void KeltoFileSystem::Save(LocalData* data) {
     if (!data) return;
@@ -197,8 +199,8 @@ void KeltoFileSystem::Save(LocalData* data) {
     const Commons::Bytes sealed = cipher.Encrypt(Commons::ToBytes(json));
     engine::WriteFileAtomically(
         GameInfo::USER_DATA_PATH(),
-        std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()), _durableSaves,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()),
+        _durableSaves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 std::unique_ptr<LocalData> KeltoFileSystem::Load() {
@@ -231,7 +233,9 @@ std::optional<std::filesystem::path> KeltoFileSystem::Backup() {
     return backup;
 }
 
-void KeltoFileSystem::Init() { AppLocalData = Create(); }
+void KeltoFileSystem::Init() {
+    AppLocalData = Create();
+}
 
 // --- queries -------------------------------------------------------------------------------
 

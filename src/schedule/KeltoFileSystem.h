@@ -23,7 +23,7 @@ namespace KeltoProject::Controllers {
 // file that cannot be read is copied to a backup, logged, and replaced by a fresh empty store;
 // TakeBackedUpNotice() then says so once.
 class KeltoFileSystem : public engine::Component {
-public:
+  public:
     KeltoFileSystem() = default;
     ~KeltoFileSystem() override;
 
@@ -73,7 +73,7 @@ public:
     // Benchmarks only: skip the fsync of saves.
     void SetDurableSaves(bool durable) { _durableSaves = durable; }
 
-private:
+  private:
     void StartUp();
     void Recover(const std::string& reason);
     void Put(const Models::ActivityPtr& activity);

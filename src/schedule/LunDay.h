@@ -10,7 +10,7 @@ namespace KeltoProject::Commons {
 // Names of a date in the lunar calendar. Dates outside 1901-02-19 .. 2101-01-28 throw
 // std::out_of_range.
 class LunDay {
-public:
+  public:
     static LunDayData GetLunarCalendar(const engine::DateTime& dtDay);
     static std::string GetLunarCalendarStr(const engine::DateTime& dtDay);
 

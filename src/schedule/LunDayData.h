@@ -12,7 +12,7 @@ struct LunDayData {
     std::string DayName;
     std::string MonthName;  // a leap month carries the name of the month it repeats
     bool isLeap = false;
-    int DayNum = 0;         // 1-30
+    int DayNum = 0;  // 1-30
 
     // e.g. "龙年 甲辰 正月初一", with "闰" before the month name in a leap month.
     std::string ToString() const;

@@ -14,9 +14,8 @@ struct Festival {
 };
 
 constexpr Festival kFestivals[] = {
-    {1, 1, "春节"},   {1, 15, "元宵节"}, {2, 2, "龙抬头"}, {3, 3, "上巳节"},
-    {5, 5, "端午节"}, {7, 7, "七夕节"},  {7, 15, "中元节"}, {8, 15, "中秋节"},
-    {9, 9, "重阳节"}, {12, 8, "腊八"},
+    {1, 1, "春节"},   {1, 15, "元宵节"}, {2, 2, "龙抬头"},  {3, 3, "上巳节"}, {5, 5, "端午节"},
+    {7, 7, "七夕节"}, {7, 15, "中元节"}, {8, 15, "中秋节"}, {9, 9, "重阳节"}, {12, 8, "腊八"},
 };
 
 // The twelfth month in counted order: one further on when a leap month comes before it.
@@ -38,7 +37,9 @@ std::string LunarCalendar::GetChinaCalendarMsg(int year, int month, int day) {
     return "";
 }
 
-std::string LunarCalendar::GetFestival() { return GetFestival(engine::DateTime::Now()); }
+std::string LunarCalendar::GetFestival() {
+    return GetFestival(engine::DateTime::Now());
+}
 
 std::string LunarCalendar::GetFestival(const engine::DateTime& date) {
     if (!LunisolarCalendar::IsSupported(date)) return "";

@@ -8,7 +8,7 @@ namespace KeltoProject::Commons {
 
 // Which traditional festival a day is.
 class LunarCalendar {
-public:
+  public:
     // The festival of a lunar date (traditional month 1-12, a leap month counting as the month
     // it repeats), or the empty text.
     static std::string GetChinaCalendarMsg(int year, int month, int day);

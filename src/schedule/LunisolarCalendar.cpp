@@ -51,7 +51,9 @@ struct Layout {
     std::array<int32_t, kYears + 1> yearStart{};
 };
 
-int DayIndex(const DateTime& date) { return static_cast<int>(date.Ticks() / TimeSpan::TicksPerDay); }
+int DayIndex(const DateTime& date) {
+    return static_cast<int>(date.Ticks() / TimeSpan::TicksPerDay);
+}
 
 Layout MakeLayout() {
     Layout layout;
@@ -89,7 +91,9 @@ int YearIndex(int year) {
 
 }  // namespace
 
-DateTime LunisolarCalendar::MinSupportedDateTime() { return DateTime(1901, 2, 19); }
+DateTime LunisolarCalendar::MinSupportedDateTime() {
+    return DateTime(1901, 2, 19);
+}
 
 DateTime LunisolarCalendar::MaxSupportedDateTime() {
     return DateTime(2101, 1, 29).AddTicks(-1);
@@ -125,7 +129,9 @@ DateTime LunisolarCalendar::ToDateTime(int year, int month, int day) {
     return DateTime(static_cast<int64_t>(start + day - 1) * TimeSpan::TicksPerDay);
 }
 
-int LunisolarCalendar::GetLeapMonth(int year) { return TheLayout().leapMonth[YearIndex(year)]; }
+int LunisolarCalendar::GetLeapMonth(int year) {
+    return TheLayout().leapMonth[YearIndex(year)];
+}
 
 int LunisolarCalendar::GetDaysInMonth(int year, int month) {
     const Layout& layout = TheLayout();

@@ -11,7 +11,7 @@ namespace KeltoProject::Commons {
 // month as a month of its own, so a leap year has months 1-13; a leap month that follows month
 // n is month n + 1.
 class LunisolarCalendar {
-public:
+  public:
     static constexpr int MinYear = 1901;
     static constexpr int MaxYear = 2100;
 

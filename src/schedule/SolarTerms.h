@@ -8,7 +8,7 @@ namespace KeltoProject::Commons {
 // the earth with nutation and aberration (good to well under a minute over 1900-2100), and the
 // civil dates of two festival terms in China Standard Time (UTC+8).
 class SolarTerms {
-public:
+  public:
     // The sun's apparent geocentric longitude in degrees [0, 360) at a Julian ephemeris day.
     static double ApparentLongitude(double julianEphemerisDay);
     // The moment (UTC) of the first crossing of `longitude` degrees on or after 1 January of

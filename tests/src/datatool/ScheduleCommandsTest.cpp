@@ -51,14 +51,17 @@ TEST(LunarCommandTest, DatesOutsideTheCalendarOrMalformedAreRefused) {
         EXPECT_EQ(r.out, "");
     }
     for (const auto& words : std::vector<std::vector<std::string>>{
-             {"lunar"}, {"lunar", "2024-2-9"}, {"lunar", "2024-02-30"}, {"lunar", "2024-02-10", "2024-02-09"},
+             {"lunar"},
+             {"lunar", "2024-2-9"},
+             {"lunar", "2024-02-30"},
+             {"lunar", "2024-02-10", "2024-02-09"},
              {"lunar", "2024-02-10", "2024-02-11", "2024-02-12"}}) {
         EXPECT_EQ(RunTool(words).status, 2) << words.size();
     }
 }
 
 class AgendaCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings s;
         s.USER_DATA_KEY = kDataKey;
@@ -74,7 +77,8 @@ protected:
     void WriteStore(const std::string& plain) {
         Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
         engine::WriteFileAtomically(dir.Path() / "data" / "t" / "ud.data",
-                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain))), false);
+                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain))),
+                                    false);
     }
     Result Agenda(std::vector<std::string> extra) {
         std::vector<std::string> words = {"agenda", "--settings", settings.string(), "--data-dir",
@@ -89,9 +93,10 @@ protected:
 };
 
 TEST_F(AgendaCommandTest, PrintsEachDayWithRepeatingOccurrences) {
-    WriteStore(R"({"StorageActivitySortList":[{"id":20250305,"data":{"a":{"localId":"a","name":"开会\t周报",)"
-               R"("deadline":"2025-03-05T09:30:00","rrule":0,"FinishList":[1741138200]}}}],)"
-               R"("RRuleList":[{"localId":"r","name":"跑步","deadline":"2025-03-04T07:00:00","rrule":1}]})");
+    WriteStore(
+        R"({"StorageActivitySortList":[{"id":20250305,"data":{"a":{"localId":"a","name":"开会\t周报",)"
+        R"("deadline":"2025-03-05T09:30:00","rrule":0,"FinishList":[1741138200]}}}],)"
+        R"("RRuleList":[{"localId":"r","name":"跑步","deadline":"2025-03-04T07:00:00","rrule":1}]})");
     const Result r = Agenda({"--from", "2025-03-04", "--days", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -104,7 +109,8 @@ TEST_F(AgendaCommandTest, PrintsEachDayWithRepeatingOccurrences) {
 TEST_F(AgendaCommandTest, DefaultsToSevenDaysFromToday) {
     engine::VirtualClock clock(engine::DateTime(2025, 3, 1, 12, 0, 0));
     engine::ScopedClock use(clock);
-    WriteStore(R"({"RRuleList":[{"localId":"r","name":"晨读","deadline":"2025-01-01T06:00:00","rrule":1}]})");
+    WriteStore(
+        R"({"RRuleList":[{"localId":"r","name":"晨读","deadline":"2025-01-01T06:00:00","rrule":1}]})");
     const Result r = Agenda({});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("2025-03-01\t06:00\t晨读")) << r.out;

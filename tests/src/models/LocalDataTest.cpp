@@ -27,8 +27,10 @@ ActivityPtr Item(const char* id, DateTime deadline, RepeatStatus kind = RepeatSt
 TEST(LocalDataTest, DayNumbersAreTheDateDigitsAndSortAsDays) {
     EXPECT_EQ(LocalData::DayNumber(DateTime(2025, 1, 5, 23, 59, 59)), 20250105);
     EXPECT_EQ(LocalData::DayNumber(DateTime(2024, 3, 15)), 20240315);
-    EXPECT_LT(LocalData::DayNumber(DateTime(2025, 1, 5)), LocalData::DayNumber(DateTime(2025, 1, 10)));
-    EXPECT_GT(LocalData::DayNumber(DateTime(2025, 1, 5)), LocalData::DayNumber(DateTime(2024, 12, 31)));
+    EXPECT_LT(LocalData::DayNumber(DateTime(2025, 1, 5)),
+              LocalData::DayNumber(DateTime(2025, 1, 10)));
+    EXPECT_GT(LocalData::DayNumber(DateTime(2025, 1, 5)),
+              LocalData::DayNumber(DateTime(2024, 12, 31)));
 }
 
 TEST(LocalDataTest, MissingOrNullListsLoadEmpty) {
@@ -70,7 +72,8 @@ TEST(LocalDataTest, DocumentRoundTripKeepsDaysOrderAndRepeatingItems) {
     data.RRuleList.push_back(Item("r0", DateTime(2025, 1, 1, 7, 0, 0), RepeatStatus::EveryDay));
     data.ConvertToStorage();
     const std::string text = StoreJson::Write(data);
-    EXPECT_TRUE(text.starts_with(R"({"StorageActivitySortList":[{"id":20250305,"data":{"b":{"id":0,)"))
+    EXPECT_TRUE(
+        text.starts_with(R"({"StorageActivitySortList":[{"id":20250305,"data":{"b":{"id":0,)"))
         << text;
 
     LocalData back = Loaded(text);

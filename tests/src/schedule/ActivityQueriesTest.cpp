@@ -14,7 +14,7 @@ using Models::RepeatStatus;
 
 // Queries only read memory: a store with a root of its own, no file, no scene.
 class ActivityQueriesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { store.AppLocalData = std::make_unique<Models::LocalData>(); }
 
     ActivityPtr Add(const std::string& name, DateTime deadline,
@@ -73,7 +73,8 @@ TEST_F(ActivityQueriesTest, MonthlyItemOnThe31stSkipsShortMonths) {
     EXPECT_TRUE(NamesOn(DateTime(2025, 2, 28)).empty());
     EXPECT_TRUE(NamesOn(DateTime(2025, 4, 30)).empty());
     EXPECT_TRUE(NamesOn(DateTime(2024, 12, 31)).empty());
-    for (int month : {1, 3, 5}) EXPECT_EQ(MarkedDays(DateTime(2025, month, 1)), std::vector<int>{31});
+    for (int month : {1, 3, 5})
+        EXPECT_EQ(MarkedDays(DateTime(2025, month, 1)), std::vector<int>{31});
     EXPECT_TRUE(MarkedDays(DateTime(2025, 4, 15)).empty());
     EXPECT_TRUE(MarkedDays(DateTime(2025, 2, 1)).empty());
     EXPECT_TRUE(MarkedDays(DateTime(2024, 12, 1)).empty());
@@ -95,8 +96,9 @@ TEST_F(ActivityQueriesTest, MonthMarksOfDailyAndWeeklyItems) {
 TEST_F(ActivityQueriesTest, DayListMixesStoredItemsAndCopiesByDeadline) {
     const ActivityPtr evening = Add("evening", DateTime(2025, 3, 5, 20, 0, 0));
     const ActivityPtr morning = Add("morning", DateTime(2025, 3, 5, 7, 0, 0));
-    const ActivityPtr daily = Add("daily", DateTime(2025, 3, 1, 12, 0, 0, DateTimeKind::Local).AddTicks(4321),
-                                  RepeatStatus::EveryDay);
+    const ActivityPtr daily =
+        Add("daily", DateTime(2025, 3, 1, 12, 0, 0, DateTimeKind::Local).AddTicks(4321),
+            RepeatStatus::EveryDay);
     Add("elsewhere", DateTime(2025, 3, 6, 7, 0, 0));
     const auto list = store.GetOneDayActivity(DateTime(2025, 3, 5));
     ASSERT_EQ(list.size(), 3u);

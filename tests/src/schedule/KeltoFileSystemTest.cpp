@@ -78,7 +78,8 @@ TEST_F(KeltoFileSystemTest, EachAddGivesANewLocalId) {
     store.AddActiviy(item);
     const std::string first = *item->LocalId;
     EXPECT_NE(first, "given");
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_TRUE(std::regex_match(
+        first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     store.RemoveActivity(item);
     store.AddActiviy(item);
     EXPECT_NE(*item->LocalId, first);
@@ -246,14 +247,16 @@ TEST_P(UnreadableStoreTest, IsBackedUpOnceAndAFreshStoreStarts) {
     WriteStore(bad);
     clock.Set(DateTime(2025, 3, 5, 21, 30, 0));
     std::vector<std::string> lines;
-    engine::Log::SetSink([&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
+    engine::Log::SetSink(
+        [&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
     KeltoFileSystem& store = Start();
     engine::Log::SetSink({});
 
     const auto backups = Backups();
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_TRUE(std::regex_match(backups[0].filename().string(),
-                                 std::regex("202503050930_[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(backups[0].filename().string(),
+                         std::regex("202503050930_[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}")))
         << backups[0];
     EXPECT_EQ(engine::ReadFileBytes(backups[0]), bad);
     ASSERT_EQ(lines.size(), 1u);
@@ -277,25 +280,22 @@ TEST_P(UnreadableStoreTest, IsBackedUpOnceAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableStoreTest,
-    ::testing::Values(
-        Unreadable{"Empty", [] { return std::string(); }},
-        Unreadable{"NotAMultipleOf16", [] { return std::string(37, 'z'); }},
-        Unreadable{"OtherKey",
-                   [] {
-                       Commons::AESCryptor other(std::string_view("another key"), std::string_view(""));
-                       return Commons::ToText(other.Encrypt(Commons::ToBytes(
-                           R"({"StorageActivitySortList":[],"RRuleList":[]})")));
-                   }},
-        Unreadable{"NotJson",
-                   [] {
-                       return SealWithTestKey("{\"Storage");
-                   }},
-        Unreadable{"TwoEntriesForOneDay",
-                   [] {
-                       return SealWithTestKey(
-                           R"({"StorageActivitySortList":[{"id":20250305,"data":{}},)"
-                           R"({"id":20250305,"data":{}}],"RRuleList":[]})");
-                   }}),
+    ::testing::Values(Unreadable{"Empty", [] { return std::string(); }},
+                      Unreadable{"NotAMultipleOf16", [] { return std::string(37, 'z'); }},
+                      Unreadable{"OtherKey",
+                                 [] {
+                                     Commons::AESCryptor other(std::string_view("another key"),
+                                                               std::string_view(""));
+                                     return Commons::ToText(other.Encrypt(Commons::ToBytes(
+                                         R"({"StorageActivitySortList":[],"RRuleList":[]})")));
+                                 }},
+                      Unreadable{"NotJson", [] { return SealWithTestKey("{\"Storage"); }},
+                      Unreadable{"TwoEntriesForOneDay",
+                                 [] {
+                                     return SealWithTestKey(
+                                         R"({"StorageActivitySortList":[{"id":20250305,"data":{}},)"
+                                         R"({"id":20250305,"data":{}}],"RRuleList":[]})");
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

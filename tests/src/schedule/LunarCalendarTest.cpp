@@ -18,7 +18,8 @@ TEST(LunDayTest, TextFormsOfKnownDates) {
     };
     const Case cases[] = {
         {DateTime(2024, 2, 10), "龙年 甲辰 正月初一"},
-        {DateTime(2024, 2, 9), "兔年 癸卯 腊月三十"},  // zodiac turns at the new year, not 1 January
+        {DateTime(2024, 2, 9),
+         "兔年 癸卯 腊月三十"},  // zodiac turns at the new year, not 1 January
         {DateTime(2024, 1, 1), "兔年 癸卯 十一月二十"},
         {DateTime(2020, 5, 23), "鼠年 庚子 闰四月初一"},
         {DateTime(2020, 6, 21), "鼠年 庚子 五月初一"},  // after the leap month, named one lower
@@ -58,10 +59,11 @@ TEST(LunDayTest, DatesOutsideTheTableAreRejected) {
 
 TEST(LunisolarCalendarTest, ConversionRoundTripsOverTheWholeRange) {
     int previousDay = 0;
-    for (DateTime d = LunisolarCalendar::MinSupportedDateTime(); d <= LunisolarCalendar::MaxSupportedDateTime();
-         d = d.AddDays(1)) {
+    for (DateTime d = LunisolarCalendar::MinSupportedDateTime();
+         d <= LunisolarCalendar::MaxSupportedDateTime(); d = d.AddDays(1)) {
         const auto lunar = LunisolarCalendar::FromDateTime(d);
-        ASSERT_EQ(LunisolarCalendar::ToDateTime(lunar.year, lunar.month, lunar.day), d) << d.ToString();
+        ASSERT_EQ(LunisolarCalendar::ToDateTime(lunar.year, lunar.month, lunar.day), d)
+            << d.ToString();
         if (lunar.day != 1) {
             ASSERT_EQ(lunar.day, previousDay + 1) << d.ToString();
         }
@@ -76,12 +78,13 @@ TEST(LunarCalendarTest, FestivalTable) {
         const char* name;
     };
     const Case cases[] = {
-        {1, 1, "春节"},   {1, 15, "元宵节"}, {2, 2, "龙抬头"}, {3, 3, "上巳节"}, {5, 5, "端午节"},
+        {1, 1, "春节"},   {1, 15, "元宵节"}, {2, 2, "龙抬头"},  {3, 3, "上巳节"}, {5, 5, "端午节"},
         {7, 7, "七夕节"}, {7, 15, "中元节"}, {8, 15, "中秋节"}, {9, 9, "重阳节"}, {12, 8, "腊八"},
         {1, 2, ""},       {8, 16, ""},       {12, 9, ""},       {4, 4, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LunarCalendar::GetChinaCalendarMsg(2025, c.month, c.day), c.name) << c.month << "/" << c.day;
+        EXPECT_EQ(LunarCalendar::GetChinaCalendarMsg(2025, c.month, c.day), c.name)
+            << c.month << "/" << c.day;
     }
 }
 
@@ -111,12 +114,13 @@ TEST(LunarCalendarTest, FestivalsOfKnownDays) {
         {DateTime(2025, 1, 29), "春节"},   {DateTime(2025, 2, 12), "元宵节"},
         {DateTime(2020, 6, 25), "端午节"},  // the fifth month after a leap fourth month
         {DateTime(2020, 5, 27), ""},        // 闰四月初五 is not 端午节
-        {DateTime(2025, 8, 29), "七夕节"},  {DateTime(2025, 9, 6), "中元节"},
-        {DateTime(2025, 10, 6), "中秋节"},  {DateTime(2025, 10, 29), "重阳节"},
-        {DateTime(2024, 4, 4), "清明节"},   {DateTime(2024, 12, 21), "冬至"},
-        {DateTime(2024, 4, 5), ""},         {DateTime(2024, 12, 22), ""},
+        {DateTime(2025, 8, 29), "七夕节"}, {DateTime(2025, 9, 6), "中元节"},
+        {DateTime(2025, 10, 6), "中秋节"}, {DateTime(2025, 10, 29), "重阳节"},
+        {DateTime(2024, 4, 4), "清明节"},  {DateTime(2024, 12, 21), "冬至"},
+        {DateTime(2024, 4, 5), ""},        {DateTime(2024, 12, 22), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(LunarCalendar::GetFestival(c.date), c.name) << c.date.ToString();
+    for (const auto& c : cases)
+        EXPECT_EQ(LunarCalendar::GetFestival(c.date), c.name) << c.date.ToString();
 }
 
 TEST(LunarCalendarTest, TodaysFestivalFollowsTheClock) {

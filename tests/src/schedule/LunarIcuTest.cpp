@@ -38,8 +38,10 @@ const Known kKnownDifferences[] = {
     {DateTime(2012, 8, 17), DateTime(2012, 9, 15),
      "new moon at 23:54 on 17 August: 七夕 was 23 August"},
     {DateTime(2018, 11, 7), DateTime(2018, 12, 6), "new moon at 00:02 on 8 November"},
-    {DateTime(2027, 2, 6), DateTime(2027, 3, 7), "new moon at 23:56 on 6 February: 春节 is 6 February"},
-    {DateTime(2030, 2, 2), DateTime(2030, 3, 3), "new moon at 00:07 on 3 February: 春节 is 3 February"},
+    {DateTime(2027, 2, 6), DateTime(2027, 3, 7),
+     "new moon at 23:56 on 6 February: 春节 is 6 February"},
+    {DateTime(2030, 2, 2), DateTime(2030, 3, 3),
+     "new moon at 00:07 on 3 February: 春节 is 3 February"},
     {DateTime(2070, 3, 12), DateTime(2070, 4, 10), "new moon at 23:51 on 12 March"},
 };
 
@@ -52,17 +54,20 @@ bool IsKnown(const DateTime& day) {
 
 TEST(LunarIcuTest, EveryDayAgreesWithIcuExceptTheListedOnes) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> chinese(icu::Calendar::createInstance(
-        icu::TimeZone::createTimeZone("Asia/Shanghai"), icu::Locale("zh_CN@calendar=chinese"), status));
+    std::unique_ptr<icu::Calendar> chinese(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Asia/Shanghai"),
+                                      icu::Locale("zh_CN@calendar=chinese"), status));
     ASSERT_TRUE(U_SUCCESS(status));
-    const double epochDays = static_cast<double>(DateTime(1970, 1, 1).Ticks() / engine::TimeSpan::TicksPerDay);
+    const double epochDays =
+        static_cast<double>(DateTime(1970, 1, 1).Ticks() / engine::TimeSpan::TicksPerDay);
 
     std::vector<std::string> unexpected;
     int differing = 0, knownDays = 0;
     for (DateTime day = LunisolarCalendar::MinSupportedDateTime();
          day <= LunisolarCalendar::MaxSupportedDateTime(); day = day.AddDays(1)) {
         // Noon in China, as milliseconds since the epoch.
-        const double days = static_cast<double>(day.Ticks() / engine::TimeSpan::TicksPerDay) - epochDays;
+        const double days =
+            static_cast<double>(day.Ticks() / engine::TimeSpan::TicksPerDay) - epochDays;
         chinese->setTime((days * 24 + 4) * 3600 * 1000, status);
         const int year = chinese->get(UCAL_EXTENDED_YEAR, status) - 2637;
         const int month = chinese->get(UCAL_MONTH, status) + 1;
@@ -74,7 +79,8 @@ TEST(LunarIcuTest, EveryDayAgreesWithIcuExceptTheListedOnes) {
         const int leapMonth = LunisolarCalendar::GetLeapMonth(ours.year);
         const bool ourLeap = leapMonth > 0 && ours.month == leapMonth;
         const int ourMonth = leapMonth > 0 && ours.month >= leapMonth ? ours.month - 1 : ours.month;
-        const bool same = year == ours.year && month == ourMonth && leap == ourLeap && dayOfMonth == ours.day;
+        const bool same =
+            year == ours.year && month == ourMonth && leap == ourLeap && dayOfMonth == ours.day;
         knownDays += IsKnown(day);
         if (same) {
             EXPECT_FALSE(IsKnown(day)) << day.ToString("yyyy-MM-dd") << " is listed but agrees";
@@ -83,11 +89,13 @@ TEST(LunarIcuTest, EveryDayAgreesWithIcuExceptTheListedOnes) {
         ++differing;
         if (!IsKnown(day)) {
             unexpected.push_back(day.ToString("yyyy-MM-dd") + " ICU " + std::to_string(year) + "/" +
-                                 (leap ? "闰" : "") + std::to_string(month) + "/" + std::to_string(dayOfMonth));
+                                 (leap ? "闰" : "") + std::to_string(month) + "/" +
+                                 std::to_string(dayOfMonth));
         }
     }
     EXPECT_EQ(differing, knownDays);
-    EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " unexplained, first " << unexpected.front();
+    EXPECT_TRUE(unexpected.empty())
+        << unexpected.size() << " unexplained, first " << unexpected.front();
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(SolarTermsTest, PublishedDatesInChina) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SolarTerms::Qingming(c.year), DateTime(c.year, 4, c.qingmingDay)) << c.year;
-        EXPECT_EQ(SolarTerms::WinterSolstice(c.year), DateTime(c.year, 12, c.solsticeDay)) << c.year;
+        EXPECT_EQ(SolarTerms::WinterSolstice(c.year), DateTime(c.year, 12, c.solsticeDay))
+            << c.year;
     }
 }
 
@@ -44,7 +45,8 @@ TEST(SolarTermsTest, MomentsOfRecentTerms) {
         {DateTime(2024, 4, 4, 7, 2, 0, DateTimeKind::Utc), 15},
     };
     for (const auto& c : cases) {
-        const double seconds = (SolarTerms::Crossing(c.utc.Year(), c.longitude) - c.utc).Ticks() / 1e7;
+        const double seconds =
+            (SolarTerms::Crossing(c.utc.Year(), c.longitude) - c.utc).Ticks() / 1e7;
         EXPECT_LT(std::abs(seconds), 60.0) << c.utc.ToString() << " off by " << seconds << " s";
     }
 }
@@ -60,14 +62,14 @@ double MeeusDecemberSolstice(int year) {
     const double w = (35999.373 * t - 2.47) * deg;
     const double dl = 1 + 0.0334 * std::cos(w) + 0.0007 * std::cos(2 * w);
     static constexpr double terms[][3] = {
-        {485, 324.96, 1934.136}, {203, 337.23, 32964.467}, {199, 342.08, 20.186},
-        {182, 27.85, 445267.112}, {156, 73.14, 45036.886}, {136, 171.52, 22518.443},
-        {77, 222.54, 65928.934}, {74, 296.72, 3034.906}, {70, 243.58, 9037.513},
-        {58, 119.81, 33718.147}, {52, 297.17, 150.678}, {50, 21.02, 2281.226},
-        {45, 247.54, 29929.562}, {44, 325.15, 31555.956}, {29, 60.93, 4443.417},
-        {18, 155.12, 67555.328}, {17, 288.79, 4562.452}, {16, 198.04, 62894.029},
-        {14, 199.76, 31436.921}, {12, 95.39, 14577.848}, {12, 287.11, 31931.756},
-        {12, 320.81, 34777.259}, {9, 227.73, 1222.114}, {8, 15.45, 16859.074},
+        {485, 324.96, 1934.136},  {203, 337.23, 32964.467}, {199, 342.08, 20.186},
+        {182, 27.85, 445267.112}, {156, 73.14, 45036.886},  {136, 171.52, 22518.443},
+        {77, 222.54, 65928.934},  {74, 296.72, 3034.906},   {70, 243.58, 9037.513},
+        {58, 119.81, 33718.147},  {52, 297.17, 150.678},    {50, 21.02, 2281.226},
+        {45, 247.54, 29929.562},  {44, 325.15, 31555.956},  {29, 60.93, 4443.417},
+        {18, 155.12, 67555.328},  {17, 288.79, 4562.452},   {16, 198.04, 62894.029},
+        {14, 199.76, 31436.921},  {12, 95.39, 14577.848},   {12, 287.11, 31931.756},
+        {12, 320.81, 34777.259},  {9, 227.73, 1222.114},    {8, 15.45, 16859.074},
     };
     double s = 0;
     for (const auto& term : terms) s += term[0] * std::cos((term[1] + term[2] * t) * deg);
@@ -77,7 +79,8 @@ double MeeusDecemberSolstice(int year) {
 TEST(SolarTermsTest, SolsticesAgreeWithAnIndependentFormula) {
     for (int year = 1901; year <= 2100; ++year) {
         const DateTime ours = SolarTerms::Crossing(year, 270);
-        const double oursJde = 1721425.5 + ours.Ticks() / 864e9 + SolarTerms::DeltaT(year + 0.97) / 86400;
+        const double oursJde =
+            1721425.5 + ours.Ticks() / 864e9 + SolarTerms::DeltaT(year + 0.97) / 86400;
         EXPECT_LT(std::abs(oursJde - MeeusDecemberSolstice(year)) * 1440, 2.0) << year;
     }
 }
@@ -103,7 +106,8 @@ TEST(SolarTermsTest, LunarFestivalsComeBeforeTheTerms) {
         const auto lunar = LunisolarCalendar::FromDateTime(qingming);
         const std::string lunarName = LunarCalendar::GetChinaCalendarMsg(
             lunar.year, LunDay::TraditionalMonth(lunar.year, lunar.month), lunar.day);
-        EXPECT_EQ(LunarCalendar::GetFestival(qingming), lunarName.empty() ? "清明节" : lunarName) << year;
+        EXPECT_EQ(LunarCalendar::GetFestival(qingming), lunarName.empty() ? "清明节" : lunarName)
+            << year;
         overlaps += !lunarName.empty();
         EXPECT_EQ(LunarCalendar::GetFestival(SolarTerms::WinterSolstice(year)), "冬至") << year;
     }

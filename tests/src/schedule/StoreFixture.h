@@ -28,7 +28,7 @@ inline std::string SealWithTestKey(const std::string& plain) {
 // A data folder, keys and a clock of the test's own; the store runs in a scene of its own so a
 // restart is a new scene.
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kDataKey = kTestDataKey;
 
     void SetUp() override {
@@ -56,7 +56,8 @@ protected:
     std::string StoreFile() const { return GameInfo::USER_DATA_PATH(); }
     std::string Decrypted() const {
         Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        return Commons::ToText(cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(StoreFile()))));
+        return Commons::ToText(
+            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(StoreFile()))));
     }
     void WriteStore(const std::string& bytes) const {
         engine::WriteFileAtomically(StoreFile(), bytes, false);
