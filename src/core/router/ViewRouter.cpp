@@ -333,9 +333,10 @@ void ViewRouter::CheckUpdate() {
 
 engine::Routine ViewRouter::CheckUpdateRoutine() {
     using namespace Models::Net;
+    ParamDict params;
+    params.Add("version", GameInfo::VERSION());
     co_await HttpApi::QuickReqAndParse<UpdateInfo>(
-        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), ParamDict{{"version", GameInfo::VERSION()}},
-        std::nullopt, true, false, -1,
+        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), std::move(params), std::nullopt, true, false, -1,
         [](UpdateInfo info) {
             if (info.state != 0) EventBus::EmitWithData(EventSet::OpenUpdatePage, {info});
         },

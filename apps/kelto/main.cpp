@@ -1,0 +1,40 @@
+// kelto: the app, in a window or headless (--headless --script S).
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/shell/Shell.h"
+#include "engine/shell/ShellOptions.h"
+#include "src/app/AppOptions.h"
+#include "src/app/DeepLinkSocket.h"
+#include "src/app/KeltoApp.h"
+
+using namespace KeltoProject::App;
+
+int main(int argc, char** argv) {
+    engine::ShellOptions shellOptions;
+    AppOptions options;
+    try {
+        shellOptions = engine::ShellOptions::Parse(argc, argv);
+        options = AppOptions::Parse(shellOptions.appArgs);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "kelto: %s\n%s", e.what(), AppOptions::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppOptions::Usage(), stdout);
+        return 0;
+    }
+    try {
+        KeltoApp app(options);
+        app.Prepare();
+        // A running app takes the link over; this one has nothing more to do.
+        const auto socket = DeepLinkSocket::DefaultPath(engine::DataDirectory::Path());
+        if (!options.deeplink.empty() && DeepLinkSocket::SendToRunning(socket, options.deeplink)) return 0;
+        return engine::RunShell(std::move(shellOptions), [&app](engine::Shell& shell) { app.Build(shell); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelto: %s\n", e.what());
+        return 1;
+    }
+}

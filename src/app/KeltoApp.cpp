@@ -1,0 +1,143 @@
+#include "src/app/KeltoApp.h"
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Preferences.h"
+#include "engine/base/Scene.h"
+#include "engine/base/Time.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/FakeHost.h"
+#include "engine/host/HostMessagePump.h"
+#include "engine/host/HostMessages.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpPump.h"
+#include "engine/shell/Shell.h"
+#include "engine/ui/Canvas.h"
+#include "src/app/BackKeyGate.h"
+#include "src/app/DeepLinkSocket.h"
+#include "src/core/AndroidNativeCall.h"
+#include "src/core/GameInfo.h"
+#include "src/core/Main.h"
+#include "src/core/Settings.h"
+#include "src/core/router/DeepLinks.h"
+#include "src/core/router/MenuBar.h"
+#include "src/core/router/ViewRouter.h"
+#include "src/net/NetStartup.h"
+#include "src/schedule/KeltoFileSystem.h"
+#include "src/speech/SpeechRegPage.h"
+#include "src/views/pages/global/Loading.h"
+#include "src/views/pages/global/MessageView.h"
+#include "src/views/pages/main/HomePage.h"
+#include "src/views/pages/main/SettingPage.h"
+#include "src/views/pages/main/SignePageCtrl.h"
+#include "src/views/pages/main/UpdatePage.h"
+#include "src/views/pages/onboarding/Note.h"
+#include "src/views/pages/onboarding/ProtocolTips.h"
+#include "src/views/pages/onboarding/SafeTipsPage.h"
+#include "src/views/pages/onboarding/Tutorial.h"
+#include "src/views/schedule/Notification.h"
+#include "src/views/schedule/PlanWindowCtrl.h"
+#include "src/views/schedule/RemindMsg.h"
+#include "src/views/schedule/SchedulePage.h"
+#include "src/views/schedule/scheduleEditPageManager.h"
+
+namespace KeltoProject::App {
+
+namespace fs = std::filesystem;
+using namespace UiViews;
+
+KeltoApp::KeltoApp(AppOptions options) : _options(std::move(options)) {}
+
+KeltoApp::~KeltoApp() {
+    if (Commons::AndroidNativeCall::TarActivity() == _host.get()) {
+        Commons::AndroidNativeCall::SetTarActivity(nullptr);
+    }
+}
+
+void KeltoApp::Prepare() {
+    if (_options.dataDir) engine::DataDirectory::SetPath(*_options.dataDir);
+    engine::DataDirectory::Ensure();
+    engine::Preferences::Open(engine::DataDirectory::Path() / "prefs.json");
+    const fs::path settings = _options.settings ? fs::path(*_options.settings) : Settings::DefaultPath();
+    GameInfo::Configure(Settings::LoadOrCreate(settings));
+    if (_options.server) GameInfo::OverrideHost(*_options.server);
+    DeepLinks::SetLaunchUrl(_options.deeplink);
+}
+
+void KeltoApp::Build(engine::Shell& shell) {
+    MakeHost(shell);
+    BuildComponents(shell);
+}
+
+void KeltoApp::MakeHost(engine::Shell& shell) {
+    const fs::path dataDir = engine::DataDirectory::Path();
+    if (_options.host == AppOptions::Host::Fake) {
+        const fs::path log = _options.hostLog ? fs::path(*_options.hostLog) : dataDir / "host-log.jsonl";
+        _host = std::make_unique<engine::FakeHost>(log);
+    } else {
+        auto desktop = std::make_unique<engine::DesktopHost>(dataDir, GameInfo::Config().Get("sdk", "33"));
+        desktop->OnQuit = [&shell] { shell.RequestQuit(); };
+        _host = std::move(desktop);
+    }
+    Commons::AndroidNativeCall::SetTarActivity(_host.get());
+    shell.hooks.OnHostMessage = [receiver = _host->Receiver()](const std::string& method,
+                                                               const std::string& text) {
+        engine::HostMessages::Send(receiver, method, text);
+    };
+    shell.hooks.IsNetworkBusy = [] { return engine::HttpClient::Shared().InFlight() > 0; };
+}
+
+// Components are made in drawing order: what is made later lies on top.
+void KeltoApp::BuildComponents(engine::Shell& shell) {
+    engine::Scene& scene = shell.GetScene();
+    engine::ui::Node& canvas = shell.GetCanvas().Root();
+
+    scene.Add<Main>(Models::Net::NetStartup::Hooks());
+    scene.Add<engine::HttpPump>();
+    scene.Add<engine::HostMessagePump>();
+    // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
+    auto& store = scene.Add<Controllers::KeltoFileSystem>();
+    scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
+    // The companion (interaction manager, character) joins here and fills router.companion.
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) scene.Add<BackKeyGate>(*desktop);
+
+    auto& home = scene.Add<Home::HomePage>(canvas);
+    auto& schedule = scene.Add<Schedule::SchedulePage>(canvas);
+    auto& setting = scene.Add<Setting::SettingPage>(canvas);
+    auto& sign = scene.Add<Sign::SignePageCtrl>(canvas);
+    auto& menu = scene.Add<MenuBar>(canvas);
+    auto& notification = scene.Add<Schedule::Notification>(canvas);
+    home.NotificationCenter = &notification;
+    auto& editor = scene.Add<Schedule::scheduleEditPageManager>(canvas);
+    auto& speech = scene.Add<Speech::SpeechRegPage>(canvas);
+    auto& plan = scene.Add<Schedule::PlanWindowCtrl>(canvas);
+    auto& update = scene.Add<Update::UpdatePage>(canvas);
+    auto& safeTips = scene.Add<Global::SafeTips::SafeTipsPage>(canvas);
+    auto& tutorial = scene.Add<Global::Tutorial::Tutorial>(canvas);
+    auto& note = scene.Add<Global::EveryDayNote::Note>(canvas);
+    auto& protocol = scene.Add<::ProtocolTips>(canvas);
+    auto& remind = scene.Add<Schedule::RemindMsg>(canvas);
+    auto& loading = scene.Add<Global::Loading>(canvas);
+    auto& toast = scene.Add<MessageView>(canvas);
+
+    auto& router = scene.Add<ViewRouter>();
+    router.HomeUI = &home;
+    router.ScheduleUI = &schedule;
+    router.SettingUI = &setting;
+    router.SignPageUI = &sign;
+    router.menu = &menu;
+    router.scheduleEdit = &editor;
+    router.notification = &notification;
+    router.speechReg = &speech;
+    router.loading = &loading;
+    router.updatePage = &update;
+    router.planPage = &plan;
+    router.safeTips = &safeTips;
+    router.remindMsg = &remind;
+    router.EveryDayNote = &note;
+    router.tutorial = &tutorial;
+    router.ProtocolTips = &protocol;
+
+    if (store.TakeBackedUpNotice()) toast.ShowMsg("日程文件无法读取，已备份原文件并重新开始", 3);
+}
+
+}  // namespace KeltoProject::App

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "src/app/AppOptions.h"
+
+namespace engine {
+class HostActivity;
+class Shell;
+}  // namespace engine
+
+namespace KeltoProject::App {
+
+// Puts the app together on a shell: settings, data folder, host, then the scene's components in
+// the order the app expects them (start-up, store, companion slot, note, pages, router).
+// Lives longer than the shell's scene: it owns the host the scene talks to.
+class KeltoApp {
+public:
+    explicit KeltoApp(AppOptions options);
+    ~KeltoApp();
+
+    // Settings, server root, data folder and preferences; before the shell is made, so a bad
+    // settings file stops the start with a message. Throws on what the user must fix.
+    void Prepare();
+    // Builds the scene on the shell.
+    void Build(engine::Shell& shell);
+
+    const AppOptions& Options() const { return _options; }
+    engine::HostActivity* Host() const { return _host.get(); }
+
+private:
+    void MakeHost(engine::Shell& shell);
+    void BuildComponents(engine::Shell& shell);
+
+    AppOptions _options;
+    std::unique_ptr<engine::HostActivity> _host;
+};
+
+}  // namespace KeltoProject::App
