@@ -10,8 +10,14 @@ namespace engine {
 
 class Shell;
 
-// Plays a parsed script against a shell, frame by frame at 60 frames a second of app time.
-// Snapshots and tree dumps go to the output folder; "mic" files are found beside the script.
+// Plays a parsed script against a shell, frame by frame at 60 frames a second of app time:
+//   wait S      round(S x 60) frames
+//   tap         down, a frame, up, a frame (as a finger does it)
+//   press, move, release, key   the event, then a frame
+//   drag        down, a frame, then a move and a frame for each 1/60 s, up, a frame
+//   host, mic, snapshot, dump-tree, expect-*   at once, no frame
+// Snapshots and tree dumps go to the output folder (relative names); "mic" files are found
+// beside the script.
 class HeadlessRunner {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60;

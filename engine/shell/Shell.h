@@ -32,7 +32,8 @@ struct ShellHooks {
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
-// and either an SDL window or the headless script runner driving the frames.
+// and either an SDL window or the headless script runner driving the frames. The shell owns the
+// scene's OnRender; the app adds its components and builds its pages on GetCanvas().
 //
 //   int main(int argc, char** argv) {
 //       return engine::RunShell(argc, argv, [](engine::Shell& shell) {
