@@ -74,6 +74,8 @@ void KeltoFileSystem::StartUp() {
     try {
         AppLocalData = Load();
         if (!AppLocalData) AppLocalData = Create();
+    } catch (const std::logic_error&) {
+        throw;  // a start-up mistake (no settings yet), not a bad file: nothing to back up
     } catch (const std::exception& e) {
         AppLocalData.reset();
         Recover(e.what());

@@ -200,6 +200,13 @@ TEST_F(KeltoFileSystemTest, ASecondAppOnTheSameFolderIsRefused) {
     EXPECT_TRUE(Start().IsInit());
 }
 
+TEST_F(KeltoFileSystemTest, StartingBeforeTheSettingsAreLoadedIsAnErrorNotARecovery) {
+    Start().Save();
+    GameInfo::Reset();
+    EXPECT_THROW(Start(), std::logic_error);
+    EXPECT_TRUE(Backups().empty());
+}
+
 TEST_F(KeltoFileSystemTest, ReadOnlyOpeningNeedsNoLockAndNeverWrites) {
     KeltoFileSystem& running = Start();
     running.AddActiviy(NewItem("a", DateTime(2025, 3, 5, 9, 0, 0)));
