@@ -51,6 +51,17 @@ TEST_F(NodePathTest, HiddenNodesDoNotMatchButAreNamedAsCandidates) {
     EXPECT_EQ(ErrorOf("Tutorial/BtnNext"), "");
 }
 
+TEST_F(NodePathTest, NestedNamesakesStillGiveOneNode) {
+    // A "Tutorial" inside a "Tutorial": the button under both is one node, not two matches.
+    auto& outer = page.page->Add("Tutorial").Stretch();
+    auto& inner = outer.Add("Panel").Stretch().Add("Tutorial").Stretch();
+    auto& button = inner.Add("BtnNext").Size({100, 100}).Image(ui::Color::White());
+    EXPECT_EQ(&ResolveNodePath(canvas, "Tutorial/BtnNext"), &button);
+    EXPECT_EQ(&ResolveNodePath(canvas, "Tutorial/Tutorial/BtnNext"), &button);
+    EXPECT_EQ(&ResolveNodePath(canvas, "Tutorial/Panel/BtnNext"), &button);
+    EXPECT_NE(ErrorOf("Tutorial/Tutorial/Tutorial/BtnNext"), "");
+}
+
 TEST_F(NodePathTest, SeveralOrNoneIsAnErrorNamingThem) {
     const std::string several = ErrorOf("Row/Label");
     EXPECT_NE(several.find("matches 3 visible nodes"), std::string::npos) << several;
