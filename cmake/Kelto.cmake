@@ -4,6 +4,8 @@ find_package(PkgConfig REQUIRED)
 
 set(KELTO_WARNINGS -Wall -Wextra -Werror)
 if(KELTO_SANITIZE)
+  # GCC 12 reports false "maybe uninitialized" inside the standard library under the sanitizers.
+  list(APPEND KELTO_WARNINGS -Wno-maybe-uninitialized)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -249,6 +249,10 @@ TEST_F(RoutineTest, StoppingEmptyOrFinishedHandlesIsSafe) {
     probe.StopRoutine(old);
     EXPECT_TRUE(probe.IsRoutineRunning(other));
     EXPECT_FALSE(otherDestroyed);
+    // Stopped here, while the flag it writes on destruction still exists.
+    RoutineHandle live = other;
+    probe.StopRoutine(live);
+    EXPECT_TRUE(otherDestroyed);
 }
 
 TEST_F(RoutineTest, DestroyedComponentsRoutinesStop) {
