@@ -1,0 +1,105 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Preferences.h"
+#include "engine/base/Scene.h"
+#include "engine/host/HostActivity.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/UiSystem.h"
+#include "src/core/AndroidNativeCall.h"
+#include "src/core/EventBus.h"
+
+namespace KeltoProject::Testing {
+
+// A host that remembers the names of the calls it got; the microphone is there or not.
+class RecordingHost : public engine::HostActivity {
+  public:
+    std::optional<std::string> Call(std::string_view method, const Args&) override {
+        calls.emplace_back(method);
+        return Reply(0);
+    }
+    bool HasMicrophone() override { return microphone; }
+    int Count(std::string_view method) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == method;
+        return n;
+    }
+
+    std::vector<std::string> calls;
+    bool microphone = false;
+};
+
+// A fresh UI scene on a virtual clock, with a preferences file in a temporary folder and the
+// recording host, stepped at 60 frames a second.
+struct OnboardingScene {
+    static constexpr double kFrame = 1.0 / 60;
+
+    std::filesystem::path dir = MakeTempDir();
+    engine::VirtualClock clock{engine::DateTime(2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local)};
+    engine::ScopedClock useClock{clock};
+    RecordingHost host;
+    engine::Scene scene;
+    engine::ui::UiSystem& ui = scene.Add<engine::ui::UiSystem>(2340.0f);
+    engine::tween::TweenRunner& tweens = scene.Add<engine::tween::TweenRunner>();
+
+    OnboardingScene() {
+        Commons::EventBus::Reset();
+        OpenPreferences();
+        engine::Preferences::DeleteAll();
+        Commons::AndroidNativeCall::SetTarActivity(&host);
+    }
+    ~OnboardingScene() {
+        Commons::AndroidNativeCall::SetTarActivity(nullptr);
+        Commons::EventBus::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // As a new start of the app reads them: from the file.
+    void OpenPreferences() { engine::Preferences::Open(dir / "prefs.json"); }
+
+    engine::ui::Canvas& Canvas() { return ui.GetCanvas(); }
+    engine::ui::Node& Root() { return ui.GetCanvas().Root(); }
+
+    void Run(double seconds) {
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
+        for (int i = 0; i < frames; ++i) scene.Frame(kFrame);
+    }
+    void Tap(engine::ui::Vec2 at) {
+        Canvas().Events().PointerDown(at);
+        Canvas().Events().PointerUp(at);
+    }
+    void TapCentre(const engine::ui::Node& node) { Tap(node.WorldRect().Center()); }
+    // A finger drag in steps, as a person swipes.
+    void Swipe(engine::ui::Vec2 from, engine::ui::Vec2 to, int steps = 8) {
+        auto& events = Canvas().Events();
+        events.PointerDown(from);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / steps;
+            events.PointerMove(from + (to - from) * t);
+            scene.Frame(kFrame);
+        }
+        events.PointerUp(to);
+    }
+
+  private:
+    static std::filesystem::path MakeTempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelto-onboarding-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        return pattern;
+    }
+};
+
+}  // namespace KeltoProject::Testing
