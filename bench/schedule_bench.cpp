@@ -115,11 +115,12 @@ std::string ReadAll(const std::string& path) {
 void BM_StoreLoad_Floor(benchmark::State& state) {
     StoreOf(static_cast<int>(state.range(0)));
     const std::string path = GameInfo::USER_DATA_PATH();
+    // A warm parser: the floor leaves out even the parser's allocation, which our load pays.
+    simdjson::dom::parser parser;
     for (auto _ : state) {
         const std::string bytes = ReadAll(path);
         AESCryptor cipher(std::string_view(kKey), std::string_view(""));
         const Bytes plain = cipher.Decrypt(Bytes(bytes.begin(), bytes.end()));
-        simdjson::dom::parser parser;
         simdjson::dom::element doc;
         if (parser.parse(reinterpret_cast<const char*>(plain.data()), plain.size()).get(doc))
             std::abort();

@@ -28,14 +28,21 @@ namespace {
 
 constexpr size_t kReadChunk = 3 * 1024 * 1024;
 
-std::string ReadWhole(const std::string& path) {
+// Reads of at most 3 MiB, each appended to the ones before, until a read gives nothing; the
+// buffer is sized from the file's length up front so the common case copies nothing twice.
+Commons::Bytes ReadWhole(const std::string& path) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) throw std::runtime_error("cannot open " + path);
-    std::string bytes;
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path, ec);
+    Commons::Bytes bytes;
+    bytes.reserve(ec ? kReadChunk : static_cast<size_t>(length) + 1);
     for (;;) {
+        if (bytes.size() == bytes.capacity()) bytes.reserve(bytes.capacity() * 2);
         const size_t had = bytes.size();
-        bytes.resize(had + kReadChunk);
-        const size_t got = std::fread(bytes.data() + had, 1, kReadChunk, file.get());
+        const size_t want = std::min(kReadChunk, bytes.capacity() - had);
+        bytes.resize(had + want);
+        const size_t got = std::fread(bytes.data() + had, 1, want, file.get());
         bytes.resize(had + got);
         if (got == 0) break;
     }
@@ -208,9 +215,9 @@ void KeltoFileSystem::Save(LocalData* data) {
 std::unique_ptr<LocalData> KeltoFileSystem::Load() {
     const std::string path = GameInfo::USER_DATA_PATH();
     if (!std::filesystem::exists(path)) return nullptr;
-    const std::string bytes = ReadWhole(path);
+    const Commons::Bytes bytes = ReadWhole(path);
     Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
-    const Commons::Bytes plain = cipher.Decrypt(Commons::Bytes(bytes.begin(), bytes.end()));
+    const Commons::Bytes plain = cipher.Decrypt(bytes);
     auto data = std::make_unique<LocalData>(Models::StoreJson::Read(
         std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
     data->ConvertToUse();
