@@ -97,6 +97,11 @@ void ViewRouter::RegisterHandlers() {
 }
 
 void ViewRouter::InitPages() {
+    // The main pages are entered through JumpTo, which prepares them; until then none shows.
+    for (IPage* page : {PageOf(ViewPageEnum::Home), PageOf(ViewPageEnum::Schedule),
+                        PageOf(ViewPageEnum::Setting), PageOf(ViewPageEnum::Sign)}) {
+        page->Display(false);
+    }
     remindMsg->Init();
     menu->Init();
     menu->Display(false);

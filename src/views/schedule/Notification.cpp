@@ -23,10 +23,11 @@ Notification::~Notification() {
 
 void Notification::Build(ui::Node& canvas) {
     root = &canvas.Add("Notification").Stretch();
+    root->Group().SetAlpha(0);
     Mask = &root->Add("Mask").Stretch().Image(ui::Color::Black());
     Mask->Group().SetAlpha(0);
     Mask->OnClick([this] { BtnExit(); });
-    Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1873});
+    Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1873}).Pos(ClosePos);
     Frame->Image(ui::Color::White()).Radius(32);
     auto& title = Frame->Add("TitleCellView")
                       .Anchor({0, 1}, {1, 1})
@@ -67,23 +68,21 @@ void Notification::Init() {
 
 void Notification::Display(bool isShow) {
     _shown = isShow;
+    auto& group = root->Group();
     tw::Kill(Frame);
     tw::Kill(&Mask->Group());
+    group.SetBlocksRaycasts(isShow);
     if (isShow) {
         root->SetActive(true);
-        Mask->Group().SetBlocksRaycasts(true);
+        group.SetAlpha(1);
         tw::Move(*Frame, OpenPos, 0.25f);
         tw::Fade(Mask->Group(), 0.76f, 0.25f);
         return;
     }
     Mask->Group().SetAlpha(0);
-    Mask->Group().SetBlocksRaycasts(false);
-    if (!root->ActiveSelf()) {
-        Frame->SetAnchoredPosition(ClosePos);
-        return;
-    }
+    // Slid out, the panel is gone from view (and from taps) until shown again.
     tw::Move(*Frame, ClosePos, 0.25f)->OnComplete([this] {
-        if (!_shown) root->SetActive(false);
+        if (!_shown) root->Group().SetAlpha(0);
     });
 }
 

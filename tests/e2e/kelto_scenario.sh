@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# One end-to-end scenario of the app: kelto headless on a virtual clock with the fake host and a
+# data folder of its own, through one or more scripts of this folder; then checks what landed in
+# the host's call log and the preferences.
+# usage: kelto_scenario.sh KELTO OUT_DIR SCENARIO
+set -euo pipefail
+kelto=$1
+out=$2
+scenario=$3
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(mktemp -d "${TMPDIR:-/tmp}/kelto-e2e-XXXXXX")
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+
+fail() {
+  echo "scenario $scenario: $*" >&2
+  exit 1
+}
+
+# run NAME NOW [app args...]: plays NAME.script; its host calls go to $data/NAME.jsonl.
+run() {
+  local name=$1 now=$2
+  shift 2
+  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
+    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
+    --host fake --host-log "$data/$name.jsonl" \
+    --script "$here/$name.script" --snapshot-dir "$out" "$@" || fail "$name.script failed"
+}
+
+# calls NAME METHOD: the host calls of that method in run NAME, one JSON object a line.
+calls() { jq -c --arg m "$2" 'select(.method == $m)' "$data/$1.jsonl"; }
+count() { calls "$1" "$2" | wc -l; }
+# A preference as stored ({"IsFirst": {"int": 1}}); empty when absent.
+pref() { [[ -f "$data/prefs.json" ]] && jq -r --arg k "$1" '.[$k] | (.int // .string // .float // empty)' "$data/prefs.json" || true; }
+
+case "$scenario" in
+  first_run)
+    run first_run 2025-03-05T09:00:00
+    [[ $(count first_run RequestCalendarPermission) -eq 1 ]] || fail "calendar permission not asked exactly once"
+    # Accepted at about 2.05 s of app time (see the script); asked half a second later.
+    t=$(calls first_run RequestCalendarPermission | jq '.t')
+    jq -e --argjson t "$t" -n '$t >= 2.5 and $t <= 2.6' >/dev/null || fail "permission asked at $t s, not 0.5 s after accepting"
+    [[ $(pref IsFirst) == 1 ]] || fail "IsFirst is '$(pref IsFirst)', not 1"
+    ;;
+  second_start)
+    run accept_and_skip 2025-03-05T09:00:00
+    run second_start 2025-03-05T13:00:00
+    [[ $(count second_start RequestCalendarPermission) -eq 0 ]] || fail "a second start asked for the calendar again"
+    run next_day 2025-03-06T08:00:00
+    [[ $(pref IsFirst) == 1 ]] || fail "IsFirst changed"
+    ;;
+  deeplink_launch)
+    run accept_and_skip 2025-03-05T09:00:00
+    run deeplink_launch 2025-03-05T13:00:00 --deeplink KeltoProject://Schedule
+    run deeplink_other 2025-03-05T14:00:00 --deeplink KeltoProject://Nowhere
+    ;;
+  layers)
+    run accept_and_skip 2025-03-05T09:00:00
+    run layers 2025-03-05T13:00:00
+    ;;
+  back_key)
+    run accept_and_skip 2025-03-05T09:00:00
+    run back_key 2025-03-05T13:00:00
+    # Home: the first back opens the quit window, the host is told, and 2 s later told again.
+    quits=$(calls back_key set_to_quit | jq -c '.args[0]' | tr '\n' ' ')
+    [[ "$quits" == *"true false"* ]] || fail "quit window not opened and closed: $quits"
+    ;;
+  quit_agreement)
+    run quit_agreement 2025-03-05T09:00:00
+    [[ $(count quit_agreement Exit) -eq 1 ]] || fail "quitting did not end the app through the host"
+    [[ -z $(pref IsFirst) || $(pref IsFirst) == 0 ]] || fail "quitting stored IsFirst"
+    run agreement_again 2025-03-05T09:05:00
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
+echo "scenario $scenario: ok"
