@@ -102,7 +102,7 @@ void MaskSetter::setStatus() {
     initBasicTar();
     if (!_glowPulse || !_glowPulse->IsActive()) {
         _glow->Get<ui::Image>()->SetColor(kAccent.WithAlpha(0));
-        _glowPulse = tw::Fade(*_glow->Get<ui::Image>(), 0.22f, 0.9f);
+        _glowPulse = tw::Fade(*_glow->Get<ui::Image>(), 0.12f, 0.9f);
         _glowPulse->SetLoops(-1, tw::LoopType::Yoyo).SetEase(tw::Ease::InOutSine);
     }
     SetStep2();
@@ -231,7 +231,7 @@ void MaskSetter::PlayHand(bool left) {
     // A finger sliding across the card, again and again.
     const float from = left ? 230.0f : -230.0f;
     const float to = left ? from + kHandTravel : from - kHandTravel;
-    hand.Pos({from, -20});
+    hand.Pos({from, -64});
     ui::Text& glyph = *hand.Get<ui::Text>();
     glyph.SetColor(ui::Color::White().WithAlpha(0));
     seq = tw::Sequence::Create();

@@ -1,5 +1,6 @@
 #include "src/views/pages/onboarding/Note.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,15 @@ namespace KeltoProject::UiViews::Global::EveryDayNote {
 namespace ui = engine::ui;
 using Commons::CommonUtils;
 using Commons::UiCommonUtils;
+
+namespace {
+
+float ColumnHeight(const ui::Node& column) {
+    const auto* text = column.Get<ui::Text>();
+    return text->PreferredHeightAt(column.RectSize().x);
+}
+
+}  // namespace
 
 Note::Note(ui::Node& parent) {
     _instance = this;
@@ -117,6 +127,7 @@ void Note::LayoutNote(const NoteData& note) {
         s1->SetActive(false);
         s2->SetActive(false);
         s3->SetActive(true);
+        Compose(*s3, ColumnHeight(*s3));
         return;
     }
     setText(*s1, note.s1);
@@ -132,6 +143,16 @@ void Note::LayoutNote(const NoteData& note) {
     const float y = std::labs(l1 - l2) <= 1 ? -_lineHeightGap : 0;
     s1->SetAnchoredPosition(_centerLayoutS1Pos);
     s2->SetAnchoredPosition(_centerLayoutS1Pos + ui::Vec2{_textGap, y});
+    Compose(*s2, std::max(ColumnHeight(*s1), ColumnHeight(*s2) - y));
+}
+
+void Note::Compose(const ui::Node& last, float blockHeight) {
+    // The columns hang from their tops; the lines' rect moves so the written block sits a little
+    // above the card's middle, whatever the note's length.
+    const float columnTop = _centerLayoutS1Pos.y + last.RectSize().y / 2;
+    _lines->SetAnchoredPosition({0, 80 - (columnTop - _lines->RectSize().y / 2) + blockHeight / 2});
+    const float lastTop = last.AnchoredPosition().y + last.RectSize().y / 2;
+    _seal->SetAnchoredPosition({last.AnchoredPosition().x, lastTop - ColumnHeight(last) - 48});
 }
 
 void Note::ShowDate() {

@@ -65,6 +65,8 @@ class Note : public engine::Component, public IPage, public IHandleNotch {
   private:
     void Build(engine::ui::Node& parent);
     void ShowDate();
+    // Centres the columns on the card and signs the end of the last one.
+    void Compose(const engine::ui::Node& last, float blockHeight);
     void Finish();
     engine::Routine AutoExit();
     static void StoreShownAt(int64_t timeStamp);
@@ -72,6 +74,8 @@ class Note : public engine::Component, public IPage, public IHandleNotch {
     static inline Note* _instance = nullptr;
     engine::ui::NodeRef _root;
     engine::ui::Node* _date = nullptr;
+    engine::ui::Node* _lines = nullptr;
+    engine::ui::Node* _seal = nullptr;
     engine::RoutineHandle _autoExitFunc;
     bool _showing = false;
     std::mt19937 _random{std::random_device{}()};

@@ -23,7 +23,7 @@ constexpr float kColumnHeight = 1000;
 ui::TextStyle ColumnStyle() {
     ui::TextStyle style;
     style.family = "Noto Serif CJK SC";
-    style.size = 66;
+    style.size = 72;
     style.color = kInk;
     style.align = ui::HAlign::Center;
     style.valign = ui::VAlign::Top;
@@ -58,8 +58,8 @@ void Note::Build(ui::Node& parent) {
         .Image(kAccent.WithAlpha(0.10f)).Radius(260).Raycast(false);
     hills.Add("Near").Anchor({1, 0}).Pivot({0.5f, 0.5f}).Pos({-180, 20}).Size({1000, 420})
         .Image(kAccent.WithAlpha(0.16f)).Radius(210).Raycast(false);
-    root.Add("Sun").Anchor({1, 1}).Pos({-250, -520}).Size({180, 180})
-        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.55f)).Radius(90).Raycast(false);
+    root.Add("Sun").Anchor({1, 1}).Pos({-190, -560}).Size({150, 150})
+        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.5f)).Radius(75).Raycast(false);
 
     ui::Node& header = root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
     header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64})
@@ -70,7 +70,8 @@ void Note::Build(ui::Node& parent) {
         .Raycast(false);
 
     // s1 and s2 stand side by side from the lines' bottom-left corner; s3 holds a single line.
-    ui::Node& lines = root.Add("Lines").Pos({0, 40}).Size({435, 900});
+    _lines = &root.Add("Lines").Size({435, 900});
+    ui::Node& lines = *_lines;
     s1 = &Column(lines, "s1");
     s2 = &Column(lines, "s2");
     s3 = &Column(lines, "s3").Pivot({0.5f, 0.5f}).Pos({435 / 2.0f, _centerLayoutS1Pos.y});
@@ -78,8 +79,9 @@ void Note::Build(ui::Node& parent) {
     s2->Pos(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
 
     // Her seal under the note, as a painter signs a scroll.
-    ui::Node& seal = root.Add("Seal").Pos({300, -520}).Size({84, 84}).Image(kSeal).Radius(12).Raycast(false);
-    ui::TextStyle sealStyle = CentredStyle(30, ui::Color::White());
+    _seal = &lines.Add("Seal").Anchor({0, 0}).Pivot({0.5f, 1}).Size({72, 72}).Image(kSeal).Radius(10).Raycast(false);
+    ui::Node& seal = *_seal;
+    ui::TextStyle sealStyle = CentredStyle(26, ui::Color::White());
     sealStyle.family = "Noto Serif CJK SC";
     sealStyle.lineSpacing = 0.8f;
     seal.Add("Name").Stretch().Text("青\n岚", sealStyle);

@@ -60,10 +60,10 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
               BodyStyle(38, kSecondary));
 
     ui::Node& links = Frame->Add("Links").Anchor({0.5f, 1}).Pos({0, -715}).Size({900, 90});
-    Link(links, "BtnOpenServiceProtocol", "《用户服务协议》").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({20, 0})
+    Link(links, "BtnOpenServiceProtocol", "《用户服务协议》").Pivot({1, 0.5f}).Pos({-34, 0}).Size({330, 90})
         .OnClick([this] { BtnOpenServiceProtocol(); });
     links.Add("And").Size({60, 90}).Text("和", CentredStyle(36, kSecondary));
-    Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》").Anchor({1, 0.5f}).Pivot({1, 0.5f}).Pos({-20, 0})
+    Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》").Pivot({0, 0.5f}).Pos({34, 0}).Size({240, 90})
         .OnClick([this] { BtnOpenPrivacyProtocol(); });
 
     BtnGroup = &Frame->Add("BtnGroup").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -820}).Size({-2 * kSide, 128});

@@ -50,6 +50,8 @@ void cardSetter::Build(ui::Node& parent) {
     _root = root.Ref();
     TutorialCardSelf = &root.Group();
     ui::Node& container = root.Add("Container").Stretch();
+    // The row the card lies in, as the schedule list's background shows around a card.
+    container.Add("Well").Stretch({13, 25}, {-13, -25}).Image(kPageBg).Radius(36).Raycast(false);
 
     ui::Node& left = Strip(container, "LeftBlockCanvas", {0, 0.5f}, RightMovePosX - 16, kDoneBlue);
     left.OnClick([this] { OnLeftButtonClick(); });

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/shell/Shell.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Node.h"
+#include "src/core/router/ViewRouter.h"
+#include "src/views/pages/onboarding/MaskSetter.h"
+#include "src/views/pages/onboarding/Tutorial.h"
+#include "src/views/pages/onboarding/cardSetter.h"
+#include "tests/src/core/router/AppHarness.h"
+
+namespace KeltoProject {
+namespace {
+
+using Testing::AppHarness;
+using engine::ui::Vec2;
+
+// The whole app on its first run, up to the tutorial.
+struct FirstRunTutorial : ::testing::Test {
+    AppHarness app;
+
+    FirstRunTutorial() {
+        app.Frame();
+        app.Tap("ProtocolTips/BtnConfirm");
+        app.Wait(3.6);  // the note closes itself, the tutorial comes
+    }
+    MaskSetter& Mask() { return *MaskSetter::GetInstance(); }
+    cardSetter& Card() { return *UiViews::Global::Tutorial::Tutorial::GetInstance()->Card(); }
+    void Swipe(float dx) {
+        auto& events = app.Shell().GetCanvas().Events();
+        const Vec2 from = Card().ContentCard->WorldRect().Center();
+        events.PointerDown(from);
+        for (int i = 1; i <= 6; ++i) {
+            events.PointerMove(from + Vec2{dx * i / 6, 0});
+            app.Frame();
+        }
+        events.PointerUp(from + Vec2{dx, 0});
+        app.Wait(0.4);
+    }
+};
+
+TEST_F(FirstRunTutorial, HomeStepsThenThePracticeCardOnTheSchedulePage) {
+    ASSERT_TRUE(app.Visible("Tutorial/SettingBtnStep"));
+    ASSERT_EQ(app.Router().CurrentPageName, ViewPageEnum::Home);
+    for (int i = 0; i < 4; ++i) {
+        app.Tap("Tutorial/BtnNext");
+        app.Wait(0.3);
+    }
+    EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Schedule);
+    EXPECT_TRUE(app.Visible("SchedulePage"));
+    EXPECT_TRUE(app.Visible("Tutorial/cardSetter/ContentCard"));
+    EXPECT_EQ(Mask().CurrentStep(), 2);
+
+    Swipe(300);
+    EXPECT_EQ(Mask().CurrentStep(), 3);
+    app.Tap("OnLeftButtonClick");
+    EXPECT_EQ(Mask().CurrentStep(), 6);
+    app.Wait(0.3);
+    Swipe(-300);
+    EXPECT_EQ(Mask().CurrentStep(), 7);
+    app.Tap("RightBlock");
+    EXPECT_EQ(Mask().CurrentStep(), 8);
+    EXPECT_FALSE(app.Visible("Tutorial/cardSetter/ContentCard"));
+
+    app.Tap("OnClickFinish");
+    app.Wait(0.5);
+    EXPECT_FALSE(app.Visible("Tutorial"));
+    EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Home);
+    EXPECT_EQ(app.Router().layer, 0);
+    EXPECT_EQ(app.companion.firstOpen, 1);
+}
+
+TEST_F(FirstRunTutorial, SkippingTheHomePartAlsoLandsOnTheSchedulePage) {
+    app.Tap("Tutorial/BtnNext");
+    app.Wait(0.3);
+    app.Tap("Tutorial/BtnExitThis");
+    app.Wait(0.3);
+    EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Schedule);
+    EXPECT_EQ(Mask().CurrentStep(), 2);
+    app.Tap("MaskSetter/OnSkip");
+    app.Tap("OnClickFinish");
+    app.Wait(0.5);
+    EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Home);
+    EXPECT_EQ(app.companion.firstOpen, 1);
+}
+
+}  // namespace
+}  // namespace KeltoProject
