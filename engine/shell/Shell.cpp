@@ -129,10 +129,16 @@ int Shell::RunWindow() {
 }
 
 int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene) {
-    Shell shell(std::move(options));
-    shell.OpenWindow();
-    buildScene(shell);
-    return shell.Run();
+    try {
+        Shell shell(std::move(options));
+        shell.OpenWindow();
+        buildScene(shell);
+        return shell.Run();
+    } catch (const std::exception& e) {
+        // No window to open, or the app failed to start: say so plainly.
+        std::fprintf(stderr, "kelto: %s\n", e.what());
+        return 1;
+    }
 }
 
 int RunShell(int argc, const char* const* argv, const std::function<void(Shell&)>& buildScene) {

@@ -91,7 +91,8 @@ class Shell {
 };
 
 // Parses the command line, opens the window unless headless, lets the app build its scene and
-// runs it. Bad options print a message and give exit code 2.
+// runs it. Bad options print a message and give exit code 2; a failure to start (no display,
+// an exception from the app) prints it and gives 1.
 int RunShell(int argc, const char* const* argv, const std::function<void(Shell&)>& buildScene);
 int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene);
 
