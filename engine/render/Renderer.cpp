@@ -149,8 +149,11 @@ void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, doubl
     if (const ui::Shadow* s = image->GetShadow()) {
         PaintColor shadowColor = ToPaint(s->color);
         shadowColor.a *= color.a;
+        // A plain opaque card hides the middle of its own shadow.
+        const bool opaque = !image->GetTexture() && !node.Get<ui::Gradient>() && color.a >= 1 &&
+                            painter.Alpha() >= 1;
         painter.DrawShadow(rect, radius,
-                           PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor});
+                           PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor}, opaque);
     }
     const auto* gradient = node.Get<ui::Gradient>();
     const auto& texture = image->GetTexture();

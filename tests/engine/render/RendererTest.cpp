@@ -89,6 +89,41 @@ TEST(Renderer, DrawsOnlyWhenTheCanvasChanged) {
     EXPECT_EQ(r.FramesDrawn(), 4u);
 }
 
+TEST(Renderer, AnOpaqueCardOverItsShadowLooksAsIfAllWerePainted) {
+    ui::Canvas canvas{2340};
+    auto& card =
+        canvas.Root().Add("Card").Anchor({0, 1}).Pivot({0, 1}).Pos({100, -100}).Size({600, 300});
+    card.Image(Color::White())
+        .Radius(32)
+        .Get<ui::Image>()
+        ->SetShadow(ui::Shadow{Color::Rgba(0, 0, 0, 0.5f)});
+    Renderer r(1080, 2340);
+    r.Render(canvas);
+
+    // The same picture painted the long way: the whole shadow, then the card.
+    Texture expected(1080, 2340);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(expected.Pixels()),
+                                            CAIRO_FORMAT_ARGB32, 1080, 2340, expected.Stride());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    ShadowCache shadows;
+    TextureSurfaces textures;
+    Painter p(cr, shadows, textures);
+    p.DrawShadow({100, 100, 600, 300}, 32, PaintShadow{0, 6, 18, {0, 0, 0, 0.5}});
+    p.FillRoundedRect({100, 100, 600, 300}, 32, PaintColor{1, 1, 1, 1});
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    int differing = 0;
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 800; ++x)
+            differing += At(r, x, y) != expected.Pixels()[size_t(y) * 1080 + x];
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Renderer, GroupAlphaAndClipping) {
     ui::Canvas canvas{2340};
     auto& box = canvas.Root().Add("Box").Anchor({0, 1}).Pivot({0, 1}).Pos({0, 0}).Size({540, 540});
