@@ -21,13 +21,19 @@ ui::CanvasGroup& GuideSheet(ui::Node& root, const char* name, const char* icon, 
     ui::Node& page = root.Add(name).Stretch();
     IconDisc(page, "Picture", icon, 420).Pos({0, 330});
     page.Add("Title").Pos({0, -40}).Size({900, 90}).Text(title, TitleStyle(60));
-    page.Add("Body").Pivot({0.5f, 1}).Pos({0, -110}).Size({800, 200}).Text(body, CentredStyle(40, kSecondary));
+    page.Add("Body")
+        .Pivot({0.5f, 1})
+        .Pos({0, -110})
+        .Size({800, 200})
+        .Text(body, CentredStyle(40, kSecondary));
     return page.Group();
 }
 
 }  // namespace
 
-GuidePage::GuidePage(ui::Node& parent) { Build(parent); }
+GuidePage::GuidePage(ui::Node& parent) {
+    Build(parent);
+}
 
 GuidePage::~GuidePage() {
     if (ui::Node* root = _root.Get()) root->Destroy();
@@ -40,16 +46,35 @@ void GuidePage::Build(ui::Node& parent) {
     root.OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
     root.OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
 
-    P1 = &GuideSheet(root, "P1", "calendar_month", "青岚陪你记日程", "日程会按时提醒你，\n也会写进手机的系统日历");
-    P2 = &GuideSheet(root, "P2", "mic", "说一句就能记下", "按住麦克风说出安排，\n青岚帮你整理成日程");
+    P1 = &GuideSheet(root, "P1", "calendar_month", "青岚陪你记日程",
+                     "日程会按时提醒你，\n也会写进手机的系统日历");
+    P2 = &GuideSheet(root, "P2", "mic", "说一句就能记下",
+                     "按住麦克风说出安排，\n青岚帮你整理成日程");
 
     ui::Node& marks = root.Add("Process").Anchor({0.5f, 0}).Pos({0, 420}).Size({120, 20});
-    Process1 = &marks.Add("Process1").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size({48, 16}).Image(ProcessActiveColor).Radius(8);
-    Process2 = &marks.Add("Process2").Anchor({1, 0.5f}).Pivot({1, 0.5f}).Size({48, 16}).Image(ProcessDeactiveColor).Radius(8);
+    Process1 = &marks.Add("Process1")
+                    .Anchor({0, 0.5f})
+                    .Pivot({0, 0.5f})
+                    .Size({48, 16})
+                    .Image(ProcessActiveColor)
+                    .Radius(8);
+    Process2 = &marks.Add("Process2")
+                    .Anchor({1, 0.5f})
+                    .Pivot({1, 0.5f})
+                    .Size({48, 16})
+                    .Image(ProcessDeactiveColor)
+                    .Radius(8);
 
-    SkipBtn = &root.Add("SkipBtn").Anchor({1, 1}).Pos({-110, -170}).Size({160, 90}).Image(ui::Color::Clear());
+    SkipBtn = &root.Add("SkipBtn")
+                   .Anchor({1, 1})
+                   .Pos({-110, -170})
+                   .Size({160, 90})
+                   .Image(ui::Color::Clear());
     SkipBtn->Add("Label").Stretch().Text("跳过", CentredStyle(36, kSecondary));
-    StartBtn = &PillButton(P2->Owner(), "StartBtn", "开始使用", true).Anchor({0.5f, 0}).Pos({0, 220}).Size({560, 128});
+    StartBtn = &PillButton(P2->Owner(), "StartBtn", "开始使用", true)
+                    .Anchor({0.5f, 0})
+                    .Pos({0, 220})
+                    .Size({560, 128});
     UiCommonUtils::DisplayCanvasRightNow(*_canvas, false);
 }
 
@@ -78,13 +103,15 @@ void GuidePage::Switch(int page) {
     _page = page;
     UiCommonUtils::DisplayCanvas(*P1, page == 1, kFadeSeconds);
     UiCommonUtils::DisplayCanvas(*P2, page == 2, kFadeSeconds);
-    engine::tween::ColorTo(*Process1->Get<ui::Image>(), page == 1 ? ProcessActiveColor : ProcessDeactiveColor,
-                           kFadeSeconds);
-    engine::tween::ColorTo(*Process2->Get<ui::Image>(), page == 2 ? ProcessActiveColor : ProcessDeactiveColor,
-                           kFadeSeconds);
+    engine::tween::ColorTo(*Process1->Get<ui::Image>(),
+                           page == 1 ? ProcessActiveColor : ProcessDeactiveColor, kFadeSeconds);
+    engine::tween::ColorTo(*Process2->Get<ui::Image>(),
+                           page == 2 ? ProcessActiveColor : ProcessDeactiveColor, kFadeSeconds);
 }
 
-void GuidePage::OnBeginDrag(const ui::PointerEvent& ev) { _lastDragPosX = ev.position.x; }
+void GuidePage::OnBeginDrag(const ui::PointerEvent& ev) {
+    _lastDragPosX = ev.position.x;
+}
 
 void GuidePage::OnEndDrag(const ui::PointerEvent& ev) {
     const float dx = ev.position.x - _lastDragPosX;

@@ -21,8 +21,8 @@ using KeltoProject::Commons::UiCommonUtils;
 namespace {
 
 const ui::Color kDark = ui::Color::Black().WithAlpha(0.62f);
-constexpr float kCardTop = 960;        // the practice card's top below the screen's top
-constexpr float kTargetTop = 60;       // instruction block below the card's top
+constexpr float kCardTop = 960;   // the practice card's top below the screen's top
+constexpr float kTargetTop = 60;  // instruction block below the card's top
 constexpr float kTargetHeight = 180;
 constexpr float kHandTravel = 260;
 constexpr const char* kHandGlyph = "\xee\xa4\x93";  // touch_app
@@ -68,33 +68,55 @@ void MaskSetter::Build(ui::Node& root) {
 
     Target = &root.Add("Target").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTargetHeight});
     ui::TextStyle desStyle = CentredStyle(44, ui::Color::White()).Weight(ui::FontWeight::Medium);
-    des = &Target->Add("des").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 1}).Pos({0, -150}).Size({-120, 140})
+    des = &Target->Add("des")
+               .Anchor({0, 0}, {1, 0})
+               .Pivot({0.5f, 1})
+               .Pos({0, -150})
+               .Size({-120, 140})
                .Text("", desStyle);
     handleft = &Glyph(*Target, "handleft", kHandGlyph, 132, ui::Color::White()).Anchor({0, 0.5f});
     handright = &Glyph(*Target, "handright", kHandGlyph, 132, ui::Color::White()).Anchor({1, 0.5f});
     for (ui::Node* hand : {handleft, handright}) hand->Raycast(false).SetActive(false);
 
     SkipText = &root.Add("SkipText").Anchor({1, 1}).Pivot({1, 1}).Size({200, 96});
-    SkipText->Add("OnSkip").Stretch().Image(ui::Color::White().WithAlpha(0.18f)).Radius(48)
+    SkipText->Add("OnSkip")
+        .Stretch()
+        .Image(ui::Color::White().WithAlpha(0.18f))
+        .Radius(48)
         .OnClick([this] { OnSkip(); })
-        .Add("Label").Stretch().Text("跳过", CentredStyle(36, ui::Color::White()));
+        .Add("Label")
+        .Stretch()
+        .Text("跳过", CentredStyle(36, ui::Color::White()));
 
     ui::Node& last = root.Add("full").Stretch().Image(kDark);
     full = &last.Group();
     ui::Node& card = last.Add("Card").Size({860, 900}).Image(ui::Color::White()).Radius(32);
     IconDisc(card, "Picture", "check", 240).Anchor({0.5f, 1}).Pos({0, -200});
-    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -380}).Size({800, 80}).Text("你已经学会啦", TitleStyle(56));
-    card.Add("Body").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -440}).Size({760, 200})
-        .Text("右滑标记完成，左滑撤销或删除，\n管理日程就是这么简单～", CentredStyle(38, kSecondary));
-    PillButton(card, "OnClickFinish", "开始使用青岚", true).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 80})
-        .Size({560, 128}).OnClick([this] { OnClickFinish(); });
+    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -380}).Size({800, 80}).Text("你已经学会啦",
+                                                                            TitleStyle(56));
+    card.Add("Body")
+        .Anchor({0.5f, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -440})
+        .Size({760, 200})
+        .Text("右滑标记完成，左滑撤销或删除，\n管理日程就是这么简单～",
+              CentredStyle(38, kSecondary));
+    PillButton(card, "OnClickFinish", "开始使用青岚", true)
+        .Anchor({0.5f, 0})
+        .Pivot({0.5f, 0})
+        .Pos({0, 80})
+        .Size({560, 128})
+        .OnClick([this] { OnClickFinish(); });
     UiCommonUtils::DisplayCanvasRightNow(*full, false);
 }
 
-const std::string& MaskSetter::Instruction() const { return des->Get<ui::Text>()->Value(); }
+const std::string& MaskSetter::Instruction() const {
+    return des->Get<ui::Text>()->Value();
+}
 
 void MaskSetter::setStatus() {
-    if (auto* menu = KeltoProject::MenuBar::GetInstance()) menu->Switch(KeltoProject::ViewPageEnum::Schedule);
+    if (auto* menu = KeltoProject::MenuBar::GetInstance())
+        menu->Switch(KeltoProject::ViewPageEnum::Schedule);
     _card->Reset();
     UiCommonUtils::DisplayCanvasRightNow(*full, false);
     SkipText->SetActive(true);
@@ -131,14 +153,19 @@ void MaskSetter::ApplyWindow(Window window) {
         piece->SetActive(true);
     }
     topPart->Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, 0}).Size({0, top});
-    buttonPart->Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({0, size.y - top - kWindowHeight});
+    buttonPart->Anchor({0, 0}, {1, 0})
+        .Pivot({0.5f, 0})
+        .Pos({0, 0})
+        .Size({0, size.y - top - kWindowHeight});
     PlaceTopEdge(*leftPart, 0, kSideGap, false);
     PlaceTopEdge(*rightPart, 0, kSideGap, true);
 
     const float inner = size.x - 2 * kSideGap;
     float leftSide = 0, rightSide = 0;
     switch (window) {
-        case Window::WholeCard: PlaceTopEdge(*Mask, kSideGap, inner, false); break;
+        case Window::WholeCard:
+            PlaceTopEdge(*Mask, kSideGap, inner, false);
+            break;
         case Window::LeftEnd:
             PlaceTopEdge(*Mask, kSideGap, kLeftEndWidth, false);
             rightSide = inner - kLeftEndWidth;
@@ -152,7 +179,10 @@ void MaskSetter::ApplyWindow(Window window) {
     PlaceTopEdge(*sideRightPart, kSideGap, rightSide, true);
     // The self-side pieces run the whole height beside the window.
     selfSidLeftPart->Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Pos({kSideGap, 0}).Size({leftSide, 0});
-    selfSideRightPart->Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-kSideGap, 0}).Size({rightSide, 0});
+    selfSideRightPart->Anchor({1, 0}, {1, 1})
+        .Pivot({1, 0.5f})
+        .Pos({-kSideGap, 0})
+        .Size({rightSide, 0});
 }
 
 void MaskSetter::Show(int step, const char* text, Window window) {
@@ -209,10 +239,13 @@ void MaskSetter::finalTutorial() {
     UiCommonUtils::DisplayCanvasRightNow(*full, true);
 }
 
-void MaskSetter::OnSkip() { finalTutorial(); }
+void MaskSetter::OnSkip() {
+    finalTutorial();
+}
 
 void MaskSetter::OnClickFinish() {
-    if (auto* tutorial = KeltoProject::UiViews::Global::Tutorial::Tutorial::GetInstance()) tutorial->BtnExit();
+    if (auto* tutorial = KeltoProject::UiViews::Global::Tutorial::Tutorial::GetInstance())
+        tutorial->BtnExit();
 }
 
 bool MaskSetter::HandPlaying(bool left) const {

@@ -20,8 +20,8 @@ class MaskSetter : public engine::Component {
     // Where the clear window stands.
     enum class Window { WholeCard, LeftEnd, RightEnd };
 
-    static constexpr float kSideGap = 13;       // dark margin left and right of the window
-    static constexpr float kWindowTop = 25;     // window top below the card's top
+    static constexpr float kSideGap = 13;    // dark margin left and right of the window
+    static constexpr float kWindowTop = 25;  // window top below the card's top
     static constexpr float kWindowHeight = 250;
     static constexpr float kLeftEndWidth = 250;
     static constexpr float kRightEndWidth = 340;

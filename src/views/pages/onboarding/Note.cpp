@@ -1,11 +1,11 @@
 #include "src/views/pages/onboarding/Note.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <fmt/format.h>
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -67,7 +67,8 @@ bool Note::NeedShow() {
         return false;
     }
     uint32_t timeStamp = 0;
-    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), timeStamp);
+    const auto [end, error] =
+        std::from_chars(stored.data(), stored.data() + stored.size(), timeStamp);
     if (error != std::errc{} || end != stored.data() + stored.size()) {
         // A value we cannot read says nothing about today: show the note, which rewrites it.
         engine::Log::Warning("LastDayNoteTime is not a time stamp");
@@ -121,7 +122,9 @@ void Note::DisplayNormal(bool isShow, float duration) {
 }
 
 void Note::LayoutNote(const NoteData& note) {
-    auto setText = [](ui::Node& label, const std::string& text) { label.Get<ui::Text>()->SetText(text); };
+    auto setText = [](ui::Node& label, const std::string& text) {
+        label.Get<ui::Text>()->SetText(text);
+    };
     if (note.IsOneLine()) {
         setText(*s3, note.s1);
         s1->SetActive(false);
@@ -157,8 +160,8 @@ void Note::Compose(const ui::Node& last, float blockHeight) {
 
 void Note::ShowDate() {
     const engine::DateTime now = engine::DateTime::Now();
-    _date->Get<ui::Text>()->SetText(
-        fmt::format("{}月{}日 · 星期{}", now.Month(), now.Day(), CommonUtils::DayOfWeekCN(now.DayOfWeek())));
+    _date->Get<ui::Text>()->SetText(fmt::format("{}月{}日 · 星期{}", now.Month(), now.Day(),
+                                                CommonUtils::DayOfWeekCN(now.DayOfWeek())));
 }
 
 void Note::StartAutoExit() {

@@ -26,9 +26,11 @@ std::vector<NoteData> NoteData::ParseList(std::string_view json) {
     for (const auto& item : root) {
         if (!item.is_object()) continue;
         const auto s1 = item.find("s1");
-        if (s1 == item.end() || !s1->is_string() || s1->get_ref<const std::string&>().empty()) continue;
+        if (s1 == item.end() || !s1->is_string() || s1->get_ref<const std::string&>().empty())
+            continue;
         NoteData note{s1->get<std::string>(), ""};
-        if (const auto s2 = item.find("s2"); s2 != item.end() && s2->is_string()) note.s2 = s2->get<std::string>();
+        if (const auto s2 = item.find("s2"); s2 != item.end() && s2->is_string())
+            note.s2 = s2->get<std::string>();
         notes.push_back(std::move(note));
     }
     return notes;

@@ -33,7 +33,10 @@ ui::TextStyle ColumnStyle() {
 }
 
 ui::Node& Column(ui::Node& parent, const char* name) {
-    return parent.Add(name).Anchor({0, 0}).Size({kColumnWidth, kColumnHeight}).Text("", ColumnStyle());
+    return parent.Add(name)
+        .Anchor({0, 0})
+        .Size({kColumnWidth, kColumnHeight})
+        .Text("", ColumnStyle());
 }
 
 }  // namespace
@@ -53,20 +56,45 @@ void Note::Build(ui::Node& parent) {
     Bg->OnClick([this] {
         if (isForNote) BtnExit();
     });
-    ui::Node& hills = root.Add("Hills").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 520}).Raycast(false);
-    hills.Add("Far").Anchor({0, 0}).Pivot({0.5f, 0.5f}).Pos({300, 120}).Size({1100, 520})
-        .Image(kAccent.WithAlpha(0.10f)).Radius(260).Raycast(false);
-    hills.Add("Near").Anchor({1, 0}).Pivot({0.5f, 0.5f}).Pos({-180, 20}).Size({1000, 420})
-        .Image(kAccent.WithAlpha(0.16f)).Radius(210).Raycast(false);
-    root.Add("Sun").Anchor({1, 1}).Pos({-190, -560}).Size({150, 150})
-        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.5f)).Radius(75).Raycast(false);
+    ui::Node& hills =
+        root.Add("Hills").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 520}).Raycast(false);
+    hills.Add("Far")
+        .Anchor({0, 0})
+        .Pivot({0.5f, 0.5f})
+        .Pos({300, 120})
+        .Size({1100, 520})
+        .Image(kAccent.WithAlpha(0.10f))
+        .Radius(260)
+        .Raycast(false);
+    hills.Add("Near")
+        .Anchor({1, 0})
+        .Pivot({0.5f, 0.5f})
+        .Pos({-180, 20})
+        .Size({1000, 420})
+        .Image(kAccent.WithAlpha(0.16f))
+        .Radius(210)
+        .Raycast(false);
+    root.Add("Sun")
+        .Anchor({1, 1})
+        .Pos({-190, -560})
+        .Size({150, 150})
+        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.5f))
+        .Radius(75)
+        .Raycast(false);
 
-    ui::Node& header = root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
-    header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64})
-        .Text("今日一句", CentredStyle(40, kAccentDark).Weight(ui::FontWeight::Medium));
-    _date = &header.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -72}).Size({900, 48})
-                 .Text("", CentredStyle(30, kSecondary));
-    header.Add("Rule").Anchor({0.5f, 0}).Pos({0, -14}).Size({72, 4}).Image(kAccent.WithAlpha(0.6f)).Radius(2)
+    ui::Node& header =
+        root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
+    header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64}).Text(
+        "今日一句", CentredStyle(40, kAccentDark).Weight(ui::FontWeight::Medium));
+    _date =
+        &header.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -72}).Size({900, 48}).Text(
+            "", CentredStyle(30, kSecondary));
+    header.Add("Rule")
+        .Anchor({0.5f, 0})
+        .Pos({0, -14})
+        .Size({72, 4})
+        .Image(kAccent.WithAlpha(0.6f))
+        .Radius(2)
         .Raycast(false);
 
     // s1 and s2 stand side by side from the lines' bottom-left corner; s3 holds a single line.
@@ -79,19 +107,31 @@ void Note::Build(ui::Node& parent) {
     s2->Pos(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
 
     // Her seal under the note, as a painter signs a scroll.
-    _seal = &lines.Add("Seal").Anchor({0, 0}).Pivot({0.5f, 1}).Size({72, 72}).Image(kSeal).Radius(10).Raycast(false);
+    _seal = &lines.Add("Seal")
+                 .Anchor({0, 0})
+                 .Pivot({0.5f, 1})
+                 .Size({72, 72})
+                 .Image(kSeal)
+                 .Radius(10)
+                 .Raycast(false);
     ui::Node& seal = *_seal;
     ui::TextStyle sealStyle = CentredStyle(26, ui::Color::White());
     sealStyle.family = "Noto Serif CJK SC";
     sealStyle.lineSpacing = 0.8f;
     seal.Add("Name").Stretch().Text("青\n岚", sealStyle);
 
-    NoteTip = &root.Add("NoteTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 60})
-                   .Text("轻触任意处，开始今天", CentredStyle(32, kSecondary));
-    FeedBackTip = &root.Add("FeedBackTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 120})
+    NoteTip =
+        &root.Add("NoteTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 60}).Text(
+            "轻触任意处，开始今天", CentredStyle(32, kSecondary));
+    FeedBackTip = &root.Add("FeedBackTip")
+                       .Anchor({0.5f, 0})
+                       .Pivot({0.5f, 0})
+                       .Pos({0, 200})
+                       .Size({900, 120})
                        .Text("谢谢你的反馈，青岚都认真收下啦～", CentredStyle(36, kAccentDark));
 
-    CloseBtn = &root.Add("CloseBtn").Anchor({1, 1}).Pivot({0.5f, 1}).Pos({-100, -150}).Size({112, 112});
+    CloseBtn =
+        &root.Add("CloseBtn").Anchor({1, 1}).Pivot({0.5f, 1}).Pos({-100, -150}).Size({112, 112});
     CloseBtn->Image(ui::Color::White().WithAlpha(0.85f)).Radius(56).OnClick([this] { BtnExit(); });
     CloseBtn->Add("Icon").Stretch().Icon("close", 56, kText);
     CloseBtn->SetActive(false);

@@ -10,18 +10,23 @@ namespace KeltoProject::UiViews::Onboarding {
 namespace ui = engine::ui;
 
 ui::TextStyle TitleStyle(float size) {
-    return ui::TextStyle{}.Size(size).Weight(ui::FontWeight::Medium).Colour(kText).Align(
-        ui::HAlign::Center, ui::VAlign::Middle);
+    return ui::TextStyle{}
+        .Size(size)
+        .Weight(ui::FontWeight::Medium)
+        .Colour(kText)
+        .Align(ui::HAlign::Center, ui::VAlign::Middle);
 }
 
 ui::TextStyle BodyStyle(float size, ui::Color color) {
-    ui::TextStyle style = ui::TextStyle{}.Size(size).Colour(color).Align(ui::HAlign::Left, ui::VAlign::Top);
+    ui::TextStyle style =
+        ui::TextStyle{}.Size(size).Colour(color).Align(ui::HAlign::Left, ui::VAlign::Top);
     style.lineSpacing = 1.4f;
     return style;
 }
 
 ui::TextStyle CentredStyle(float size, ui::Color color) {
-    ui::TextStyle style = ui::TextStyle{}.Size(size).Colour(color).Align(ui::HAlign::Center, ui::VAlign::Middle);
+    ui::TextStyle style =
+        ui::TextStyle{}.Size(size).Colour(color).Align(ui::HAlign::Center, ui::VAlign::Middle);
     style.lineSpacing = 1.3f;
     return style;
 }
@@ -30,7 +35,8 @@ ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& labe
     ui::Node& button = parent.Add(std::move(name)).Size({400, 120});
     button.Image(filled ? kAccent : kAccentSoft).Radius(60);
     const ui::Color textColor = filled ? ui::Color::White() : kAccentDark;
-    button.Add("Label").Stretch().Text(label, CentredStyle(42, textColor).Weight(ui::FontWeight::Medium));
+    button.Add("Label").Stretch().Text(label,
+                                       CentredStyle(42, textColor).Weight(ui::FontWeight::Medium));
     return button;
 }
 
@@ -45,7 +51,11 @@ ui::Node& Glyph(ui::Node& parent, std::string name, const char* utf8, float size
 ui::Node& IconDisc(ui::Node& parent, std::string name, const std::string& icon, float diameter) {
     ui::Node& disc = parent.Add(std::move(name)).Size({diameter, diameter});
     disc.Image(kAccentSoft).Radius(diameter / 2).Raycast(false);
-    disc.Add("Ring").Size({diameter * 0.72f, diameter * 0.72f}).Image(kAccent).Radius(diameter * 0.36f).Raycast(false);
+    disc.Add("Ring")
+        .Size({diameter * 0.72f, diameter * 0.72f})
+        .Image(kAccent)
+        .Radius(diameter * 0.36f)
+        .Raycast(false);
     disc.Add("Icon").Size({diameter, diameter}).Icon(icon, diameter * 0.36f, ui::Color::White());
     return disc;
 }

@@ -24,21 +24,29 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
     page.Group();
     _viewport = &page.Add("Viewport").Stretch().Clip(true).Raycast(true);
     _viewport->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
-    _body = &_viewport->Add("Body").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-2 * kSideMargin, 100});
-    _body->Text(text, UiViews::Onboarding::BodyStyle(38, UiViews::Onboarding::kText)).Raycast(false);
+    _body = &_viewport->Add("Body")
+                 .Anchor({0, 1}, {1, 1})
+                 .Pivot({0.5f, 1})
+                 .Size({-2 * kSideMargin, 100});
+    _body->Text(text, UiViews::Onboarding::BodyStyle(38, UiViews::Onboarding::kText))
+        .Raycast(false);
     _bar = std::make_unique<ScrollBar>(page, "Scrollbar");
     _bar->Root().Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-16, 0}).Size({10, -48});
 }
 
 ProtocolReader::~ProtocolReader() = default;
 
-ui::CanvasGroup& ProtocolReader::Group() const { return _page.Get()->Group(); }
+ui::CanvasGroup& ProtocolReader::Group() const {
+    return _page.Get()->Group();
+}
 
 float ProtocolReader::ContentHeight() const {
     return _body->Get<ui::Text>()->PreferredHeightAt(_body->RectSize().x) + kBottomRoom;
 }
 
-float ProtocolReader::MaxOffset() const { return std::max(0.0f, ContentHeight() - _viewport->RectSize().y); }
+float ProtocolReader::MaxOffset() const {
+    return std::max(0.0f, ContentHeight() - _viewport->RectSize().y);
+}
 
 void ProtocolReader::SetOffset(float offset) {
     const float maxOffset = MaxOffset();

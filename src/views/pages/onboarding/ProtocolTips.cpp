@@ -15,7 +15,9 @@
 using KeltoProject::Commons::UiCommonUtils;
 namespace ui = engine::ui;
 
-ProtocolTips::ProtocolTips(ui::Node& parent) { Build(parent); }
+ProtocolTips::ProtocolTips(ui::Node& parent) {
+    Build(parent);
+}
 
 ProtocolTips::~ProtocolTips() {
     if (ui::Node* root = _root.Get()) root->Destroy();
@@ -60,16 +62,22 @@ void ProtocolTips::HandleNotch() {
     PageTrans->SetOffsetMax({0, -KeltoProject::Main::StatusBarInset()});
 }
 
-void ProtocolTips::BtnQuit() { KeltoProject::Commons::NativeWrapper::ExitApp(); }
+void ProtocolTips::BtnQuit() {
+    KeltoProject::Commons::NativeWrapper::ExitApp();
+}
 
 void ProtocolTips::BtnConfirm() {
     Display(false);
     if (OnFinish) OnFinish();
 }
 
-void ProtocolTips::BtnOpenServiceProtocol() { OpenReader(true); }
+void ProtocolTips::BtnOpenServiceProtocol() {
+    OpenReader(true);
+}
 
-void ProtocolTips::BtnOpenPrivacyProtocol() { OpenReader(false); }
+void ProtocolTips::BtnOpenPrivacyProtocol() {
+    OpenReader(false);
+}
 
 void ProtocolTips::OpenReader(bool service) {
     _readerTitle->SetText(service ? "用户服务协议" : "隐私政策");
@@ -80,4 +88,6 @@ void ProtocolTips::OpenReader(bool service) {
     (service ? usr : privacy)->Inithis();
 }
 
-void ProtocolTips::BtnBackToMain() { UiCommonUtils::DisplayCanvasRightNow(*ProtocolPage, false); }
+void ProtocolTips::BtnBackToMain() {
+    UiCommonUtils::DisplayCanvasRightNow(*ProtocolPage, false);
+}

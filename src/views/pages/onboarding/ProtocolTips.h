@@ -22,7 +22,9 @@ class ProtocolReader;
 // The agreement prompt of the first run: a panel sliding up from the bottom that must be
 // accepted before anything else, with a full-screen reader for the user service agreement and
 // the privacy policy. Nothing is stored here: quitting brings the prompt back next time.
-class ProtocolTips : public engine::Component, public KeltoProject::IPage, public KeltoProject::IHandleNotch {
+class ProtocolTips : public engine::Component,
+                     public KeltoProject::IPage,
+                     public KeltoProject::IHandleNotch {
   public:
     static constexpr float kFadeSeconds = 0.2f;
 

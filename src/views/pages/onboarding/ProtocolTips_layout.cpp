@@ -24,7 +24,8 @@ std::string LoadText(const char* name) {
 ui::Node& Link(ui::Node& parent, std::string name, const std::string& label) {
     ui::Node& link = parent.Add(std::move(name)).Size({420, 90});
     link.Image(ui::Color::Clear());
-    link.Add("Label").Stretch().Text(label, CentredStyle(38, kAccentDark).Weight(ui::FontWeight::Medium));
+    link.Add("Label").Stretch().Text(label,
+                                     CentredStyle(38, kAccentDark).Weight(ui::FontWeight::Medium));
     return link;
 }
 
@@ -45,28 +46,54 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
     Frame->Image(ui::Color::White()).Radius(48);
     Frame->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, -6}, 24});
     // Square bottom corners: the panel stands on the screen's edge.
-    Frame->Add("Base").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 120}).Image(ui::Color::White());
-    Frame->Add("Grip").Anchor({0.5f, 1}).Pos({0, -36}).Size({96, 10}).Image(ui::Color::Hex("#E2E6E8")).Radius(5);
+    Frame->Add("Base")
+        .Anchor({0, 0}, {1, 0})
+        .Pivot({0.5f, 0})
+        .Size({0, 120})
+        .Image(ui::Color::White());
+    Frame->Add("Grip")
+        .Anchor({0.5f, 1})
+        .Pos({0, -36})
+        .Size({96, 10})
+        .Image(ui::Color::Hex("#E2E6E8"))
+        .Radius(5);
 
     ui::Node& badge = Frame->Add("Badge").Anchor({0.5f, 1}).Pos({0, -170}).Size({168, 168});
     badge.Image(kAccentSoft).Radius(84).Raycast(false);
     badge.Add("Ring").Size({120, 120}).Image(kAccent).Radius(60).Raycast(false);
     Glyph(badge, "Shield", "\xee\xa3\xa8", 64, ui::Color::White());  // verified_user
 
-    Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text("欢迎使用青岚", TitleStyle(56));
-    Frame->Add("Body").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -372}).Size({-2 * kSide, 300})
-        .Text("青岚会陪你记下每一个日程，按时提醒你。为此，日程会加密保存在你的手机上，并写入系统日历；"
-              "当你用语音添加日程时，录音会发送到服务器识别。开始使用前，请阅读并同意以下协议：",
-              BodyStyle(38, kSecondary));
+    Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text("欢迎使用青岚",
+                                                                              TitleStyle(56));
+    Frame->Add("Body")
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -372})
+        .Size({-2 * kSide, 300})
+        .Text(
+            "青岚会陪你记下每一个日程，按时提醒你。为此，日程会加密保存在你的手机上，并写入系统日历"
+            "；"
+            "当你用语音添加日程时，录音会发送到服务器识别。开始使用前，请阅读并同意以下协议：",
+            BodyStyle(38, kSecondary));
 
     ui::Node& links = Frame->Add("Links").Anchor({0.5f, 1}).Pos({0, -715}).Size({900, 90});
-    Link(links, "BtnOpenServiceProtocol", "《用户服务协议》").Pivot({1, 0.5f}).Pos({-34, 0}).Size({330, 90})
+    Link(links, "BtnOpenServiceProtocol", "《用户服务协议》")
+        .Pivot({1, 0.5f})
+        .Pos({-34, 0})
+        .Size({330, 90})
         .OnClick([this] { BtnOpenServiceProtocol(); });
     links.Add("And").Size({60, 90}).Text("和", CentredStyle(36, kSecondary));
-    Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》").Pivot({0, 0.5f}).Pos({34, 0}).Size({240, 90})
+    Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》")
+        .Pivot({0, 0.5f})
+        .Pos({34, 0})
+        .Size({240, 90})
         .OnClick([this] { BtnOpenPrivacyProtocol(); });
 
-    BtnGroup = &Frame->Add("BtnGroup").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -820}).Size({-2 * kSide, 128});
+    BtnGroup = &Frame->Add("BtnGroup")
+                    .Anchor({0, 1}, {1, 1})
+                    .Pivot({0.5f, 1})
+                    .Pos({0, -820})
+                    .Size({-2 * kSide, 128});
     auto& grid = BtnGroup->Ensure<ui::GridLayout>();
     grid.cellSize = {400, 128};
     grid.spacing = {36, 0};
@@ -82,15 +109,29 @@ void ProtocolTips::BuildReader(ui::Node& root) {
     PageTrans = &page.Add("PageTrans").Stretch();
 
     ui::Node& bar = PageTrans->Add("TopBar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150});
-    bar.Add("BtnBackToMain").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({24, 0}).Size({120, 120})
-        .Image(ui::Color::Clear()).OnClick([this] { BtnBackToMain(); })
-        .Add("Icon").Stretch().Icon("chevron_left", 72, kText);
-    _readerTitle = bar.Add("Title").Size({700, 80}).Text("用户服务协议", TitleStyle(48)).Get<ui::Text>();
-    bar.Add("Line").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 2}).Image(ui::Color::Hex("#E6EAEC"));
+    bar.Add("BtnBackToMain")
+        .Anchor({0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Pos({24, 0})
+        .Size({120, 120})
+        .Image(ui::Color::Clear())
+        .OnClick([this] { BtnBackToMain(); })
+        .Add("Icon")
+        .Stretch()
+        .Icon("chevron_left", 72, kText);
+    _readerTitle =
+        bar.Add("Title").Size({700, 80}).Text("用户服务协议", TitleStyle(48)).Get<ui::Text>();
+    bar.Add("Line")
+        .Anchor({0, 0}, {1, 0})
+        .Pivot({0.5f, 0})
+        .Size({0, 2})
+        .Image(ui::Color::Hex("#E6EAEC"));
 
     ui::Node& texts = PageTrans->Add("Texts").Stretch({0, 0}, {0, -170});
-    _serviceText = std::make_unique<KeltoProject::ProtocolReader>(texts, "UserServicePage", LoadText("Text/user_service"));
-    _privacyText = std::make_unique<KeltoProject::ProtocolReader>(texts, "PrivacyPage", LoadText("Text/privacy"));
+    _serviceText = std::make_unique<KeltoProject::ProtocolReader>(texts, "UserServicePage",
+                                                                  LoadText("Text/user_service"));
+    _privacyText = std::make_unique<KeltoProject::ProtocolReader>(texts, "PrivacyPage",
+                                                                  LoadText("Text/privacy"));
     UserServicePage = &_serviceText->Group();
     PrivacyPage = &_privacyText->Group();
 }

@@ -15,7 +15,9 @@ using namespace Onboarding;
 using Commons::NativeWrapper;
 using Commons::UiCommonUtils;
 
-SafeTipsPage::SafeTipsPage(ui::Node& parent) { Build(parent); }
+SafeTipsPage::SafeTipsPage(ui::Node& parent) {
+    Build(parent);
+}
 
 SafeTipsPage::~SafeTipsPage() {
     if (ui::Node* root = _root.Get()) root->Destroy();
@@ -27,20 +29,33 @@ void SafeTipsPage::Build(ui::Node& parent) {
     _canvas = &root.Group();
     root.Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.45f));
 
-    ui::Node& card = root.Add("Card").Pos({0, 40}).Size({880, 1060}).Image(ui::Color::White()).Radius(32);
+    ui::Node& card =
+        root.Add("Card").Pos({0, 40}).Size({880, 1060}).Image(ui::Color::White()).Radius(32);
     card.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, 8}, 24});
     Icon = &IconDisc(card, "Icon", "mic", 260).Anchor({0.5f, 1}).Pos({0, -210});
-    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -400}).Size({800, 80}).Text("需要麦克风权限", TitleStyle(52));
-    card.Add("Body").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -460}).Size({740, 380})
-        .Text("用语音添加日程时，青岚需要用麦克风听你说话。录音只用于识别日程的标题和时间，"
-              "发送到服务器识别后不会保存在手机上。\n\n接下来请在系统弹窗中允许“录音”权限～",
-              BodyStyle(36, kSecondary));
-    PillButton(card, "BtnExit", "我知道了", true).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 70}).Size({600, 120})
+    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -400}).Size({800, 80}).Text("需要麦克风权限",
+                                                                            TitleStyle(52));
+    card.Add("Body")
+        .Anchor({0.5f, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -460})
+        .Size({740, 380})
+        .Text(
+            "用语音添加日程时，青岚需要用麦克风听你说话。录音只发送到服务器识别日程的标题和时间，"
+            "识别完成后不会保留。\n\n接下来请在系统弹窗中允许“录音”权限～",
+            BodyStyle(36, kSecondary));
+    PillButton(card, "BtnExit", "我知道了", true)
+        .Anchor({0.5f, 0})
+        .Pivot({0.5f, 0})
+        .Pos({0, 70})
+        .Size({600, 120})
         .OnClick([this] { BtnExit(); });
     UiCommonUtils::DisplayCanvasRightNow(*_canvas, false);
 }
 
-void SafeTipsPage::Init() { _root.Get()->SetActive(true); }
+void SafeTipsPage::Init() {
+    _root.Get()->SetActive(true);
+}
 
 void SafeTipsPage::Display(bool isShow, float duration) {
     Icon->SetActive(isShow);

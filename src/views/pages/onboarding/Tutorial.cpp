@@ -46,7 +46,9 @@ void Tutorial::Init() {
     }
 }
 
-void Tutorial::HandleNotch() { Container->SetOffsetMax({0, -Main::StatusBarInset()}); }
+void Tutorial::HandleNotch() {
+    Container->SetOffsetMax({0, -Main::StatusBarInset()});
+}
 
 void Tutorial::Display(bool isShow, float duration) {
     if (isShow) {
@@ -73,12 +75,16 @@ void Tutorial::BtnNext() {
             UiCommonUtils::DisplayCanvas(*MicBtnStep, true, kFadeSeconds);
             SetNextLabel("去日程页看看");
             break;
-        default: changeTutorial(); break;
+        default:
+            changeTutorial();
+            break;
     }
     ++step;
 }
 
-void Tutorial::BtnExitThis() { changeTutorial(); }
+void Tutorial::BtnExitThis() {
+    changeTutorial();
+}
 
 void Tutorial::changeTutorial() {
     homeTutorial->SetActive(false);

@@ -58,11 +58,12 @@ class Tutorial : public engine::Component, public IPage, public IHandleNotch {
 
   private:
     void Build(engine::ui::Node& parent);
-    engine::ui::CanvasGroup& BuildStep(const char* name, const char* icon, const char* title, const char* body);
+    engine::ui::CanvasGroup& BuildStep(const char* name, const char* icon, const char* title,
+                                       const char* body);
     // Puts each step's highlight over the button it explains, wherever the home page has it.
     void PlaceSpots();
-    void PlaceSpot(engine::ui::CanvasGroup& stepGroup, const engine::ui::Node* target, engine::ui::Vec2 fallback,
-                   bool above);
+    void PlaceSpot(engine::ui::CanvasGroup& stepGroup, const engine::ui::Node* target,
+                   engine::ui::Vec2 fallback, bool above);
     void SetNextLabel(const char* label);
 
     static inline Tutorial* _instance = nullptr;

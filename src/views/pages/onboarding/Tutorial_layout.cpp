@@ -34,11 +34,20 @@ void Tutorial::Build(ui::Node& parent) {
                             "轻点打开语音页，长按就能直接开始说：“明天下午三点开会”～");
 
     Container = &homeTutorial->Add("Container").Stretch();
-    SkipText = &Container->Add("SkipText").Anchor({1, 1}).Pivot({1, 1}).Pos({-48, -40}).Size({200, 96});
-    SkipText->Add("BtnExitThis").Stretch().Image(ui::Color::White().WithAlpha(0.18f)).Radius(48)
+    SkipText =
+        &Container->Add("SkipText").Anchor({1, 1}).Pivot({1, 1}).Pos({-48, -40}).Size({200, 96});
+    SkipText->Add("BtnExitThis")
+        .Stretch()
+        .Image(ui::Color::White().WithAlpha(0.18f))
+        .Radius(48)
         .OnClick([this] { BtnExitThis(); })
-        .Add("Label").Stretch().Text("跳过", CentredStyle(36, ui::Color::White()));
-    _next = &PillButton(*Container, "BtnNext", "下一步", true).Anchor({0.5f, 1}).Pos({0, -1450}).Size({480, 128});
+        .Add("Label")
+        .Stretch()
+        .Text("跳过", CentredStyle(36, ui::Color::White()));
+    _next = &PillButton(*Container, "BtnNext", "下一步", true)
+                 .Anchor({0.5f, 1})
+                 .Pos({0, -1450})
+                 .Size({480, 128});
     _next->OnClick([this] { BtnNext(); });
 
     schedueTutorial = &root.Add("schedueTutorial").Stretch();
@@ -46,25 +55,47 @@ void Tutorial::Build(ui::Node& parent) {
     Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);
 }
 
-ui::CanvasGroup& Tutorial::BuildStep(const char* name, const char* icon, const char* title, const char* body) {
+ui::CanvasGroup& Tutorial::BuildStep(const char* name, const char* icon, const char* title,
+                                     const char* body) {
     ui::Node& stepNode = homeTutorial->Add(name).Stretch();
-    ui::Node& spot = stepNode.Add("Spot").Size({kSpot + 36, kSpot + 36}).Image(kAccent.WithAlpha(0.45f))
-                         .Radius((kSpot + 36) / 2).Raycast(false);
-    spot.Add("Disc").Size({kSpot, kSpot}).Image(ui::Color::White()).Radius(kSpot / 2).Raycast(false);
+    ui::Node& spot = stepNode.Add("Spot")
+                         .Size({kSpot + 36, kSpot + 36})
+                         .Image(kAccent.WithAlpha(0.45f))
+                         .Radius((kSpot + 36) / 2)
+                         .Raycast(false);
+    spot.Add("Disc")
+        .Size({kSpot, kSpot})
+        .Image(ui::Color::White())
+        .Radius(kSpot / 2)
+        .Raycast(false);
     spot.Add("Icon").Size({kSpot, kSpot}).Icon(icon, 72, kText);
 
-    ui::Node& bubble = stepNode.Add("Bubble").Size({kBubbleWidth, kBubbleHeight}).Image(ui::Color::White())
-                           .Radius(32).Raycast(false);
-    bubble.Add("Accent").Anchor({0, 1}).Pivot({0, 1}).Pos({56, -56}).Size({8, 52}).Image(kAccent).Radius(4)
+    ui::Node& bubble = stepNode.Add("Bubble")
+                           .Size({kBubbleWidth, kBubbleHeight})
+                           .Image(ui::Color::White())
+                           .Radius(32)
+                           .Raycast(false);
+    bubble.Add("Accent")
+        .Anchor({0, 1})
+        .Pivot({0, 1})
+        .Pos({56, -56})
+        .Size({8, 52})
+        .Image(kAccent)
+        .Radius(4)
         .Raycast(false);
-    bubble.Add("Title").Anchor({0, 1}).Pivot({0, 1}).Pos({88, -48}).Size({520, 68})
-        .Text(title, TitleStyle(46).Align(ui::HAlign::Left, ui::VAlign::Middle));
-    bubble.Add("Body").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -136}).Size({-112, 140})
+    bubble.Add("Title").Anchor({0, 1}).Pivot({0, 1}).Pos({88, -48}).Size({520, 68}).Text(
+        title, TitleStyle(46).Align(ui::HAlign::Left, ui::VAlign::Middle));
+    bubble.Add("Body")
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -136})
+        .Size({-112, 140})
         .Text(body, BodyStyle(36, kSecondary));
     return stepNode.Group();
 }
 
-void Tutorial::PlaceSpot(ui::CanvasGroup& stepGroup, const ui::Node* target, ui::Vec2 fallback, bool above) {
+void Tutorial::PlaceSpot(ui::CanvasGroup& stepGroup, const ui::Node* target, ui::Vec2 fallback,
+                         bool above) {
     ui::Node& stepNode = stepGroup.Owner();
     const ui::Vec2 centre = target ? target->WorldRect().Center() : fallback;
     const ui::Vec2 local = stepNode.CanvasToLocal(centre);

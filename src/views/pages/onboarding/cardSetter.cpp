@@ -17,20 +17,26 @@ using KeltoProject::Commons::UiCommonUtils;
 
 namespace {
 
-constexpr float kRowHeight = 300;   // the measured row; the face sits inside it
+constexpr float kRowHeight = 300;  // the measured row; the face sits inside it
 constexpr float kFaceHeight = 240;
 constexpr float kSide = 24;
 
 ui::Node& Strip(ui::Node& parent, const char* name, ui::Vec2 anchor, float width, ui::Color color) {
-    return parent.Add(name).Anchor(anchor).Pivot(anchor).Pos({anchor.x == 0 ? kSide : -kSide, 0})
-        .Size({width, kFaceHeight}).Image(color).Radius(32);
+    return parent.Add(name)
+        .Anchor(anchor)
+        .Pivot(anchor)
+        .Pos({anchor.x == 0 ? kSide : -kSide, 0})
+        .Size({width, kFaceHeight})
+        .Image(color)
+        .Radius(32);
 }
 
 // Icon over a small label, centred in a strip.
 void StripFace(ui::Node& strip, const char* name, const char* icon, const char* label) {
     ui::Node& face = strip.Add(name).Stretch();
     face.Add("Icon").Pos({0, 30}).Size({96, 96}).Icon(icon, 64, ui::Color::White());
-    face.Add("Label").Pos({0, -48}).Size({200, 50}).Text(label, CentredStyle(32, ui::Color::White()));
+    face.Add("Label").Pos({0, -48}).Size({200, 50}).Text(label,
+                                                         CentredStyle(32, ui::Color::White()));
 }
 
 void Step(void (MaskSetter::*step)()) {
@@ -39,14 +45,17 @@ void Step(void (MaskSetter::*step)()) {
 
 }  // namespace
 
-cardSetter::cardSetter(ui::Node& parent) { Build(parent); }
+cardSetter::cardSetter(ui::Node& parent) {
+    Build(parent);
+}
 
 cardSetter::~cardSetter() {
     if (ui::Node* root = _root.Get()) root->Destroy();
 }
 
 void cardSetter::Build(ui::Node& parent) {
-    ui::Node& root = parent.Add("cardSetter").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kRowHeight});
+    ui::Node& root =
+        parent.Add("cardSetter").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kRowHeight});
     _root = root.Ref();
     TutorialCardSelf = &root.Group();
     ui::Node& container = root.Add("Container").Stretch();
@@ -67,19 +76,35 @@ void cardSetter::Build(ui::Node& parent) {
     DelIcon = RightBlock->Find("DelIcon");
     RecoveryText = RightBlock->Find("RecoveryText");
 
-    ContentCard = &container.Add("ContentCard").Anchor({0, 0.5f}, {1, 0.5f}).Size({-2 * kSide, kFaceHeight});
+    ContentCard =
+        &container.Add("ContentCard").Anchor({0, 0.5f}, {1, 0.5f}).Size({-2 * kSide, kFaceHeight});
     ContentCard->Image(ui::Color::White()).Radius(32);
     ContentCard->Get<ui::Image>()->SetShadow({});
     ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
     ContentCard->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
     ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
-    Time = &ContentCard->Add("Time").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({56, 0}).Size({180, 70})
-                .Text("09:30", ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
-    line = &ContentCard->Add("line").Anchor({0, 0.5f}).Pos({250, 0}).Size({4, 96}).Image(unFinishTimeColor).Radius(2)
+    Time =
+        &ContentCard->Add("Time")
+             .Anchor({0, 0.5f})
+             .Pivot({0, 0.5f})
+             .Pos({56, 0})
+             .Size({180, 70})
+             .Text("09:30",
+                   ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+    line = &ContentCard->Add("line")
+                .Anchor({0, 0.5f})
+                .Pos({250, 0})
+                .Size({4, 96})
+                .Image(unFinishTimeColor)
+                .Radius(2)
                 .Raycast(false);
-    Content = &ContentCard->Add("Content").Anchor({0, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f}).Pos({290, 0})
+    Content = &ContentCard->Add("Content")
+                   .Anchor({0, 0.5f}, {1, 0.5f})
+                   .Pivot({0, 0.5f})
+                   .Pos({290, 0})
                    .Size({-330, 120})
-                   .Text("和青岚一起整理今天的日程", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left).Ellipsis());
+                   .Text("和青岚一起整理今天的日程",
+                         ui::TextStyle{}.Size(42).Align(ui::HAlign::Left).Ellipsis());
     Reset();
 }
 
@@ -102,7 +127,9 @@ void cardSetter::SetData(bool is_finish) {
     RightBlock->Ensure<ui::Button>().OnClick = [this] { OnRightButtonClick(); };
 }
 
-void cardSetter::OnBeginDrag(const ui::PointerEvent& eventData) { _startDragPos = eventData.position; }
+void cardSetter::OnBeginDrag(const ui::PointerEvent& eventData) {
+    _startDragPos = eventData.position;
+}
 
 // The practice card does not follow the finger; only the swipe's direction counts.
 void cardSetter::OnDrag(const ui::PointerEvent&) {}

@@ -13,8 +13,8 @@
 namespace KeltoProject {
 namespace {
 
-using Testing::AppHarness;
 using engine::ui::Vec2;
+using Testing::AppHarness;
 
 // The whole app on its first run, up to the tutorial.
 struct FirstRunTutorial : ::testing::Test {

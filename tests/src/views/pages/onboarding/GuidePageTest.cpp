@@ -51,7 +51,8 @@ TEST_F(GuidePageTest, DragsLongerThanFiftyTurnThePage) {
     EXPECT_TRUE(OnPage(1)) << "exactly 50 changes nothing";
     Drag(-51);
     EXPECT_TRUE(OnPage(2));
-    EXPECT_TRUE(Near(guide.Process1->Get<engine::ui::Image>()->GetColor(), guide.ProcessDeactiveColor));
+    EXPECT_TRUE(
+        Near(guide.Process1->Get<engine::ui::Image>()->GetColor(), guide.ProcessDeactiveColor));
     Drag(50);
     EXPECT_TRUE(OnPage(2));
     Drag(51);

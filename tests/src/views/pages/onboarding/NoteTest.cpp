@@ -16,7 +16,9 @@ using engine::DateTime;
 using engine::DateTimeKind;
 using engine::Preferences;
 
-std::string TextOf(const engine::ui::Node& node) { return node.Get<engine::ui::Text>()->Value(); }
+std::string TextOf(const engine::ui::Node& node) {
+    return node.Get<engine::ui::Text>()->Value();
+}
 
 struct NoteTest : ::testing::Test {
     Testing::OnboardingScene s;
@@ -29,7 +31,9 @@ struct NoteTest : ::testing::Test {
         note.Display(false);
         s.Run(0.1);
     }
-    void At(int day, int hour, int minute) { s.clock.Set(DateTime(2025, 3, day, hour, minute, 0, DateTimeKind::Local)); }
+    void At(int day, int hour, int minute) {
+        s.clock.Set(DateTime(2025, 3, day, hour, minute, 0, DateTimeKind::Local));
+    }
     // What a new start of the app would read.
     bool NeedShowAfterRestart() {
         s.OpenPreferences();
@@ -42,7 +46,8 @@ TEST_F(NoteTest, FirstCheckAfterInstallStaysQuietAndMakesTheNextOneDue) {
     ASSERT_FALSE(Preferences::HasKey(Note::_saveKey));
     EXPECT_FALSE(note.NeedShow());
     const auto stored = Preferences::GetString(Note::_saveKey);
-    EXPECT_EQ(stored, std::to_string(Commons::CommonUtils::ToTimeStamp(DateTime::Now().AddDays(-1))));
+    EXPECT_EQ(stored,
+              std::to_string(Commons::CommonUtils::ToTimeStamp(DateTime::Now().AddDays(-1))));
     EXPECT_TRUE(NeedShowAfterRestart()) << "the flag was flushed to the file";
     EXPECT_TRUE(note.NeedShow()) << "the next check, even on the same day, shows the note";
 }
@@ -170,12 +175,13 @@ TEST_P(NoteLayoutTest, NearlyEqualLinesAreStaggered) {
     EXPECT_EQ(note.s2->Pivot(), (engine::ui::Vec2{0.5f, 0.5f}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, NoteLayoutTest,
-                         ::testing::Values(LayoutCase{"星星不问赶路人", "岁月不负有心人啊", 156},  // 7 and 8
-                                           LayoutCase{"星星不问赶路人", "岁月不负有心人啊啊", 0},  // 7 and 9
-                                           LayoutCase{"山有青岚", "心有归处", 156},              // equal
-                                           LayoutCase{"岁月不负有心人啊", "星星不问赶路人", 156},  // 8 and 7
-                                           LayoutCase{"慢慢来", "一切都来得及", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, NoteLayoutTest,
+    ::testing::Values(LayoutCase{"星星不问赶路人", "岁月不负有心人啊", 156},  // 7 and 8
+                      LayoutCase{"星星不问赶路人", "岁月不负有心人啊啊", 0},  // 7 and 9
+                      LayoutCase{"山有青岚", "心有归处", 156},                // equal
+                      LayoutCase{"岁月不负有心人啊", "星星不问赶路人", 156},  // 8 and 7
+                      LayoutCase{"慢慢来", "一切都来得及", 0}));
 
 TEST_F(NoteTest, OneLineNoteUsesTheSingleLabel) {
     note.LayoutNote({"今天也要好好吃饭", ""});

@@ -47,7 +47,8 @@ struct OnboardingScene {
     static constexpr double kFrame = 1.0 / 60;
 
     std::filesystem::path dir = MakeTempDir();
-    engine::VirtualClock clock{engine::DateTime(2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local)};
+    engine::VirtualClock clock{
+        engine::DateTime(2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local)};
     engine::ScopedClock useClock{clock};
     RecordingHost host;
     engine::Scene scene;
@@ -96,7 +97,8 @@ struct OnboardingScene {
 
   private:
     static std::filesystem::path MakeTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelto-onboarding-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelto-onboarding-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         return pattern;
     }

@@ -18,8 +18,12 @@ namespace {
 using engine::ui::CanvasGroup;
 using engine::ui::Node;
 
-bool Shown(const CanvasGroup& g) { return g.Alpha() > 0.99f && g.BlocksRaycasts() && g.Interactable(); }
-bool Hidden(const CanvasGroup& g) { return g.Alpha() == 0 && !g.BlocksRaycasts(); }
+bool Shown(const CanvasGroup& g) {
+    return g.Alpha() > 0.99f && g.BlocksRaycasts() && g.Interactable();
+}
+bool Hidden(const CanvasGroup& g) {
+    return g.Alpha() == 0 && !g.BlocksRaycasts();
+}
 
 struct ProtocolTipsTest : ::testing::Test {
     Testing::OnboardingScene s;
@@ -64,7 +68,8 @@ TEST_F(ProtocolTipsTest, ShowingFadesInAndSlidesThePanelUp) {
     EXPECT_TRUE(Shown(*tips.Self));
     EXPECT_FLOAT_EQ(tips.Frame->AnchoredPosition().y, tips.Frame->RectSize().y);
     const auto panel = tips.Frame->WorldRect();
-    EXPECT_NEAR(panel.y + panel.height, s.Canvas().Height(), 0.5f) << "its bottom on the screen's edge";
+    EXPECT_NEAR(panel.y + panel.height, s.Canvas().Height(), 0.5f)
+        << "its bottom on the screen's edge";
 }
 
 TEST_F(ProtocolTipsTest, AcceptingHidesThePromptAndCallsOnFinishOnce) {
@@ -82,7 +87,8 @@ TEST_F(ProtocolTipsTest, QuittingEndsTheAppAndStoresNothing) {
     s.TapCentre(Find("ProtocolTips/BtnQuit"));
     EXPECT_EQ(s.host.Count("Exit"), 1);
     EXPECT_EQ(accepted, 0);
-    EXPECT_FALSE(std::filesystem::exists(engine::Preferences::FilePath())) << "no preference written";
+    EXPECT_FALSE(std::filesystem::exists(engine::Preferences::FilePath()))
+        << "no preference written";
     EXPECT_FALSE(engine::Preferences::HasKey("IsFirst"));
 }
 

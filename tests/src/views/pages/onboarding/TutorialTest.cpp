@@ -17,7 +17,9 @@ using engine::ui::Node;
 using engine::ui::Rect;
 using engine::ui::Vec2;
 
-bool Shown(const CanvasGroup& g) { return g.Alpha() > 0.99f && g.BlocksRaycasts(); }
+bool Shown(const CanvasGroup& g) {
+    return g.Alpha() > 0.99f && g.BlocksRaycasts();
+}
 
 struct TutorialTest : ::testing::Test {
     Testing::OnboardingScene s;
@@ -56,8 +58,8 @@ struct TutorialTest : ::testing::Test {
     float FaceX() const { return card.ContentCard->AnchoredPosition().x; }
     std::vector<std::string> ShownHomeSteps() const {
         std::vector<std::string> shown;
-        for (CanvasGroup* g : {tutorial.SettingBtnStep, tutorial.LivepaperBtnStep, tutorial.SignBtnStep,
-                               tutorial.MicBtnStep}) {
+        for (CanvasGroup* g : {tutorial.SettingBtnStep, tutorial.LivepaperBtnStep,
+                               tutorial.SignBtnStep, tutorial.MicBtnStep}) {
             if (Shown(*g)) shown.push_back(g->Owner().Name());
         }
         return shown;
@@ -136,19 +138,22 @@ TEST_P(MaskWindowTest, DarkPiecesFrameTheWindow) {
     EXPECT_EQ(mask.leftPart->WorldRect(), (Rect{0, top, 13, 250}));
     EXPECT_EQ(mask.rightPart->WorldRect(), (Rect{W - 13, top, 13, 250}));
     EXPECT_EQ(mask.sidLeftPart->WorldRect(), (Rect{13, top, c.sideLeftWidth, 250}));
-    EXPECT_EQ(mask.sideRightPart->WorldRect(), (Rect{W - 13 - c.sideRightWidth, top, c.sideRightWidth, 250}));
+    EXPECT_EQ(mask.sideRightPart->WorldRect(),
+              (Rect{W - 13 - c.sideRightWidth, top, c.sideRightWidth, 250}));
     EXPECT_EQ(mask.selfSidLeftPart->WorldRect(), (Rect{13, 0, c.sideLeftWidth, H}));
-    EXPECT_EQ(mask.selfSideRightPart->WorldRect(), (Rect{W - 13 - c.sideRightWidth, 0, c.sideRightWidth, H}));
+    EXPECT_EQ(mask.selfSideRightPart->WorldRect(),
+              (Rect{W - 13 - c.sideRightWidth, 0, c.sideRightWidth, H}));
     const Rect target = mask.Target->WorldRect();
     EXPECT_FLOAT_EQ(target.y, mask.offsetTop + 60);
     EXPECT_FLOAT_EQ(target.height, 180);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MaskWindowTest,
-                         ::testing::Values(WindowCase{MaskSetter::Window::WholeCard, 13, 1054, 0, 0},
-                                           WindowCase{MaskSetter::Window::LeftEnd, 13, 250, 0, 1080 - 26 - 250},
-                                           WindowCase{MaskSetter::Window::RightEnd, 1080 - 13 - 340, 340,
-                                                      1080 - 26 - 340, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MaskWindowTest,
+    ::testing::Values(WindowCase{MaskSetter::Window::WholeCard, 13, 1054, 0, 0},
+                      WindowCase{MaskSetter::Window::LeftEnd, 13, 250, 0, 1080 - 26 - 250},
+                      WindowCase{MaskSetter::Window::RightEnd, 1080 - 13 - 340, 340,
+                                 1080 - 26 - 340, 0}));
 
 TEST_F(TutorialTest, PracticeCardLeadsThroughTheScheduleSteps) {
     ToScheduleStep2();
