@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/base/Preferences.h"
+#include "engine/shell/Shell.h"
+#include "server/DevServer.h"
+#include "src/core/Settings.h"
 #include "engine/base/Time.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/EventBus.h"
@@ -42,6 +49,7 @@ void SeasonDataDir(const std::filesystem::path& dir, const DateTime& noteShown) 
 AppHarness::Setup LaterStart(const std::filesystem::path& dir, std::string deeplink = "") {
     SeasonDataDir(dir, kMorning.AddHours(-1));
     AppHarness::Setup setup;
+    setup.server = AppHarness::Setup{}.server;
     setup.now = kMorning;
     setup.dataDir = dir;
     setup.deeplink = std::move(deeplink);
@@ -409,6 +417,75 @@ TEST(ViewRouterUpdate, OpenUpdatePageNeedsAnUpdateInfo) {
     EXPECT_EQ(r.layer, 1);
     EXPECT_EQ(app.companion.render, true) << "opened over the home page";
     EXPECT_TRUE(app.Visible("UpdatePage"));
+}
+
+// The dev server in this process, answering the version check with the given state.
+class VersionServer {
+public:
+    VersionServer(const std::filesystem::path& dir, int state) {
+        const Settings settings = Settings::Generate();
+        settings.Save(dir / "settings.json");
+        auto config = DevServer::ServerConfig::Defaults();
+        config.version["version"] = "9.9.0";
+        config.version["description"] = "新的月历与节日提醒";
+        config.version["state"] = state;
+        _server = std::make_unique<DevServer::DevServer>(settings, config, dir / "feedback.db");
+        _server->LogLine = [this](std::string_view line) {
+            if (line.find("GetVersionInfo") != std::string_view::npos) ++versionChecks;
+        };
+        url = "http://127.0.0.1:" + std::to_string(_server->Bind(0));
+        _thread = std::thread([this] { _server->Run(); });
+    }
+    ~VersionServer() {
+        _server->Stop();
+        _thread.join();
+    }
+
+    std::string url;
+    std::atomic<int> versionChecks{0};
+
+private:
+    std::unique_ptr<DevServer::DevServer> _server;
+    std::thread _thread;
+};
+
+TEST(ViewRouterUpdate, TheStartCheckAnnouncesOnlyANewerVersion) {
+    for (int state : {1, 0}) {
+        SCOPED_TRACE(state);
+        Testing::TempDir dir;
+        VersionServer server(dir.path, state);
+        AppHarness::Setup setup = LaterStart(dir.path);
+        setup.server = server.url;
+        AppHarness app(setup);
+        // The request runs in real time: frames until the server answered and the reply came in.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline && !app.Visible("UpdatePage")) {
+            app.Frame();
+            if (server.versionChecks > 0 && !app.Shell().hooks.IsNetworkBusy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        app.Wait(0.3);
+        EXPECT_EQ(server.versionChecks, 1);
+        EXPECT_EQ(app.Visible("UpdatePage"), state != 0);
+        EXPECT_EQ(app.Router().layer, state != 0 ? 1 : 0);
+        if (state != 0) {
+            EXPECT_TRUE(app.ShowsText("版本: 9.9.0"));
+        }
+    }
+}
+
+TEST(ViewRouterStart, AnUnreadableStoreIsToldOnce) {
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir.path / "t");
+    std::ofstream(dir.path / "t" / "ud.data") << "not an encrypted store";
+    {
+        AppHarness app(LaterStart(dir.path));
+        app.Wait(0.3);
+        EXPECT_TRUE(app.ShowsText("日程文件无法读取"));
+    }
+    AppHarness again(LaterStart(dir.path));
+    again.Wait(0.3);
+    EXPECT_FALSE(again.ShowsText("日程文件无法读取"));
 }
 
 }  // namespace
