@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "src/app/BackKeyGate.h"
 #include "src/app/DeepLinkSocket.h"
+#include "src/app/InputPopup.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
@@ -117,6 +118,12 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     auto& protocol = scene.Add<::ProtocolTips>(canvas);
     auto& remind = scene.Add<Schedule::RemindMsg>(canvas);
     auto& loading = scene.Add<Global::Loading>(canvas);
+    auto& input = scene.Add<InputPopup>(canvas);
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) {
+        desktop->OnInputRequest = [&input](int id, const std::string& text, InputPopup::Done done) {
+            input.Open(id, text, std::move(done));
+        };
+    }
     auto& toast = scene.Add<MessageView>(canvas);
 
     auto& router = scene.Add<ViewRouter>();

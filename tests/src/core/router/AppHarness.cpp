@@ -60,7 +60,7 @@ AppHarness::AppHarness(Setup setup) {
     options.dataDir = _dataDir.string();
     options.settings = (_dataDir / "settings.json").string();
     options.server = setup.server;
-    options.host = App::AppOptions::Host::Fake;
+    options.host = setup.desktopHost ? App::AppOptions::Host::Desktop : App::AppOptions::Host::Fake;
     options.hostLog = (_dataDir / "host-log.jsonl").string();
     options.deeplink = setup.deeplink;
     _app = std::make_unique<App::KeltoApp>(options);

@@ -48,6 +48,7 @@ public:
         // Nothing listens there: the update check fails at once.
         std::string server = "http://127.0.0.1:9";
         std::filesystem::path dataDir;  // empty: a fresh temporary folder
+        bool desktopHost = false;       // the desktop host instead of the fake one
     };
 
     explicit AppHarness(Setup setup);
