@@ -125,6 +125,12 @@ void HomePage::HandleNotch() {
     root->Find("Bg")->SetOffsetMax({0, inset});
 }
 
+void HomePage::OnApplicationPause(bool paused) {
+    if (paused || !_updateTimeFunc) return;
+    StopRoutine(_updateTimeFunc);
+    _updateTimeFunc = StartRoutine(UpdateTime());
+}
+
 engine::Routine HomePage::UpdateTime() {
     while (true) {
         const engine::DateTime now = engine::DateTime::Now();

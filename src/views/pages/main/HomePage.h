@@ -31,6 +31,8 @@ class HomePage : public engine::Component, public IPage, public IHandleEscape, p
     void Display(bool isShow) override;
     void HandleEscape() override;
     void HandleNotch() override;
+    // Back from the background the clock starts over, so it is right at once.
+    void OnApplicationPause(bool paused) override;
 
     // The upcoming items are collected once the notification list shows them; until then a
     // refresh has nothing to collect.
