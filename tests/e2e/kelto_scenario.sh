@@ -54,6 +54,23 @@ case "$scenario" in
     run deeplink_launch 2025-03-05T13:00:00 --deeplink KeltoProject://Schedule
     run deeplink_other 2025-03-05T14:00:00 --deeplink KeltoProject://Nowhere
     ;;
+  deeplink_running)
+    # Seasoned just now, so the real-time run below has no note to show.
+    run accept_and_skip "$(date +%Y-%m-%dT%H:%M:%S)"
+    "$kelto" --headless --size 1080x2340 --data-dir "$data" --settings "$data/settings.json" \
+      --server http://127.0.0.1:9 --host fake --host-log "$data/deeplink_running.jsonl" \
+      --script "$here/deeplink_running.script" --snapshot-dir "$out" &
+    app=$!
+    for _ in $(seq 100); do
+      [[ -S "$data/deeplink.sock" ]] && break
+      sleep 0.05
+    done
+    "$kelto" --deeplink KeltoProject://Schedule --data-dir "$data" --settings "$data/settings.json" \
+      || fail "the second kelto did not hand the link over"
+    wait "$app" || fail "deeplink_running.script failed"
+    jq -e '.[] | select(.path == "Canvas/SchedulePage") | .visible' "$out/deeplink_running_tree.json" >/dev/null \
+      || fail "the link did not bring up the schedule page"
+    ;;
   layers)
     run accept_and_skip 2025-03-05T09:00:00
     run layers 2025-03-05T13:00:00
