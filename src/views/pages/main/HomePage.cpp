@@ -79,15 +79,16 @@ void HomePage::Build(ui::Node& canvas) {
     Dt = &root->Add("Dt").Anchor({0, 1}).Pivot({0, 1}).Pos({84, -240}).Size({720, 64});
     Dt->Text("", ui::TextStyle{}.Size(40).Colour(kSecondary).Align(ui::HAlign::Left));
 
-    NotificationBtn = &RoundButton(*root, "NotificationBtn", "notifications", {1, 1}, {-104, -110});
+    // The column starts below the tutorial's skip button in the top-right corner.
+    NotificationBtn = &RoundButton(*root, "NotificationBtn", "notifications", {1, 1}, {-104, -250});
     NotificationBtn->OnClick([this] { BtnNotification(); });
-    SettingBtn = &RoundButton(*root, "SettingBtn", "settings", {1, 1}, {-104, -270});
+    SettingBtn = &RoundButton(*root, "SettingBtn", "settings", {1, 1}, {-104, -410});
     SettingBtn->OnClick([this] { BtnSetting(); });
-    SignBtn = &RoundButton(*root, "SignBtn", "event_available", {1, 1}, {-104, -430});
+    SignBtn = &RoundButton(*root, "SignBtn", "event_available", {1, 1}, {-104, -570});
     SignBtn->OnClick([this] { BtnSign(); });
     // The background and live-wallpaper switches come with the wallpaper; dimmed until then.
-    BGBtn = &RoundButton(*root, "BGBtn", "image", {1, 1}, {-104, -590});
-    LivepaperBtn = &RoundButton(*root, "LivepaperBtn", "wallpaper", {1, 1}, {-104, -750});
+    BGBtn = &RoundButton(*root, "BGBtn", "image", {1, 1}, {-104, -730});
+    LivepaperBtn = &RoundButton(*root, "LivepaperBtn", "wallpaper", {1, 1}, {-104, -890});
     for (ui::Node* off : {BGBtn, LivepaperBtn}) {
         off->Alpha(0.45f);
         off->Group().SetInteractable(false);
