@@ -83,10 +83,11 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
         if (doc.contains("fixedServerTime")) {
             c.fixedServerTime = doc.at("fixedServerTime").get<uint32_t>();
         }
+        // Inside the try: a "package" or "size" that is not a text is a config fault too.
+        FillPackage(c, file);
     } catch (const Json::exception& e) {
         Fail(file, e.what());
     }
-    FillPackage(c, file);
     return c;
 }
 

@@ -1,0 +1,45 @@
+// A host reply, through the real call path: a host that answers every method with the input,
+// and the wrappers that turn its envelope into plain results. The wrappers promise never to
+// throw to the app, so no exception is swallowed here.
+#include <string>
+
+#include "engine/base/DateTime.h"
+#include "engine/host/HostActivity.h"
+#include "src/core/AndroidNativeCall.h"
+#include "src/core/AndroidRet.h"
+#include "src/core/NativeWrapper.h"
+#include "src/core/PlatformInfo.h"
+
+namespace {
+
+using KeltoProject::Commons::AndroidNativeCall;
+using KeltoProject::Commons::AndroidRet;
+using KeltoProject::Commons::NativeWrapper;
+using KeltoProject::Commons::PlatformInfo;
+
+class EchoHost : public engine::HostActivity {
+  public:
+    std::optional<std::string> Call(std::string_view, const Args&) override { return reply; }
+
+    std::string reply;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EchoHost host;
+    host.reply.assign(reinterpret_cast<const char*>(data), size);
+    AndroidNativeCall::SetTarActivity(&host);
+
+    NativeWrapper::InstallPackage("/tmp/kelto-update.apk");
+    NativeWrapper::AddCalendarEvent("周五开会", "", engine::DateTime(2025, 3, 7, 9, 30, 0), 2, 15);
+    NativeWrapper::HasCalendarPermission();
+    NativeWrapper::GetSystemInfo();
+    // Envelopes of other payload types a host might send.
+    AndroidRet<int32_t>::Parse(host.reply);
+    AndroidRet<bool>::Parse(host.reply);
+    AndroidRet<PlatformInfo>::Parse(host.reply);
+
+    AndroidNativeCall::SetTarActivity(nullptr);
+    return 0;
+}
