@@ -18,29 +18,12 @@
 #include "src/core/Main.h"
 #include "src/core/QlLog.h"
 #include "src/core/Settings.h"
+#include "tests/support/TestSupport.h"
 
 // Helpers shared by the network room's tests (unit, dev server, integration).
 namespace KeltoProject::NetTesting {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelto-net-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
+using kelto::testing::TempDir;
 
 inline Settings TestSettings(const std::string& staticRoot = "http://127.0.0.1:9") {
     Settings s;
