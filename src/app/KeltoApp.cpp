@@ -77,6 +77,7 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
     } else {
         auto desktop = std::make_unique<engine::DesktopHost>(dataDir, GameInfo::Config().Get("sdk", "33"));
         desktop->OnQuit = [&shell] { shell.RequestQuit(); };
+        desktop->OnVibrate = [&shell](int ms) { shell.ShakeWindow(ms / 1000.0); };
         _host = std::move(desktop);
     }
     Commons::AndroidNativeCall::SetTarActivity(_host.get());
