@@ -446,8 +446,17 @@ DateTime StoreJson::ParseDateTime(std::string_view text) {
     const int offsetHours = ParseDigits(zone, 1, 2, zoneOk),
               offsetMinutes = ParseDigits(zone, 4, 2, zoneOk);
     if (!zoneOk || offsetHours > 14 || offsetMinutes > 59) return fail();
-    const int64_t offset = (offsetHours * 60 + offsetMinutes) * TimeSpan::TicksPerMinute;
-    const int64_t utcTicks = wall.Ticks() - (zone[0] == '-' ? -offset : offset);
+    const int64_t magnitude = (offsetHours * 60 + offsetMinutes) * TimeSpan::TicksPerMinute;
+    const int64_t offset = zone[0] == '-' ? -magnitude : magnitude;
+    // Our own local values carry the zone's offset cut to whole minutes, and a zone's old mean
+    // time has seconds too (Shanghai: +08:05:43): such a text is that wall time as it stands,
+    // else every load would move it by the lost seconds.
+    const DateTime local = wall.WithKind(DateTimeKind::Local);
+    if (DateTime::LocalUtcOffset(local).Ticks() / TimeSpan::TicksPerMinute ==
+        offset / TimeSpan::TicksPerMinute) {
+        return local;
+    }
+    const int64_t utcTicks = wall.Ticks() - offset;
     if (utcTicks < 0 || utcTicks > DateTime::MaxTicks) return fail();
     return DateTime(utcTicks, DateTimeKind::Utc).ToLocalTime();
 }
