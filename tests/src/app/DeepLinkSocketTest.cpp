@@ -20,7 +20,7 @@ protected:
     void TearDown() override { DeepLinks::Reset(); }
 
     Testing::TempDir dir;
-    std::filesystem::path path = DeepLinkSocket::DefaultPath(dir.path);
+    std::filesystem::path path = DeepLinkSocket::DefaultPath(dir.Path());
     std::vector<std::string> received;
 };
 

@@ -107,7 +107,7 @@ TEST(ViewRouterFirstRun, QuittingTheAgreementStoresNothing) {
     Testing::TempDir dir;
     {
         AppHarness::Setup setup;
-        setup.dataDir = dir.path;
+        setup.dataDir = dir.Path();
         AppHarness app(setup);
         app.Frame();
         app.Router().ProtocolTips->BtnQuit();
@@ -115,7 +115,7 @@ TEST(ViewRouterFirstRun, QuittingTheAgreementStoresNothing) {
         EXPECT_EQ(app.HostCalls("Exit").size(), 1u);
     }
     AppHarness::Setup again;
-    again.dataDir = dir.path;
+    again.dataDir = dir.Path();
     AppHarness app(again);
     app.Frame();
     EXPECT_TRUE(ViewRouter::IsFirst());
@@ -126,7 +126,7 @@ TEST(ViewRouterLaterStart, NoAgreementNoTutorialAndTheNoteOnceADay) {
     Testing::TempDir dir;
     {
         AppHarness::Setup setup;
-        setup.dataDir = dir.path;
+        setup.dataDir = dir.Path();
         setup.now = kMorning;
         AppHarness first(setup);
         first.Frame();
@@ -137,7 +137,7 @@ TEST(ViewRouterLaterStart, NoAgreementNoTutorialAndTheNoteOnceADay) {
     }
     {
         AppHarness::Setup setup;
-        setup.dataDir = dir.path;
+        setup.dataDir = dir.Path();
         setup.now = kMorning.AddHours(2);
         AppHarness sameDay(setup);
         sameDay.Frame();
@@ -151,7 +151,7 @@ TEST(ViewRouterLaterStart, NoAgreementNoTutorialAndTheNoteOnceADay) {
         EXPECT_EQ(sameDay.companion.firstOpen, 0);
     }
     AppHarness::Setup setup;
-    setup.dataDir = dir.path;
+    setup.dataDir = dir.Path();
     setup.now = DateTime(2025, 3, 6, 0, 1, 0, DateTimeKind::Local);
     // A link at launch is not followed while the note is due.
     setup.deeplink = "KeltoProject://Schedule";
@@ -180,7 +180,7 @@ TEST(ViewRouterDeepLink, LaunchLinksAndLinksWhileRunning) {
                           Case{"KeltoProject://Setting", ViewPageEnum::Home}, Case{"", ViewPageEnum::Home}}) {
         SCOPED_TRACE(c.link);
         Testing::TempDir dir;
-        AppHarness app(LaterStart(dir.path, c.link));
+        AppHarness app(LaterStart(dir.Path(), c.link));
         app.Frame();
         EXPECT_TRUE(app.Visible("MenuBar"));
         EXPECT_EQ(app.Router().CurrentPageName, c.page);
@@ -188,7 +188,7 @@ TEST(ViewRouterDeepLink, LaunchLinksAndLinksWhileRunning) {
         EXPECT_EQ(app.companion.nonFirstOpen, c.link.empty() ? 1 : 0);
     }
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     app.Frame();
     DeepLinks::Deliver("https://example.com/KeltoProject");
     EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Home);
@@ -201,7 +201,7 @@ TEST(ViewRouterDeepLink, LaunchLinksAndLinksWhileRunning) {
 
 TEST(ViewRouterLayers, TwoOverlaysThenAStrayRecycle) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
     EventBus::Emit(EventSet::OpenSpeehReg);
@@ -240,7 +240,7 @@ TEST(ViewRouterLayers, TwoOverlaysThenAStrayRecycle) {
 
 TEST(ViewRouterLayers, OverlaysAskWhetherSheIsDrawn) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     app.Frame();
     EventBus::Emit(EventSet::OpenPlanPage);
     EXPECT_EQ(app.companion.render, true);
@@ -252,7 +252,7 @@ TEST(ViewRouterLayers, OverlaysAskWhetherSheIsDrawn) {
 
 TEST(ViewRouterJumpTo, SwitchesPagesAndTheCompanion) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
     r.JumpTo(ViewPageEnum::Sign);
@@ -278,7 +278,7 @@ TEST(ViewRouterJumpTo, SwitchesPagesAndTheCompanion) {
 
 TEST(ViewRouterBackKey, FollowsTheChain) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
 
@@ -319,7 +319,7 @@ TEST(ViewRouterBackKey, FollowsTheChain) {
 
 TEST(ViewRouterBackKey, SpeechPageAndPlanPopUp) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
     EventBus::Emit(EventSet::OpenSpeehReg);
@@ -345,7 +345,7 @@ TEST(ViewRouterBackKey, SpeechPageAndPlanPopUp) {
 
 TEST(ViewRouterBackKey, HomeTwiceQuitsThroughTheHost) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     app.Frame();
     app.Back();
     app.Wait(0.3);
@@ -359,7 +359,7 @@ TEST(ViewRouterBackKey, HomeTwiceQuitsThroughTheHost) {
 
 TEST(ViewRouterEditor, OpenAddScheduleCarriesCallbackItemAndToastChoice) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
 
@@ -403,7 +403,7 @@ TEST(ViewRouterEditor, OpenAddScheduleCarriesCallbackItemAndToastChoice) {
 
 TEST(ViewRouterUpdate, OpenUpdatePageNeedsAnUpdateInfo) {
     Testing::TempDir dir;
-    AppHarness app(LaterStart(dir.path));
+    AppHarness app(LaterStart(dir.Path()));
     ViewRouter& r = app.Router();
     app.Frame();
     EventBus::EmitWithData(EventSet::OpenUpdatePage, {std::string("2.0.0")});
@@ -453,8 +453,8 @@ TEST(ViewRouterUpdate, TheStartCheckAnnouncesOnlyANewerVersion) {
     for (int state : {1, 0}) {
         SCOPED_TRACE(state);
         Testing::TempDir dir;
-        VersionServer server(dir.path, state);
-        AppHarness::Setup setup = LaterStart(dir.path);
+        VersionServer server(dir.Path(), state);
+        AppHarness::Setup setup = LaterStart(dir.Path());
         setup.server = server.url;
         AppHarness app(setup);
         // The request runs in real time: frames until the server answered and the reply came in.
@@ -476,14 +476,14 @@ TEST(ViewRouterUpdate, TheStartCheckAnnouncesOnlyANewerVersion) {
 
 TEST(ViewRouterStart, AnUnreadableStoreIsToldOnce) {
     Testing::TempDir dir;
-    std::filesystem::create_directories(dir.path / "t");
-    std::ofstream(dir.path / "t" / "ud.data") << "not an encrypted store";
+    std::filesystem::create_directories(dir.Path() / "t");
+    std::ofstream(dir.Path() / "t" / "ud.data") << "not an encrypted store";
     {
-        AppHarness app(LaterStart(dir.path));
+        AppHarness app(LaterStart(dir.Path()));
         app.Wait(0.3);
         EXPECT_TRUE(app.ShowsText("日程文件无法读取"));
     }
-    AppHarness again(LaterStart(dir.path));
+    AppHarness again(LaterStart(dir.Path()));
     again.Wait(0.3);
     EXPECT_FALSE(again.ShowsText("日程文件无法读取"));
 }
