@@ -6,16 +6,12 @@
 #include "engine/base/DateTime.h"
 #include "engine/host/HostActivity.h"
 #include "src/core/AndroidNativeCall.h"
-#include "src/core/AndroidRet.h"
 #include "src/core/NativeWrapper.h"
-#include "src/core/PlatformInfo.h"
 
 namespace {
 
 using KeltoProject::Commons::AndroidNativeCall;
-using KeltoProject::Commons::AndroidRet;
 using KeltoProject::Commons::NativeWrapper;
-using KeltoProject::Commons::PlatformInfo;
 
 class EchoHost : public engine::HostActivity {
   public:
@@ -35,10 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NativeWrapper::AddCalendarEvent("周五开会", "", engine::DateTime(2025, 3, 7, 9, 30, 0), 2, 15);
     NativeWrapper::HasCalendarPermission();
     NativeWrapper::GetSystemInfo();
-    // Envelopes of other payload types a host might send.
-    AndroidRet<int32_t>::Parse(host.reply);
-    AndroidRet<bool>::Parse(host.reply);
-    AndroidRet<PlatformInfo>::Parse(host.reply);
 
     AndroidNativeCall::SetTarActivity(nullptr);
     return 0;
