@@ -6,8 +6,9 @@ set(KELTO_WARNINGS -Wall -Wextra -Werror)
 if(KELTO_SANITIZE)
   # GCC 12 reports false "maybe uninitialized" inside the standard library under the sanitizers.
   list(APPEND KELTO_WARNINGS -Wno-maybe-uninitialized)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # kelto_library(NAME SOURCES... [DEPS targets...])
