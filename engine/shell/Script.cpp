@@ -233,6 +233,8 @@ std::optional<ui::Key> KeyByName(std::string_view name) {
     for (const auto& [keyName, key] : kKeyNames) {
         if (keyName == name) return key;
     }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return ui::LetterKey(name[0] - 'a');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return ui::DigitKey(name[0] - '0');
     return std::nullopt;
 }
 

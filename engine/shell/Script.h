@@ -57,7 +57,7 @@ class ScriptError : public std::runtime_error {
 std::vector<ScriptCommand> ParseScript(std::string_view text);
 
 // The key of a lower-case "key NAME" name: back, enter, backspace, left, right, up, down,
-// f1 .. f12.
+// f1 .. f12, a .. z, 0 .. 9.
 std::optional<ui::Key> KeyByName(std::string_view name);
 
 }  // namespace engine

@@ -42,6 +42,10 @@ std::optional<ui::Key> KeyOf(SDL_Keycode code) {
             break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) return ui::Key(int(ui::Key::F1) + (code - SDLK_F1));
+    if (code >= SDLK_a && code <= SDLK_z) return ui::LetterKey(code - SDLK_a);
+    if (code >= SDLK_0 && code <= SDLK_9) return ui::DigitKey(code - SDLK_0);
+    if (code == SDLK_KP_0) return ui::Key::Digit0;
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return ui::DigitKey(1 + (code - SDLK_KP_1));
     return std::nullopt;
 }
 

@@ -259,6 +259,7 @@ void EventSystem::KeyDown(Key key) {
     _editingKey = Focused() != nullptr;
     if (InputField* field = Focused()) {
         if (key == Key::Backspace) return field->Backspace();
+        if (IsTypingKey(key)) return;  // its character arrives as text input
         if (key == Key::Enter && field->multiLine) return field->Insert("\n");
         if (key == Key::Enter || key == Key::Back) return SetFocus(nullptr);
     }

@@ -33,9 +33,9 @@ class EventSystem {
     explicit EventSystem(Canvas& canvas) : _canvas(&canvas) {}
 
     float dragThreshold = 10;
-    // Keys the app handles (the back key, function keys); called at once on key down. While a
-    // field is edited, Backspace and Enter edit it and Back ends editing; otherwise Backspace
-    // counts as Back.
+    // Keys the app handles (the back key, function keys, letters); called at once on key down.
+    // While a field is edited, Backspace and Enter edit it, Back ends editing and letters and
+    // digits stay with the field; otherwise Backspace counts as Back.
     std::function<void(Key)> OnKey;
     // The focused input field changed (the window starts and stops IME text input).
     std::function<void(InputField*)> OnFocusChanged;

@@ -59,6 +59,26 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(commands[14].text, "服务异常");
 }
 
+TEST(Script, KeyNamesInAnyCase) {
+    using ui::Key;
+    const struct {
+        const char* line;
+        Key key;
+    } cases[] = {
+        {"key back", Key::Back},      {"key BackSpace", Key::Backspace}, {"key f12", Key::F12},
+        {"key a", Key::A},            {"key U", Key::U},                 {"key p", Key::P},
+        {"key z", Key::Z},            {"key 0", Key::Digit0},            {"key 9", Key::Digit9},
+    };
+    for (const auto& c : cases) {
+        const auto commands = ParseScript(c.line);
+        ASSERT_EQ(commands.size(), 1u) << c.line;
+        EXPECT_EQ(KeyByName(commands[0].text), c.key) << c.line;
+    }
+    for (const char* bad : {"key ab", "key é", "key -", "key f13", "key aa"}) {
+        EXPECT_THROW(ParseScript(bad), ScriptError) << bad;
+    }
+}
+
 TEST(Script, HostTextMayBeEmpty) {
     const auto commands = ParseScript("host OnPermission");
     ASSERT_EQ(commands.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "TestScene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -70,9 +71,40 @@ TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
     Key(SDLK_ESCAPE);
     Key(SDLK_BACKSPACE);
     Key(SDLK_F5);
-    Key(SDLK_a);  // not a key the app handles
+    Key(SDLK_TAB);  // not a key the app handles
     window->PollEvents();
     EXPECT_EQ(keys, (std::vector<ui::Key>{ui::Key::Back, ui::Key::Back, ui::Key::F5}));
+}
+
+TEST_F(WindowTest, LettersAndDigitsAreKeysUnlessAFieldIsEdited) {
+    const std::pair<SDL_Keycode, ui::Key> cases[] = {
+        {SDLK_a, ui::Key::A},      {SDLK_u, ui::Key::U},      {SDLK_z, ui::Key::Z},
+        {SDLK_0, ui::Key::Digit0}, {SDLK_9, ui::Key::Digit9}, {SDLK_KP_0, ui::Key::Digit0},
+        {SDLK_KP_1, ui::Key::Digit1}, {SDLK_KP_9, ui::Key::Digit9},
+    };
+    std::vector<ui::Key> expected;
+    for (const auto& [code, key] : cases) {
+        Key(code);
+        expected.push_back(key);
+    }
+    window->PollEvents();
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(canvas.Events().GetKeyDown(ui::Key::U));
+
+    // While typing, the letter goes into the field as text and the app never sees the key.
+    canvas.Events().BeginInputFrame();
+    keys.clear();
+    ui::InputField& field = canvas.Root().Add("Field").Size({400, 100}).Ensure<ui::InputField>();
+    canvas.Events().SetFocus(&field);
+    Key(SDLK_u);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "u", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    window->PollEvents();
+    EXPECT_TRUE(keys.empty());
+    EXPECT_FALSE(canvas.Events().GetKeyDown(ui::Key::U));
+    EXPECT_EQ(field.Value(), "u");
 }
 
 TEST_F(WindowTest, PresentsFrames) {
