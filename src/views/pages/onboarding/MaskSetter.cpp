@@ -1,7 +1,9 @@
 #include "src/views/pages/onboarding/MaskSetter.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
@@ -128,6 +130,22 @@ void MaskSetter::setStatus() {
         _glowPulse->SetLoops(-1, tw::LoopType::Yoyo).SetEase(tw::Ease::InOutSine);
     }
     SetStep2();
+}
+
+void MaskSetter::Update() {
+    if (!ScheduleStepsShowing()) return;
+    const ui::EventSystem& events = parent->GetCanvas()->Events();
+    if (events.GetKeyDown(ui::Key::U)) initBasicTar();
+    if (events.GetKeyDown(ui::Key::I)) ApplyWindow(Window::WholeCard);
+    if (events.GetKeyDown(ui::Key::O)) ApplyWindow(Window::LeftEnd);
+    if (events.GetKeyDown(ui::Key::P)) ApplyWindow(Window::RightEnd);
+}
+
+// Steps 2 to 7 on screen; the last screen has no window to lay out.
+bool MaskSetter::ScheduleStepsShowing() const {
+    if (_step < 2 || _step > 7 || !parent->ActiveInHierarchy() || !parent->GetCanvas()) return false;
+    const auto* tutorial = KeltoProject::UiViews::Global::Tutorial::Tutorial::GetInstance();
+    return !tutorial || tutorial->Canvas->BlocksRaycasts();
 }
 
 void MaskSetter::initBasicTar() {

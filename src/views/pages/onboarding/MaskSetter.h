@@ -31,6 +31,10 @@ class MaskSetter : public engine::Component {
     ~MaskSetter() override;
     static MaskSetter* GetInstance() { return _instance; }
 
+    // Layout keys while the schedule steps show: U measures the card again, I, O and P lay the
+    // window over the whole card, its left end and its right end.
+    void Update() override;
+
     // Switches the menu bar to the schedule page, measures the card and shows step 2.
     void setStatus();
     void initBasicTar();
@@ -73,6 +77,7 @@ class MaskSetter : public engine::Component {
 
   private:
     void Build(engine::ui::Node& root);
+    bool ScheduleStepsShowing() const;
     void Show(int step, const char* text, Window window);
     void PlayHand(bool left);
     void StopHand(bool left);

@@ -74,9 +74,14 @@ struct OnboardingScene {
     engine::ui::Canvas& Canvas() { return ui.GetCanvas(); }
     engine::ui::Node& Root() { return ui.GetCanvas().Root(); }
 
+    // One frame as the shell runs it: keys pressed before it are seen in it, then forgotten.
+    void Frame() {
+        scene.Frame(kFrame);
+        Canvas().Events().BeginInputFrame();
+    }
     void Run(double seconds) {
         const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
-        for (int i = 0; i < frames; ++i) scene.Frame(kFrame);
+        for (int i = 0; i < frames; ++i) Frame();
     }
     void Tap(engine::ui::Vec2 at) {
         Canvas().Events().PointerDown(at);
@@ -90,7 +95,7 @@ struct OnboardingScene {
         for (int i = 1; i <= steps; ++i) {
             const float t = static_cast<float>(i) / steps;
             events.PointerMove(from + (to - from) * t);
-            scene.Frame(kFrame);
+            Frame();
         }
         events.PointerUp(to);
     }

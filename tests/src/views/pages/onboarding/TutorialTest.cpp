@@ -118,42 +118,95 @@ TEST_F(TutorialTest, HomeStepsPointAtTheirButtons) {
 
 struct WindowCase {
     MaskSetter::Window window;
+    engine::ui::Key key;  // the layout key that lays this window
     float maskX, maskWidth;
     float sideLeftWidth, sideRightWidth;
 };
 
-class MaskWindowTest : public TutorialTest, public ::testing::WithParamInterface<WindowCase> {};
+class MaskWindowTest : public TutorialTest, public ::testing::WithParamInterface<WindowCase> {
+  protected:
+    void ExpectFramed(const WindowCase& c) {
+        const float W = 1080, H = s.Canvas().Height();
+        const float top = mask.offsetTop + 25;
+        EXPECT_EQ(mask.Mask->WorldRect(), (Rect{c.maskX, top, c.maskWidth, 250}));
+        EXPECT_EQ(mask.topPart->WorldRect(), (Rect{0, 0, W, top}));
+        EXPECT_EQ(mask.buttonPart->WorldRect(), (Rect{0, top + 250, W, H - top - 250}));
+        EXPECT_EQ(mask.leftPart->WorldRect(), (Rect{0, top, 13, 250}));
+        EXPECT_EQ(mask.rightPart->WorldRect(), (Rect{W - 13, top, 13, 250}));
+        EXPECT_EQ(mask.sidLeftPart->WorldRect(), (Rect{13, top, c.sideLeftWidth, 250}));
+        EXPECT_EQ(mask.sideRightPart->WorldRect(),
+                  (Rect{W - 13 - c.sideRightWidth, top, c.sideRightWidth, 250}));
+        EXPECT_EQ(mask.selfSidLeftPart->WorldRect(), (Rect{13, 0, c.sideLeftWidth, H}));
+        EXPECT_EQ(mask.selfSideRightPart->WorldRect(),
+                  (Rect{W - 13 - c.sideRightWidth, 0, c.sideRightWidth, H}));
+        const Rect target = mask.Target->WorldRect();
+        EXPECT_FLOAT_EQ(target.y, mask.offsetTop + 60);
+        EXPECT_FLOAT_EQ(target.height, 180);
+    }
+    // A window other than the case's, so that the key has something to change.
+    static MaskSetter::Window Other(MaskSetter::Window w) {
+        return w == MaskSetter::Window::RightEnd ? MaskSetter::Window::LeftEnd
+                                                 : MaskSetter::Window::RightEnd;
+    }
+    void Press(engine::ui::Key key) {
+        s.Canvas().Events().KeyDown(key);
+        s.Canvas().Events().KeyUp(key);
+        s.Frame();
+    }
+};
 
 TEST_P(MaskWindowTest, DarkPiecesFrameTheWindow) {
     ToScheduleStep2();
     const WindowCase c = GetParam();
-    const float W = 1080, H = s.Canvas().Height();
     EXPECT_FLOAT_EQ(mask.offsetTop, card.Root().Find("Container")->WorldRect().y);
-    const float top = mask.offsetTop + 25;
     mask.ApplyWindow(c.window);
+    ExpectFramed(c);
+}
 
-    EXPECT_EQ(mask.Mask->WorldRect(), (Rect{c.maskX, top, c.maskWidth, 250}));
-    EXPECT_EQ(mask.topPart->WorldRect(), (Rect{0, 0, W, top}));
-    EXPECT_EQ(mask.buttonPart->WorldRect(), (Rect{0, top + 250, W, H - top - 250}));
-    EXPECT_EQ(mask.leftPart->WorldRect(), (Rect{0, top, 13, 250}));
-    EXPECT_EQ(mask.rightPart->WorldRect(), (Rect{W - 13, top, 13, 250}));
-    EXPECT_EQ(mask.sidLeftPart->WorldRect(), (Rect{13, top, c.sideLeftWidth, 250}));
-    EXPECT_EQ(mask.sideRightPart->WorldRect(),
-              (Rect{W - 13 - c.sideRightWidth, top, c.sideRightWidth, 250}));
-    EXPECT_EQ(mask.selfSidLeftPart->WorldRect(), (Rect{13, 0, c.sideLeftWidth, H}));
-    EXPECT_EQ(mask.selfSideRightPart->WorldRect(),
-              (Rect{W - 13 - c.sideRightWidth, 0, c.sideRightWidth, H}));
-    const Rect target = mask.Target->WorldRect();
-    EXPECT_FLOAT_EQ(target.y, mask.offsetTop + 60);
-    EXPECT_FLOAT_EQ(target.height, 180);
+TEST_P(MaskWindowTest, LayoutKeyLaysTheWindowInOneFrame) {
+    ToScheduleStep2();
+    const WindowCase c = GetParam();
+    mask.ApplyWindow(Other(c.window));
+    Press(c.key);
+    ExpectFramed(c);
+    EXPECT_EQ(mask.CurrentStep(), 2) << "a layout key changes no step";
+}
+
+TEST_P(MaskWindowTest, LayoutKeysWaitForTheScheduleSteps) {
+    const WindowCase c = GetParam();
+    ToScheduleStep2();
+    mask.finalTutorial();
+    Press(c.key);
+    EXPECT_FALSE(mask.Mask->ActiveSelf()) << "the last screen keeps its window hidden";
+    EXPECT_FALSE(mask.topPart->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, MaskWindowTest,
-    ::testing::Values(WindowCase{MaskSetter::Window::WholeCard, 13, 1054, 0, 0},
-                      WindowCase{MaskSetter::Window::LeftEnd, 13, 250, 0, 1080 - 26 - 250},
-                      WindowCase{MaskSetter::Window::RightEnd, 1080 - 13 - 340, 340,
-                                 1080 - 26 - 340, 0}));
+    ::testing::Values(
+        WindowCase{MaskSetter::Window::WholeCard, engine::ui::Key::I, 13, 1054, 0, 0},
+        WindowCase{MaskSetter::Window::LeftEnd, engine::ui::Key::O, 13, 250, 0, 1080 - 26 - 250},
+        WindowCase{MaskSetter::Window::RightEnd, engine::ui::Key::P, 1080 - 13 - 340, 340,
+                   1080 - 26 - 340, 0}));
+
+TEST_F(TutorialTest, MeasureKeyFollowsAMovedCard) {
+    ToScheduleStep2();
+    const float before = mask.offsetTop;
+    // The card row moves (another screen height, a notch); the window still sits on the old spot.
+    card.Root().Pos({0, -1100});
+    s.Frame();
+    EXPECT_FLOAT_EQ(mask.offsetTop, before);
+    s.Canvas().Events().KeyDown(engine::ui::Key::U);
+    s.Frame();
+    const float cardTop = card.Root().Find("Container")->WorldRect().y;
+    EXPECT_FLOAT_EQ(cardTop, before + 140);
+    EXPECT_FLOAT_EQ(mask.offsetTop, cardTop);
+    EXPECT_FLOAT_EQ(mask.Target->WorldRect().y, cardTop + 60);
+    // The window moves with the next layout key.
+    s.Canvas().Events().KeyDown(engine::ui::Key::I);
+    s.Frame();
+    EXPECT_FLOAT_EQ(mask.Mask->WorldRect().y, cardTop + 25);
+}
 
 TEST_F(TutorialTest, PracticeCardLeadsThroughTheScheduleSteps) {
     ToScheduleStep2();
