@@ -104,6 +104,52 @@ TEST(StoreJsonTest, OffsetsAreReadAsLocalTime) {
               DateTime(2025, 3, 5, 10, 30, 0).AddTicks(2500000));
 }
 
+// Before 1901 Shanghai kept local mean time, +08:05:43; the file holds offsets in whole
+// minutes, so such a local value is written "+08:05" and must read back as the same wall time.
+TEST(StoreJsonTest, LocalTimesBeforeStandardTimeSurviveLoadAndSave) {
+    const DateTime cases[] = {
+        DateTime(1850, 6, 15, 12, 34, 56, DateTimeKind::Local).AddTicks(7890000),
+        DateTime(1900, 2, 1, 8, 0, 0, DateTimeKind::Local),
+        DateTime(1900, 12, 31, 23, 59, 59, DateTimeKind::Local),
+        DateTime(1901, 1, 2, 0, 0, 0, DateTimeKind::Local),
+    };
+    LocalData data;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto item = std::make_shared<ActivityData>();
+        item->LocalId = "old-" + std::to_string(i);
+        item->CreateTime = cases[i];
+        item->Deadline = cases[i];
+        item->RRuleType = RepeatStatus::EveryMonth;
+        data.RRuleList.push_back(item);
+    }
+    const std::string saved = StoreJson::Write(data);
+    const LocalData loaded = StoreJson::Read(saved);
+    ASSERT_EQ(loaded.RRuleList.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(loaded.RRuleList[i]->Deadline, cases[i]) << StoreJson::FormatDateTime(cases[i]);
+        EXPECT_EQ(loaded.RRuleList[i]->Deadline.Kind(), DateTimeKind::Local);
+        EXPECT_EQ(loaded.RRuleList[i]->CreateTime, cases[i]);
+    }
+    EXPECT_EQ(StoreJson::Write(loaded), saved);
+}
+
+// Its UTC instant lies before the first representable one, yet as a local value it is valid.
+TEST(StoreJsonTest, FirstLocalDayLoads) {
+    const DateTime first(1, 1, 1, 0, 0, 0, DateTimeKind::Local);
+    LocalData data;
+    auto item = std::make_shared<ActivityData>();
+    item->Deadline = first;
+    data.RRuleList.push_back(item);
+    for (const std::string& text :
+         {std::string(R"({"RRuleList":[{"deadline":"0001-01-01T00:00:00+08:05"}]})"),
+          StoreJson::Write(data)}) {
+        const LocalData loaded = StoreJson::Read(text);
+        ASSERT_EQ(loaded.RRuleList.size(), 1u) << text;
+        EXPECT_EQ(loaded.RRuleList[0]->Deadline, first) << text;
+        EXPECT_EQ(loaded.RRuleList[0]->Deadline.Kind(), DateTimeKind::Local) << text;
+    }
+}
+
 TEST(StoreJsonTest, MalformedDateTimesAreRejected) {
     for (const char* text :
          {"", "2025-03-05", "2025-03-05 10:30:00", "2025-13-05T10:30:00", "2025-02-30T10:30:00",

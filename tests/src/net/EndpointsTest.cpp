@@ -52,6 +52,39 @@ TEST(Records, MissingMembersKeepDefaultsAndWrongTypesThrow) {
     EXPECT_THROW(json::parse(R"("text")").get<WeatherData>(), std::exception);
 }
 
+// A JSON float cast to an integer member was undefined for a huge value and silently cut for a
+// fraction; only whole numbers in the member's range are taken (3.0 too is a float to the parser).
+TEST(Records, IntegerMembersTakeInRangeWholeNumbersOnly) {
+    struct Case {
+        const char* value;
+        std::optional<int32_t> read;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"-1", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"3.5", std::nullopt},
+        {"3.0", std::nullopt},
+        {"true", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json doc = json::parse(std::string(R"({"state":)") + c.value + "}");
+        if (c.read) {
+            EXPECT_EQ(doc.get<UpdateInfo>().state, *c.read) << c.value;
+            EXPECT_EQ(doc.get<SpeechReqItem>().state, *c.read) << c.value;
+        } else {
+            EXPECT_THROW(doc.get<UpdateInfo>(), json::exception) << c.value;
+            EXPECT_THROW(doc.get<SpeechReqItem>(), json::exception) << c.value;
+        }
+    }
+}
+
 TEST(PayloadOf, IntegersMustFitTheirType) {
     EXPECT_EQ(PayloadOf<uint32_t>::From(json(4000000000u)), 4000000000u);
     EXPECT_THROW(PayloadOf<uint32_t>::From(json(-1)), std::exception);
