@@ -24,19 +24,54 @@ TEST(AndroidRetTest, MissingOrNullDataIsTheDefault) {
 
 TEST(AndroidRetTest, AnythingButAnEnvelopeIsUnreadable) {
     const char* cases[] = {
-        "",                            // empty reply
-        "ok",                          // not JSON
-        R"(["code",0])",               // not an object
-        R"({"data":"x"})",             // no code
-        R"({"code":"0","data":"x"})",  // code as text
-        R"({"code":1.5})",             // not an integer
-        R"({"code":4294967296})",      // beyond 32 bits
-        R"({"code":0,"data":12})",     // payload of the wrong type
-        R"({"code":0,"data":"x")",     // cut short
+        "",                                  // empty reply
+        "ok",                                // not JSON
+        R"(["code",0])",                     // not an object
+        R"({"data":"x"})",                   // no code
+        R"({"code":"0","data":"x"})",        // code as text
+        R"({"code":1.5})",                   // not an integer
+        R"({"code":4294967296})",            // beyond 32 bits
+        R"({"code":18446744073709551615})",  // beyond 64 bits signed
+        R"({"code":1e300})",                 // a float far out of range
+        R"({"code":0,"data":12})",           // payload of the wrong type
+        R"({"code":0,"data":"x")",           // cut short
     };
     for (const char* text : cases) {
         EXPECT_FALSE(AndroidRet<std::string>::Parse(text)) << text;
     }
+}
+
+// An integer payload takes whole numbers in its range only: casting a float such as 1e300 to it
+// would be undefined.
+TEST(AndroidRetTest, IntegerDataMustBeAWholeNumberInRange) {
+    struct Case {
+        const char* data;
+        std::optional<int32_t> read;
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"3.5", std::nullopt},
+        {"3.0", std::nullopt},
+        {"true", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto ret =
+            AndroidRet<int32_t>::Parse(std::string(R"({"code":0,"data":)") + c.data + "}");
+        if (c.read) {
+            ASSERT_TRUE(ret) << c.data;
+            EXPECT_EQ(ret->data, *c.read) << c.data;
+        } else {
+            EXPECT_FALSE(ret) << c.data;
+        }
+    }
+    const auto unsignedRet = AndroidRet<uint8_t>::Parse(R"({"code":0,"data":255})");
+    ASSERT_TRUE(unsignedRet);
+    EXPECT_EQ(unsignedRet->data, 255);
+    EXPECT_FALSE(AndroidRet<uint8_t>::Parse(R"({"code":0,"data":-1})"));
 }
 
 TEST(AndroidRetTest, DeviceRecordFromAnObjectOrFromAJsonText) {
