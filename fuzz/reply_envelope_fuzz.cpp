@@ -1,14 +1,14 @@
-// A reply body of the app's server: the {"code", "data"} envelope and the payload types the
-// request layer converts "data" into. The request routine itself needs a live transfer, so this
-// takes the body the same steps it does (parse, object, integer code, "data" only on code 0,
-// PayloadOf), with the real conversions. std::exception is what the routine catches and reports
-// as a json failure; anything else escaping is a finding.
+// A reply body of the app's server: the {"code", "data"} envelope, unwrapped by the request
+// layer's own ReplyEnvelope, and the payload types it converts "data" into. std::exception is
+// what the request routine catches and reports as a json failure; anything else escaping is a
+// finding.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
 #include "src/net/PayloadOf.h"
+#include "src/net/ReplyEnvelope.h"
 #include "src/net/SpeechReqItem.h"
 #include "src/net/UpdateInfo.h"
 #include "src/net/WeatherData.h"
@@ -55,33 +55,21 @@ void Convert(const json& data) {
 }
 
 void Body(std::string_view body) {
-    json doc;
-    try {
-        doc = json::parse(body);
-    } catch (const std::exception&) {
+    const ReplyEnvelope::Result reply = ReplyEnvelope::Unwrap(body);
+    if (!reply.data) {
+        Expect(!reply.failure.empty() && reply.code != 0, "a reply without data is a failure");
         return;
     }
-    if (!doc.is_object()) return;
-    int32_t code = 0;
-    if (const auto it = doc.find("code"); it != doc.end()) {
-        if (!it->is_number_integer()) return;
-        try {
-            code = PayloadOf<int32_t>::From(*it);
-        } catch (const std::exception&) {
-            return;
-        }
-    }
-    if (code != 0) return;
-    const auto data = doc.find("data");
-    if (data == doc.end()) return;
-    Convert<uint32_t>(*data);
-    Convert<int32_t>(*data);
-    Convert<std::string>(*data);
-    Convert<json>(*data);
-    Convert<UpdateInfo>(*data);
-    Convert<std::optional<UpdateInfo>>(*data);
-    Convert<WeatherData>(*data);
-    Convert<SpeechReqItem>(*data);
+    Expect(reply.failure.empty() && reply.code == 0, "a reply with data is a success");
+    const json& data = *reply.data;
+    Convert<uint32_t>(data);
+    Convert<int32_t>(data);
+    Convert<std::string>(data);
+    Convert<json>(data);
+    Convert<UpdateInfo>(data);
+    Convert<std::optional<UpdateInfo>>(data);
+    Convert<WeatherData>(data);
+    Convert<SpeechReqItem>(data);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/http/HttpClient.h"
 #include "src/core/QlLog.h"
 #include "src/net/FormEncoding.h"
+#include "src/net/ReplyEnvelope.h"
 
 namespace KeltoProject::Models::Net {
 namespace {
@@ -137,33 +138,22 @@ engine::Routine HttpApi::Envelope(
         co_return;
     }
 
+    ReplyEnvelope::Result reply = ReplyEnvelope::Unwrap(*body);
     std::function<void()> deliver;
-    std::string message;
-    int32_t code = 0;
-    try {
-        const auto doc = nlohmann::json::parse(*body);
-        if (!doc.is_object()) throw std::runtime_error("the reply is not a JSON object");
-        if (const auto it = doc.find("code"); it != doc.end()) {
-            if (!it->is_number_integer()) throw std::runtime_error("code is not an integer");
-            code = PayloadOf<int32_t>::From(*it);
+    if (reply.data) {
+        try {
+            deliver = convert(*reply.data);
+        } catch (const std::exception& e) {
+            reply = ReplyEnvelope::Unreadable(e);
         }
-        if (code != 0) {
-            message = "<" + name + " " + url + "> code异常:" + std::to_string(code);
-        } else {
-            const auto data = doc.find("data");
-            if (data == doc.end()) throw std::runtime_error("data is missing");
-            deliver = convert(*data);
-        }
-    } catch (const std::exception& e) {
-        message = "<" + name + " " + url + "> json异常:" + e.what();
-        code = -1;
     }
     if (deliver) {
         deliver();
         co_return;
     }
+    const std::string message = "<" + name + " " + url + "> " + reply.failure;
     LogError(message);
-    if (OnError) OnError(message, code);
+    if (OnError) OnError(message, reply.code);
 }
 
 }  // namespace KeltoProject::Models::Net
