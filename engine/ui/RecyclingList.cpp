@@ -16,19 +16,11 @@ int FloorDiv(int a, int b) {
 int Mod(int a, int b) {
     return a - FloorDiv(a, b) * b;
 }
-float OutCubic(float t) {
-    return 1 - (1 - t) * (1 - t) * (1 - t);
-}
 
 }  // namespace
 
 RecyclingList::RecyclingList(Node& owner) : Element(owner) {
-    _content = &owner.Add("Content").Stretch();
-    owner.Clip(true);
-    owner.Handlers().beginDrag = [this](PointerEvent& ev) { BeginDrag(ev); };
-    owner.Handlers().drag = [this](PointerEvent& ev) { Drag(ev); };
-    owner.Handlers().endDrag = [this](PointerEvent& ev) { EndDrag(ev); };
-    owner.Handlers().scroll = [this](PointerEvent& ev) { Scroll(ev); };
+    _content = &SetUpScrollNode(owner, *this);
 }
 
 RecyclingList::~RecyclingList() = default;
@@ -63,12 +55,8 @@ ListCell& RecyclingList::GetCellView(const std::string& identifier) {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-float RecyclingList::Axis(Vec2 v) const {
-    return axis == ScrollAxis::Vertical ? v.y : v.x;
-}
-
 float RecyclingList::ViewportSize() const {
-    return Axis(Owner().RectSize());
+    return AlongAxis(axis, Owner().RectSize());
 }
 
 float RecyclingList::Period() const {
@@ -125,11 +113,6 @@ float RecyclingList::Clamp(float position) const {
     return std::clamp(position, 0.0f, ScrollSize());
 }
 
-float RecyclingList::Rubber(float over) const {
-    const float view = std::max(ViewportSize(), 1.0f);
-    return (1 - 1 / (over * 0.55f / view + 1)) * view;
-}
-
 // --- views
 // ----------------------------------------------------------------------------------------
 
@@ -152,10 +135,11 @@ void RecyclingList::Layout() {
         // A sliver thinner than this is float rounding at a row's edge, not a visible row.
         constexpr float kSliver = 0.01f;
         const float view = _lastViewport;
-        for (int k = CellAt(_position); loop || k < n; ++k) {
+        const float position = _motion.Position();
+        for (int k = CellAt(position); loop || k < n; ++k) {
             const float start = SlotStart(k);
-            if (start >= _position + view - kSliver) break;
-            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > _position + kSliver)
+            if (start >= position + view - kSliver) break;
+            if (start + _sizes[static_cast<size_t>(DataIndexOf(k))] > position + kSliver)
                 wanted.push_back(k);
         }
     }
@@ -181,7 +165,7 @@ void RecyclingList::Layout() {
               [](ListCell* a, ListCell* b) { return a->_cellIndex < b->_cellIndex; });
     for (ListCell* cell : _activeCells) {
         const float size = _sizes[static_cast<size_t>(cell->_dataIndex)];
-        const float offset = SlotStart(cell->_cellIndex) - _position;
+        const float offset = SlotStart(cell->_cellIndex) - _motion.Position();
         Node& node = cell->GetNode();
         if (axis == ScrollAxis::Vertical) {
             node.Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, size}).Pos({0, -offset});
@@ -192,8 +176,7 @@ void RecyclingList::Layout() {
 }
 
 void RecyclingList::ReloadData(float scrollPositionFactor) {
-    _animation.running = false;
-    _velocity = 0;
+    _motion.Halt();
     const int n = _source ? std::max(0, _source->GetNumberOfCells(*this)) : 0;
     _sizes.assign(static_cast<size_t>(n), 0);
     _starts.assign(static_cast<size_t>(n), 0);
@@ -226,8 +209,8 @@ ListCell* RecyclingList::GetCellViewAtDataIndex(int dataIndex) const {
 // -----------------------------------------------------------------------------------------
 
 void RecyclingList::ApplyPosition(float position, bool force) {
-    if (position == _position && !force) return;
-    _position = position;
+    if (position == _motion.Position() && !force) return;
+    _motion.SetPosition(position);
     Layout();
     Owner().MarkChanged();
     if (OnScrollerScrolled) {
@@ -242,7 +225,7 @@ void RecyclingList::ApplyPosition(float position, bool force) {
 }
 
 void RecyclingList::SetScrollPosition(float position) {
-    _animation.running = false;
+    _motion.StopAnimation();
     ApplyPosition(Clamp(position));
 }
 
@@ -252,12 +235,15 @@ void RecyclingList::SetScrolling(bool on) {
     if (OnScrollingChanged) OnScrollingChanged(*this, on);
 }
 
-void RecyclingList::StartAnimation(float to, float duration, bool isSnap, int snapCell,
-                                   std::function<void()> onComplete) {
-    _animation =
-        Animation{true, _position, to, duration, 0, isSnap, snapCell, std::move(onComplete)};
-    _velocity = 0;
+void RecyclingList::StartAnimation(float to, float duration, std::function<void()> onComplete) {
+    _motion.StartAnimation(to, duration, std::move(onComplete));
     SetScrolling(true);
+}
+
+void RecyclingList::ReportSnapped(int cellIndex) {
+    if (!OnScrollerSnapped) return;
+    const int data = DataIndexOf(cellIndex);
+    OnScrollerSnapped(*this, cellIndex, data, GetCellViewAtDataIndex(data));
 }
 
 void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset,
@@ -273,7 +259,7 @@ void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float c
         // The copy of the item nearest to where we are, or the nearest in the asked direction.
         const float period = Period();
         if (period <= 0) return;
-        float copies = (_position - target) / period;
+        float copies = (_motion.Position() - target) / period;
         copies = direction == LoopJumpDirection::Closest ? std::round(copies)
                  : direction == LoopJumpDirection::Up    ? std::floor(copies)
                                                          : std::ceil(copies);
@@ -281,15 +267,14 @@ void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float c
     } else {
         target = Clamp(target);
     }
-    _dragging = false;
+    _motion.StopDrag();
     if (duration <= 0) {
-        _animation.running = false;
-        _velocity = 0;
+        _motion.Halt();
         ApplyPosition(target);
         if (onComplete) onComplete();
         return;
     }
-    StartAnimation(target, duration, false, 0, std::move(onComplete));
+    StartAnimation(target, duration, std::move(onComplete));
 }
 
 void RecyclingList::Snap() {
@@ -297,108 +282,86 @@ void RecyclingList::Snap() {
     if (n == 0 || (loop && Period() <= 0)) return;
     _snapPending = false;
     const float view = ViewportSize();
-    const float watch = _position + snapWatchOffset * view;
+    const float position = _motion.Position();
+    const float watch = position + snapWatchOffset * view;
     int k = CellAt(watch);
     if (!loop) k = std::clamp(k, 0, n - 1);
     const int data = DataIndexOf(k);
     const float size = _sizes[static_cast<size_t>(data)] + (snapUseCellSpacing ? spacing : 0);
     const float target =
         Clamp(SlotStart(k) + snapCellCenterOffset * size - snapJumpToOffset * view);
-    if (std::abs(target - _position) < 0.01f || snapDuration <= 0) {
-        _animation.running = false;
-        _velocity = 0;
+    if (std::abs(target - position) < 0.01f || snapDuration <= 0) {
+        _motion.Halt();
         ApplyPosition(target);
-        if (OnScrollerSnapped) OnScrollerSnapped(*this, k, data, GetCellViewAtDataIndex(data));
+        ReportSnapped(k);
         return;
     }
-    StartAnimation(target, snapDuration, true, k, {});
+    StartAnimation(target, snapDuration, [this, k] { ReportSnapped(k); });
 }
 
 void RecyclingList::BeginDrag(PointerEvent& ev) {
-    _animation.running = false;
-    _dragging = true;
-    _velocity = 0;
+    _motion.BeginDrag(ev.position);
     _snapPending = false;
-    _dragStartPointer = ev.position;
-    _dragStartPosition = _position;
-    _lastPosition = _position;
     SetScrolling(true);
 }
 
 void RecyclingList::Drag(PointerEvent& ev) {
-    if (!_dragging) BeginDrag(ev);
-    float target = _dragStartPosition + Axis(_dragStartPointer - ev.position);
-    if (!loop) {
-        const float max = ScrollSize();
-        if (target < 0) target = -Rubber(-target);
-        if (target > max) target = max + Rubber(target - max);
-    }
+    if (!_motion.IsDragging()) BeginDrag(ev);
+    float target = _motion.DragTarget(ev.position, axis);
+    if (!loop) target = ScrollMotion::Elastic(target, ScrollSize(), std::max(ViewportSize(), 1.0f));
     ApplyPosition(target);
 }
 
 void RecyclingList::EndDrag(PointerEvent&) {
-    if (!_dragging) return;
-    _dragging = false;
-    if (!inertia) _velocity = 0;
+    if (!_motion.StopDrag()) return;
+    if (!inertia) _motion.SetVelocity(0);
     _snapPending = snapping;
 }
 
 void RecyclingList::Scroll(PointerEvent& ev) {
-    if (_dragging) return;
-    _animation.running = false;
-    _velocity = 0;
-    ApplyPosition(Clamp(_position + Axis(ev.scroll)));
+    if (_motion.IsDragging()) return;
+    _motion.Halt();
+    ApplyPosition(Clamp(_motion.Position() + AlongAxis(axis, ev.scroll)));
     _snapPending = snapping;
-    _wheelRest = 0.15f;
+    _motion.PauseForWheel();
 }
 
 void RecyclingList::Update(float dt) {
     if (ViewportSize() != _lastViewport) Layout();
     if (dt <= 0) return;
-    if (_animation.running) {
-        _animation.elapsed += dt;
-        const float f = std::min(1.0f, _animation.elapsed / _animation.duration);
-        ApplyPosition(_animation.from + (_animation.to - _animation.from) * OutCubic(f));
-        if (f >= 1) {
-            Animation done = std::move(_animation);
-            _animation = Animation{};
+    if (_motion.IsAnimating()) {
+        const ScrollMotion::Step step = _motion.StepAnimation(dt);
+        ApplyPosition(step.position);
+        if (step.finished) {
+            auto done = _motion.FinishAnimation();
             SetScrolling(false);
-            if (done.isSnap && OnScrollerSnapped) {
-                const int data = DataIndexOf(done.snapCell);
-                OnScrollerSnapped(*this, done.snapCell, data, GetCellViewAtDataIndex(data));
-            }
-            if (done.onComplete) done.onComplete();
+            if (done) done();
         }
         return;
     }
-    if (_dragging) {
-        const float now = (_position - _lastPosition) / dt;
-        _velocity += (now - _velocity) * std::min(1.0f, dt * 10);
-        _lastPosition = _position;
+    if (_motion.IsDragging()) {
+        _motion.TrackDragVelocity(dt);
         return;
     }
-    if (_wheelRest > 0) {
-        _wheelRest -= dt;
-        return;
-    }
-    const float bounded = Clamp(_position);
-    if (bounded != _position) {
+    if (_motion.CountWheelPause(dt) != WheelPause::None) return;
+    const float position = _motion.Position();
+    const float bounded = Clamp(position);
+    if (bounded != position) {
         // Pulled past an end: spring back.
-        _velocity = 0;
-        const float over = (_position - bounded) * std::exp(-dt / 0.08f);
+        _motion.SetVelocity(0);
+        const float over = (position - bounded) * std::exp(-dt / 0.08f);
         ApplyPosition(std::abs(over) < 0.5f ? bounded : bounded + over);
-    } else if (_velocity != 0) {
-        _velocity *= std::pow(decelerationRate, dt);
-        if (std::abs(_velocity) < 1) _velocity = 0;
-        ApplyPosition(_position + _velocity * dt);
+    } else if (_motion.Velocity() != 0) {
+        // Slower than one unit a second is at rest.
+        ApplyPosition(_motion.Glide(decelerationRate, dt, 1));
     }
-    if (_snapPending && Clamp(_position) == _position &&
-        std::abs(_velocity) < snapVelocityThreshold) {
-        _velocity = 0;
+    const bool inside = Clamp(_motion.Position()) == _motion.Position();
+    if (_snapPending && inside && std::abs(_motion.Velocity()) < snapVelocityThreshold) {
+        _motion.SetVelocity(0);
         Snap();
         return;
     }
-    SetScrolling(_velocity != 0 || Clamp(_position) != _position);
+    SetScrolling(_motion.Velocity() != 0 || !inside);
 }
 
 }  // namespace engine::ui

@@ -10,10 +10,10 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/ScrollMotion.h"
 
 namespace engine::ui {
 
-enum class ScrollAxis { Vertical, Horizontal };
 enum class LoopJumpDirection { Closest, Up, Down };
 
 // A scroll list that keeps views only for the items on screen and reuses them from per-template
@@ -77,15 +77,15 @@ class RecyclingList : public Element {
     // Brings the cell under snapWatchOffset to snapJumpToOffset, then OnScrollerSnapped.
     void Snap();
 
-    float ScrollPosition() const { return _position; }
+    float ScrollPosition() const { return _motion.Position(); }
     void SetScrollPosition(float position);
     // Largest scroll position of a non-looping list (0 when the items fit).
     float ScrollSize() const;
     float ViewportSize() const;
-    float Velocity() const { return _velocity; }
-    void SetVelocity(float velocity) { _velocity = velocity; }
+    float Velocity() const { return _motion.Velocity(); }
+    void SetVelocity(float velocity) { _motion.SetVelocity(velocity); }
     bool IsScrolling() const { return _scrolling; }
-    bool IsDragging() const { return _dragging; }
+    bool IsDragging() const { return _motion.IsDragging(); }
     int NumberOfCells() const { return static_cast<int>(_sizes.size()); }
     // Start of item dataIndex along the content (first copy in a looping list).
     float CellStart(int dataIndex) const;
@@ -107,15 +107,6 @@ class RecyclingList : public Element {
     void Update(float deltaSeconds);
 
   private:
-    struct Animation {
-        bool running = false;
-        float from = 0, to = 0, duration = 0, elapsed = 0;
-        bool isSnap = false;
-        int snapCell = 0;
-        std::function<void()> onComplete;
-    };
-
-    float Axis(Vec2 v) const;
     float Period() const;  // looping: length of one round of items
     float ContentLength() const;
     void Layout();  // recycles and places the views for the current position
@@ -124,10 +115,9 @@ class RecyclingList : public Element {
     float SlotStart(int cellIndex) const;
     int DataIndexOf(int cellIndex) const;
     void SetScrolling(bool on);
-    void StartAnimation(float to, float duration, bool isSnap, int snapCell,
-                        std::function<void()> onComplete);
+    void StartAnimation(float to, float duration, std::function<void()> onComplete);
+    void ReportSnapped(int cellIndex);
     void ApplyPosition(float position, bool force = false);
-    float Rubber(float over) const;
     float Clamp(float position) const;
 
     ListDataSource* _source = nullptr;
@@ -138,19 +128,11 @@ class RecyclingList : public Element {
     std::vector<ListCell*> _activeCells;
     std::vector<float> _sizes;
     std::vector<float> _starts;
-    float _position = 0;
-    float _velocity = 0;
-    bool _dragging = false;
+    ScrollMotion _motion;
     bool _scrolling = false;
     bool _snapPending = false;
-    float _dragStartPosition = 0;
-    Vec2 _dragStartPointer;
-    float _lastPosition = 0;
-    float _movedThisFrame = 0;
-    Animation _animation;
     float _lastViewport = -1;
-    float _wheelRest = 0;  // seconds until a wheel-moved list may snap
-    int _fillData = -1;    // the slot being filled while the source makes a view
+    int _fillData = -1;  // the slot being filled while the source makes a view
     int _fillCell = 0;
 };
 

@@ -7,19 +7,8 @@
 
 namespace engine::ui {
 
-namespace {
-float OutCubic(float t) {
-    return 1 - (1 - t) * (1 - t) * (1 - t);
-}
-}  // namespace
-
 SnapScrollView::SnapScrollView(Node& owner) : Element(owner) {
-    _content = &owner.Add("Content").Stretch();
-    owner.Clip(true);
-    owner.Handlers().beginDrag = [this](PointerEvent& ev) { BeginDrag(ev); };
-    owner.Handlers().drag = [this](PointerEvent& ev) { Drag(ev); };
-    owner.Handlers().endDrag = [this](PointerEvent& ev) { EndDrag(ev); };
-    owner.Handlers().scroll = [this](PointerEvent& ev) { Scroll(ev); };
+    _content = &SetUpScrollNode(owner, *this);
 }
 
 SnapScrollView::~SnapScrollView() = default;
@@ -29,18 +18,15 @@ void SnapScrollView::SetCellTemplate(CellFactory factory) {
 }
 
 float SnapScrollView::ViewportSize() const {
-    const Vec2 size = Owner().RectSize();
-    return axis == ScrollAxis::Vertical ? size.y : size.x;
+    return AlongAxis(axis, Owner().RectSize());
+}
+
+float SnapScrollView::ItemLength() const {
+    return std::max(cellInterval * ViewportSize(), 1e-3f);
 }
 
 float SnapScrollView::Clamp(float position) const {
     return std::clamp(position, 0.0f, static_cast<float>(std::max(0, _count - 1)));
-}
-
-float SnapScrollView::Rubber(float over) const {
-    // In items: the further past the end, the less it follows.
-    const float range = 1 / std::max(cellInterval, 1e-3f);
-    return (1 - 1 / (over * 0.55f / range + 1)) * range;
 }
 
 void SnapScrollView::SetTotalCount(int count) {
@@ -50,20 +36,20 @@ void SnapScrollView::SetTotalCount(int count) {
         _pool.push_back(c);
     }
     _visible.clear();
-    _animation.running = false;
-    _velocity = 0;
+    _motion.Halt();
     _selected = std::clamp(_selected, 0, std::max(0, _count - 1));
-    SetPosition(Clamp(_position));
+    SetPosition(Clamp(_motion.Position()));
 }
 
 void SnapScrollView::Place() {
     std::vector<int> wanted;
     if (_count > 0 && cellInterval > 0 && _factory) {
-        const int first = static_cast<int>(std::floor(_position - scrollOffset / cellInterval)) - 1;
+        const float position = _motion.Position();
+        const int first = static_cast<int>(std::floor(position - scrollOffset / cellInterval)) - 1;
         const int last =
-            static_cast<int>(std::ceil(_position + (1 - scrollOffset) / cellInterval)) + 1;
+            static_cast<int>(std::ceil(position + (1 - scrollOffset) / cellInterval)) + 1;
         for (int i = std::max(0, first); i <= std::min(_count - 1, last); ++i) {
-            const float at = (static_cast<float>(i) - _position) * cellInterval + scrollOffset;
+            const float at = (static_cast<float>(i) - position) * cellInterval + scrollOffset;
             if (at > -cellInterval && at < 1 + cellInterval) wanted.push_back(i);
         }
     }
@@ -98,7 +84,8 @@ void SnapScrollView::Place() {
               [](SnapCell* a, SnapCell* b) { return a->_index < b->_index; });
     const float view = ViewportSize();
     for (SnapCell* c : _visible) {
-        const float at = (static_cast<float>(c->_index) - _position) * cellInterval + scrollOffset;
+        const float at =
+            (static_cast<float>(c->_index) - _motion.Position()) * cellInterval + scrollOffset;
         if (placeCells) {
             Node& n = c->GetNode();
             if (axis == ScrollAxis::Vertical) {
@@ -118,7 +105,7 @@ void SnapScrollView::Place() {
 }
 
 void SnapScrollView::SetPosition(float position) {
-    _position = position;
+    _motion.SetPosition(position);
     Place();
     Owner().MarkChanged();
     if (OnValueChanged) OnValueChanged(position);
@@ -132,17 +119,11 @@ void SnapScrollView::Select(int index) {
 
 void SnapScrollView::JumpTo(int index) {
     if (_count == 0) return;
-    _animation.running = false;
-    _velocity = 0;
-    _dragging = false;
+    _motion.Halt();
+    _motion.StopDrag();
     const int i = std::clamp(index, 0, _count - 1);
     Select(i);
     SetPosition(static_cast<float>(i));
-}
-
-void SnapScrollView::StartAnimation(float to, float duration, std::function<void()> onComplete) {
-    _animation = Animation{true, _position, to, duration, 0, std::move(onComplete)};
-    _velocity = 0;
 }
 
 void SnapScrollView::ScrollTo(int index, float duration, std::function<void()> onComplete) {
@@ -153,9 +134,9 @@ void SnapScrollView::ScrollTo(int index, float duration, std::function<void()> o
         if (onComplete) onComplete();
         return;
     }
-    _dragging = false;
+    _motion.StopDrag();
     Select(i);
-    StartAnimation(static_cast<float>(i), duration, std::move(onComplete));
+    _motion.StartAnimation(static_cast<float>(i), duration, std::move(onComplete));
 }
 
 void SnapScrollView::Refresh() {
@@ -164,36 +145,28 @@ void SnapScrollView::Refresh() {
 }
 
 void SnapScrollView::SnapToNearest() {
-    _velocity = 0;
+    _motion.SetVelocity(0);
     if (_count == 0) return;
-    const int i = static_cast<int>(std::lround(Clamp(_position)));
+    const int i = static_cast<int>(std::lround(Clamp(_motion.Position())));
     Select(i);
-    if (std::abs(_position - static_cast<float>(i)) < 1e-4f || snapDuration <= 0) {
-        _animation.running = false;
+    if (std::abs(_motion.Position() - static_cast<float>(i)) < 1e-4f || snapDuration <= 0) {
+        _motion.StopAnimation();
         SetPosition(static_cast<float>(i));
         return;
     }
-    StartAnimation(static_cast<float>(i), snapDuration, {});
+    _motion.StartAnimation(static_cast<float>(i), snapDuration, {});
 }
 
 void SnapScrollView::BeginDrag(PointerEvent& ev) {
-    _animation.running = false;
-    _dragging = true;
-    _velocity = 0;
-    _dragStartPointer = ev.position;
-    _dragStartPosition = _position;
-    _lastPosition = _position;
+    _motion.BeginDrag(ev.position);
 }
 
 void SnapScrollView::Drag(PointerEvent& ev) {
-    if (!_dragging) BeginDrag(ev);
-    const float span = std::max(cellInterval * ViewportSize(), 1e-3f);
-    const Vec2 moved = _dragStartPointer - ev.position;
-    float target = _dragStartPosition + (axis == ScrollAxis::Vertical ? moved.y : moved.x) / span;
-    const float max = Clamp(1e9f);
+    if (!_motion.IsDragging()) BeginDrag(ev);
+    float target = _motion.DragTarget(ev.position, axis, ItemLength());
     if (elastic) {
-        if (target < 0) target = -Rubber(-target);
-        if (target > max) target = max + Rubber(target - max);
+        // In items: the further past the end, the less it follows.
+        target = ScrollMotion::Elastic(target, Clamp(1e9f), 1 / std::max(cellInterval, 1e-3f));
     } else {
         target = Clamp(target);
     }
@@ -201,55 +174,46 @@ void SnapScrollView::Drag(PointerEvent& ev) {
 }
 
 void SnapScrollView::EndDrag(PointerEvent&) {
-    if (!_dragging) return;
-    _dragging = false;
-    if (!inertia || std::abs(_velocity) < snapVelocityThreshold || Clamp(_position) != _position)
+    if (!_motion.StopDrag()) return;
+    const float position = _motion.Position();
+    if (!inertia || std::abs(_motion.Velocity()) < snapVelocityThreshold ||
+        Clamp(position) != position)
         SnapToNearest();
 }
 
 void SnapScrollView::Scroll(PointerEvent& ev) {
-    if (_dragging || _count == 0) return;
-    _animation.running = false;
-    _velocity = 0;
-    const float span = std::max(cellInterval * ViewportSize(), 1e-3f);
-    SetPosition(
-        Clamp(_position + (axis == ScrollAxis::Vertical ? ev.scroll.y : ev.scroll.x) / span));
-    _wheelRest = 0.15f;
+    if (_motion.IsDragging() || _count == 0) return;
+    _motion.Halt();
+    SetPosition(Clamp(_motion.Position() + AlongAxis(axis, ev.scroll) / ItemLength()));
+    _motion.PauseForWheel();
 }
 
 void SnapScrollView::Update(float dt) {
     if (dt <= 0) return;
-    if (_wheelRest > 0) {
-        _wheelRest -= dt;
-        if (_wheelRest <= 0) SnapToNearest();
-        return;
-    }
-    if (_animation.running) {
-        _animation.elapsed += dt;
-        const float f = std::min(1.0f, _animation.elapsed / _animation.duration);
-        SetPosition(_animation.from + (_animation.to - _animation.from) * OutCubic(f));
-        if (f >= 1) {
-            auto done = std::move(_animation.onComplete);
-            _animation = Animation{};
+    const WheelPause pause = _motion.CountWheelPause(dt);
+    if (pause == WheelPause::Ended) SnapToNearest();
+    if (pause != WheelPause::None) return;
+    if (_motion.IsAnimating()) {
+        const ScrollMotion::Step step = _motion.StepAnimation(dt);
+        SetPosition(step.position);
+        if (step.finished) {
+            auto done = _motion.FinishAnimation();
             if (done) done();
         }
         return;
     }
-    if (_dragging) {
-        const float now = (_position - _lastPosition) / dt;
-        _velocity += (now - _velocity) * std::min(1.0f, dt * 10);
-        _lastPosition = _position;
+    if (_motion.IsDragging()) {
+        _motion.TrackDragVelocity(dt);
         return;
     }
-    if (_velocity == 0) return;
-    _velocity *= std::pow(decelerationRate, dt);
-    float next = _position + _velocity * dt;
+    if (_motion.Velocity() == 0) return;
+    float next = _motion.Glide(decelerationRate, dt);
     if (Clamp(next) != next) {
         next = Clamp(next);
-        _velocity = 0;
+        _motion.SetVelocity(0);
     }
     SetPosition(next);
-    if (std::abs(_velocity) < snapVelocityThreshold) SnapToNearest();
+    if (std::abs(_motion.Velocity()) < snapVelocityThreshold) SnapToNearest();
 }
 
 }  // namespace engine::ui

@@ -6,7 +6,7 @@
 
 #include "engine/ui/Element.h"
 #include "engine/ui/PointerEvent.h"
-#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollMotion.h"
 #include "engine/ui/SnapCell.h"
 
 namespace engine::ui {
@@ -41,7 +41,7 @@ class SnapScrollView : public Element {
     void SetTotalCount(int count);
     int TotalCount() const { return _count; }
 
-    float Position() const { return _position; }
+    float Position() const { return _motion.Position(); }
     // The item the view is at or moving to.
     int SelectedIndex() const { return _selected; }
     void JumpTo(int index);
@@ -61,20 +61,13 @@ class SnapScrollView : public Element {
     void Update(float deltaSeconds);
 
   private:
-    struct Animation {
-        bool running = false;
-        float from = 0, to = 0, duration = 0, elapsed = 0;
-        std::function<void()> onComplete;
-    };
-
     float ViewportSize() const;
     void SetPosition(float position);
     void Place();
     void Select(int index);
     void SnapToNearest();
     float Clamp(float position) const;
-    float Rubber(float over) const;
-    void StartAnimation(float to, float duration, std::function<void()> onComplete);
+    float ItemLength() const;  // how far along the axis one item spans
 
     Node* _content = nullptr;
     CellFactory _factory;
@@ -82,15 +75,8 @@ class SnapScrollView : public Element {
     std::vector<SnapCell*> _visible;
     std::vector<SnapCell*> _pool;
     int _count = 0;
-    float _position = 0;
     int _selected = 0;
-    float _velocity = 0;
-    bool _dragging = false;
-    float _dragStartPosition = 0;
-    Vec2 _dragStartPointer;
-    float _lastPosition = 0;
-    Animation _animation;
-    float _wheelRest = 0;  // seconds until a wheel-moved view snaps
+    ScrollMotion _motion;
 };
 
 }  // namespace engine::ui
