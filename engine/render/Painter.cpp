@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RoundedRect.h"
+
 namespace engine {
 
 PaintColor PaintColor::Hex(uint32_t rgb, double alpha) {
@@ -19,18 +21,7 @@ void Painter::SetSource(PaintColor c) {
 }
 
 void Painter::RoundedRectPath(const PaintRect& r, double radius) {
-    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
-    if (radius <= 0) {
-        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
-        return;
-    }
-    const double x = r.x, y = r.y, w = r.width, h = r.height;
-    cairo_new_sub_path(_cr);
-    cairo_arc(_cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(_cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(_cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(_cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
-    cairo_close_path(_cr);
+    engine::RoundedRectPath(_cr, r.x, r.y, r.width, r.height, radius);
 }
 
 void Painter::FillRect(const PaintRect& rect, PaintColor color) {

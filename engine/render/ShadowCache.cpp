@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/RoundedRect.h"
+
 namespace engine {
 
 namespace {
@@ -40,16 +42,6 @@ void Blur(uint8_t* data, int w, int h, int stride, double sigma) {
     }
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-    cairo_close_path(cr);
-}
-
 }  // namespace
 
 ShadowCache::~ShadowCache() {
@@ -63,7 +55,7 @@ cairo_surface_t* ShadowCache::Mask(int w, int h, int radius, int blur) {
     const int pad = Pad(blur);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad);
     cairo_t* cr = cairo_create(mask);
-    RoundedRect(cr, pad, pad, w, h, radius);
+    RoundedRectPath(cr, pad, pad, w, h, radius);
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(mask);

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/EventBus.h"
+#include "tests/support/TestSupport.h"
 
 namespace KeltoProject::Testing {
 
@@ -46,7 +44,8 @@ class RecordingHost : public engine::HostActivity {
 struct OnboardingScene {
     static constexpr double kFrame = 1.0 / 60;
 
-    std::filesystem::path dir = MakeTempDir();
+    kelto::testing::TempDir folder;
+    std::filesystem::path dir = folder.Path();
     engine::VirtualClock clock{
         engine::DateTime(2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local)};
     engine::ScopedClock useClock{clock};
@@ -64,8 +63,6 @@ struct OnboardingScene {
     ~OnboardingScene() {
         Commons::AndroidNativeCall::SetTarActivity(nullptr);
         Commons::EventBus::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     // As a new start of the app reads them: from the file.
@@ -98,14 +95,6 @@ struct OnboardingScene {
             Frame();
         }
         events.PointerUp(to);
-    }
-
-  private:
-    static std::filesystem::path MakeTempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelto-onboarding-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        return pattern;
     }
 };
 
