@@ -2,7 +2,18 @@
 
 find_package(PkgConfig REQUIRED)
 
-set(KELTO_WARNINGS -Wall -Wextra -Werror)
+# Warnings as errors are for our own checks (scripts/test); a user's or packager's build of a
+# newer or older compiler must not fail on a new warning.
+option(KELTO_WERROR "Treat warnings as errors in our own code" OFF)
+set(KELTO_WARNINGS -Wall -Wextra)
+if(KELTO_WERROR)
+  list(APPEND KELTO_WARNINGS -Werror)
+endif()
+# GCC 12 at -O3 reports impossible overlaps in inlined std::string copies (GCC bug 105329,
+# fixed in 13); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND KELTO_WARNINGS -Wno-restrict)
+endif()
 if(KELTO_SANITIZE)
   # GCC 12 reports false "maybe uninitialized" inside the standard library under the sanitizers.
   list(APPEND KELTO_WARNINGS -Wno-maybe-uninitialized)

@@ -50,9 +50,9 @@ protected:
     }
     // Read back as an outsider would: the secret padded with spaces to 32 bytes is the AES key.
     std::vector<std::string> ReadLog(const std::string& name) const {
-        Bytes key = ToBytes(kSecret);
+        std::string key = kSecret;
         key.resize(32, ' ');
-        AESCryptor reader(key, Bytes{});
+        AESCryptor reader(ToBytes(key), Bytes{});
         std::vector<std::string> plain;
         for (const auto& line : StoredLines(name)) plain.push_back(reader.Decrypt(std::string_view(line)));
         return plain;
