@@ -12,23 +12,14 @@ std::optional<std::filesystem::path>& RootOverride() {
     return root;
 }
 
-}  // namespace
-
-std::filesystem::path Resources::Root() {
-    if (RootOverride()) return *RootOverride();
-    if (const char* env = std::getenv("KELTO_RESOURCES"); env && *env) return env;
-    return KELTO_RESOURCE_DIR;
+std::optional<std::filesystem::path>& GeneratedOverride() {
+    static std::optional<std::filesystem::path> root;
+    return root;
 }
 
-void Resources::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
-
-std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
-    // Names stay inside the root: no "..", and no absolute path, which would replace the root.
-    const std::filesystem::path relative(name);
-    if (name.empty() || name.find("..") != std::string_view::npos || relative.has_root_path()) {
-        return std::nullopt;
-    }
-    const std::filesystem::path wanted = Root() / relative;
+std::optional<std::filesystem::path> FindIn(const std::filesystem::path& root,
+                                            const std::filesystem::path& relative) {
+    const std::filesystem::path wanted = root / relative;
     std::error_code ec;
     if (std::filesystem::is_regular_file(wanted, ec)) return wanted;
     const auto folder = wanted.parent_path();
@@ -41,6 +32,46 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
         }
     }
     return found;
+}
+
+}  // namespace
+
+std::filesystem::path Resources::Root() {
+    if (RootOverride()) return *RootOverride();
+    if (const char* env = std::getenv("KELTO_RESOURCES"); env && *env) return env;
+    return KELTO_RESOURCE_DIR;
+}
+
+void Resources::SetRoot(std::filesystem::path root) {
+    if (root.empty()) {
+        RootOverride().reset();
+    } else {
+        RootOverride() = std::move(root);
+    }
+}
+
+std::filesystem::path Resources::GeneratedRoot() {
+    if (GeneratedOverride()) return *GeneratedOverride();
+    if (const char* env = std::getenv("KELTO_GENERATED_RESOURCES"); env && *env) return env;
+    return KELTO_GENERATED_RESOURCE_DIR;
+}
+
+void Resources::SetGeneratedRoot(std::filesystem::path root) {
+    if (root.empty()) {
+        GeneratedOverride().reset();
+    } else {
+        GeneratedOverride() = std::move(root);
+    }
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
+    // Names stay inside the root: no "..", and no absolute path, which would replace the root.
+    const std::filesystem::path relative(name);
+    if (name.empty() || name.find("..") != std::string_view::npos || relative.has_root_path()) {
+        return std::nullopt;
+    }
+    if (auto found = FindIn(Root(), relative)) return found;
+    return FindIn(GeneratedRoot(), relative);
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

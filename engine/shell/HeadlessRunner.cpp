@@ -92,6 +92,16 @@ void HeadlessRunner::DumpTreeTo(const std::string& file) {
     WriteFileAtomically(Output(file), DumpTree(_shell.GetCanvas()), false);
 }
 
+// Fails when she plays no motion: a script uses it to see that one was started.
+void HeadlessRunner::WaitMotion(const ScriptCommand& c) {
+    const auto& moving = _shell.hooks.IsCharacterInMotion;
+    if (!moving) throw ScriptError(c.line, "no character in this app");
+    if (!moving()) throw ScriptError(c.line, "the character plays no motion");
+    const int limit = FrameCount(c.seconds);
+    for (int i = 0; i < limit && moving(); ++i) Frames(1);
+    if (moving()) throw ScriptError(c.line, "the motion still plays after " + std::to_string(c.seconds) + " s");
+}
+
 void HeadlessRunner::Mic(const ScriptCommand& c) {
     if (!_shell.hooks.OnMicFile) throw ScriptError(c.line, "no virtual microphone in this app");
     std::filesystem::path file = c.text;
@@ -166,6 +176,9 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             if (VisibleTextContains(_shell.GetCanvas(), c.text)) {
                 throw ScriptError(c.line, "a visible text contains \"" + c.text + "\"");
             }
+            break;
+        case K::WaitMotion:
+            WaitMotion(c);
             break;
     }
 }

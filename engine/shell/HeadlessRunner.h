@@ -36,6 +36,7 @@ class HeadlessRunner {
     void Drag(ui::Vec2 from, ui::Vec2 to, double seconds);
     ui::Vec2 Target(const ScriptCommand& command) const;
     void Mic(const ScriptCommand& command);
+    void WaitMotion(const ScriptCommand& command);
     void Snapshot(const std::string& name);
     void DumpTreeTo(const std::string& file);
     std::string ShownTexts() const;

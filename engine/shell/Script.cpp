@@ -78,7 +78,8 @@ class LineParser {
                                                          {"snapshot", K::Snapshot},
                                                          {"dump-tree", K::DumpTree},
                                                          {"expect-text", K::ExpectText},
-                                                         {"expect-no-text", K::ExpectNoText}};
+                                                         {"expect-no-text", K::ExpectNoText},
+                                                         {"wait-motion", K::WaitMotion}};
         const auto it = kinds.find(_command);
         if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
         _out.kind = it->second;
@@ -115,6 +116,9 @@ class LineParser {
             case K::ExpectNoText:
                 _out.text = RestRequired("a text");
                 break;
+            case K::WaitMotion:
+                _out.seconds = _rest.empty() ? 5.0 : Seconds(Args(1)[0]);
+                break;
         }
         return _out;
     }
@@ -136,7 +140,8 @@ class LineParser {
             {"snapshot", "snapshot NAME"},
             {"dump-tree", "dump-tree FILE"},
             {"expect-text", "expect-text TEXT"},
-            {"expect-no-text", "expect-no-text TEXT"}};
+            {"expect-no-text", "expect-no-text TEXT"},
+            {"wait-motion", "wait-motion [SECONDS]"}};
         return std::string(usage.at(_command));
     }
 

@@ -14,7 +14,7 @@ namespace engine {
 //   Wait: seconds; Tap/Press/Move/Release: x, y (or path for a tap at "@PATH");
 //   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
-//   ExpectText, ExpectNoText: text (the rest of the line).
+//   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait).
 struct ScriptCommand {
     enum class Kind {
         Wait,
@@ -29,7 +29,8 @@ struct ScriptCommand {
         Snapshot,
         DumpTree,
         ExpectText,
-        ExpectNoText
+        ExpectNoText,
+        WaitMotion
     };
     Kind kind = Kind::Wait;
     int line = 0;

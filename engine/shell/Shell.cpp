@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Scene.h"
 #include "engine/base/Screen.h"
@@ -38,12 +40,14 @@ Shell::Shell(ShellOptions options) : _options(std::move(options)), _pacer(_optio
     _scene->Add<tween::TweenRunner>();
     _ui = &_scene->Add<ui::UiSystem>(float(h) * ui::Canvas::kWidth / float(w));
     _renderer = std::make_unique<Renderer>(w, h);
+    _audio = std::make_unique<audio::AudioSystem>(std::make_unique<audio::VirtualAudioBackend>());
     Resize(w, h);
     _scene->OnRender = [this] { _drawn = _renderer->Render(GetCanvas()) || _drawn; };
 }
 
 Shell::~Shell() {
-    _scene.reset();  // components go while the clock and window are still there
+    if (_window) _window->Detach();  // the canvas goes with the scene, before the window
+    _scene.reset();                  // components go while the clock and window are still there
     _window.reset();
 }
 
@@ -66,6 +70,7 @@ bool Shell::Step(double seconds) {
     }
     _drawn = false;
     _scene->Frame(seconds);
+    _audio->Pump(seconds);
     // Keys polled this frame have been seen; the next frame's input starts fresh.
     GetCanvas().Events().BeginInputFrame();
     return _drawn;
@@ -76,6 +81,7 @@ void Shell::OpenWindow() {
     _window = std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0));
     Resize(_window->PixelWidth(), _window->PixelHeight());
     _window->Attach(GetCanvas());
+    _audio->SetBackend(audio::AudioSystem::OpenDevice());
 }
 
 void Shell::ShakeWindow(double seconds) {

@@ -15,6 +15,9 @@ class Scene;
 class ScopedClock;
 class VirtualClock;
 class Window;
+namespace audio {
+class AudioSystem;
+}  // namespace audio
 namespace ui {
 class Canvas;
 class UiSystem;
@@ -29,6 +32,8 @@ struct ShellHooks {
     std::function<void(const std::string& method, const std::string& text)> OnHostMessage;
     // What the virtual microphone hears from now on (script: mic FILE.wav).
     std::function<void(const std::filesystem::path& wavFile)> OnMicFile;
+    // True while the character plays a motion (script: wait-motion).
+    std::function<bool()> IsCharacterInMotion;
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
@@ -52,6 +57,8 @@ class Shell {
     Scene& GetScene() { return *_scene; }
     ui::Canvas& GetCanvas();
     Renderer& GetRenderer() { return *_renderer; }
+    // Silent (virtual) until the window opens the sound card; pumped after each frame.
+    audio::AudioSystem& GetAudio() { return *_audio; }
     ShellHooks hooks;
 
     // Sets the output size in pixels: screen, canvas height and renderer follow.
@@ -85,6 +92,7 @@ class Shell {
     ui::UiSystem* _ui = nullptr;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Window> _window;
+    std::unique_ptr<audio::AudioSystem> _audio;
     FramePacer _pacer;
     bool _drawn = false;
     bool _quit = false;

@@ -69,9 +69,7 @@ Window::Window(int width, int height) {
 }
 
 Window::~Window() {
-    if (_canvas) {
-        _canvas->Events().OnFocusChanged = nullptr;
-    }
+    Detach();
     if (_texture) SDL_DestroyTexture(_texture);
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -81,6 +79,11 @@ Window::~Window() {
 void Window::Attach(ui::Canvas& canvas) {
     _canvas = &canvas;
     _canvas->Events().OnFocusChanged = [this](ui::InputField* field) { OnFocus(field); };
+}
+
+void Window::Detach() {
+    if (_canvas) _canvas->Events().OnFocusChanged = nullptr;
+    _canvas = nullptr;
 }
 
 void Window::RefreshSize() {

@@ -25,6 +25,8 @@ class Window {
 
     // Input from now on goes to this canvas.
     void Attach(ui::Canvas& canvas);
+    // Input goes nowhere; the canvas may go before the window does.
+    void Detach();
     // Handles the pending events; sizes are refreshed here.
     void PollEvents();
     void Present(const Texture& frame);

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "TestScene.h"
 #include "engine/base/Component.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Scene.h"
+#include "engine/base/Time.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/shell/Shell.h"
@@ -67,6 +69,7 @@ class HeadlessRunnerTest : public ::testing::Test {
                 };
             }
             shell.GetCanvas().Events().OnKey = [this](ui::Key key) { keys.push_back(key); };
+            if (inMotion) shell.hooks.IsCharacterInMotion = inMotion;
         });
         stderrText = ::testing::internal::GetCapturedStderr();
         return code;
@@ -75,6 +78,7 @@ class HeadlessRunnerTest : public ::testing::Test {
     fs::path dir;
     testing::TestPage page;
     bool withHost = false;
+    std::function<bool()> inMotion;
     std::vector<ui::Key> keys;
     std::string stderrText;
 };
@@ -128,6 +132,27 @@ TEST_F(HeadlessRunnerTest, AFailedLineStopsTheScriptWithItsNumber) {
         EXPECT_NE(stderrText.find(c.error), std::string::npos) << stderrText;
         EXPECT_FALSE(fs::exists(dir / "out" / "never.png"));
     }
+}
+
+TEST_F(HeadlessRunnerTest, WaitMotionWaitsForTheMotionToEndAndFailsWithoutOne) {
+    // A motion that plays for the first 1.5 s of engine time.
+    inMotion = [] { return Time::Seconds() < 1.5; };
+    EXPECT_EQ(Run("wait-motion\nexpect-text 10:30:01\nexpect-no-text 10:30:02\n"), 0) << stderrText;
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 2\nwait-motion\n", "script:2: the character plays no motion"},
+        {"wait-motion 1\n", "script:1: the motion still plays after 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), 1) << c.script;
+        EXPECT_NE(stderrText.find(c.error), std::string::npos) << stderrText;
+    }
+    inMotion = nullptr;
+    EXPECT_EQ(Run("wait-motion\n"), 1);
+    EXPECT_NE(stderrText.find("script:1: no character in this app"), std::string::npos) << stderrText;
 }
 
 TEST_F(HeadlessRunnerTest, HostMessagesKeysAndDragsReachTheApp) {

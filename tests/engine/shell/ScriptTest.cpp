@@ -115,6 +115,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"dump-tree", "dump-tree FILE"},
         {"expect-text", "expect-text TEXT"},
         {"expect-no-text   ", "expect-no-text TEXT"},
+        {"wait-motion soon", "not a number"},
+        {"wait-motion 1 2", "wait-motion [SECONDS]"},
     };
     for (const auto& c : cases) {
         const std::string script = "# header\nwait 0\n\n" + std::string(c.line) + "\nwait 1\n";

@@ -1,0 +1,152 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/Files.h"
+
+namespace engine::audio {
+
+namespace {
+
+// Window RMS is mapped from this range of dBFS onto 0..1: the stressed syllables of a voice line
+// sit around -15 dBFS, the pauses between words and room noise well under -50.
+constexpr double kQuietDb = -50.0;
+constexpr double kLoudDb = -15.0;
+
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t U32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+[[noreturn]] void Fail(std::string_view name, const std::string& why) {
+    throw std::runtime_error(std::string(name) + ": " + why);
+}
+
+struct Format {
+    uint16_t tag = 0;
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t bits = 0;
+    uint16_t subTag = 0;  // WAVE_FORMAT_EXTENSIBLE's sub-format
+};
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(file);
+    } catch (const std::exception& e) {
+        Fail(file.string(), std::string("cannot read: ") + e.what());
+    }
+    return ParseWav(bytes, file.string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::ParseWav(std::string_view bytes,
+                                                     std::string_view name) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint64_t size = bytes.size();
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
+        Fail(name, "not a WAV file (no RIFF/WAVE header)");
+    }
+    // The RIFF size is not trusted: writers that stream (espeak-ng to a pipe) leave it huge.
+    std::optional<Format> format;
+    const unsigned char* data = nullptr;
+    uint64_t dataBytes = 0;
+    uint64_t pos = 12;
+    while (pos + 8 <= size) {
+        const unsigned char* chunk = p + pos;
+        const uint64_t declared = U32(chunk + 4);
+        const uint64_t body = pos + 8;
+        const uint64_t present = std::min(declared, size - body);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !format) {
+            if (present < 16) Fail(name, "fmt chunk is truncated");
+            const unsigned char* f = p + body;
+            Format fmt{U16(f), U16(f + 2), U32(f + 4), U16(f + 14), 0};
+            if (fmt.tag == 0xFFFE) {
+                if (present < 26 || U16(f + 16) < 10)
+                    Fail(name, "extensible fmt chunk is truncated");
+                fmt.subTag = U16(f + 24);
+            }
+            format = fmt;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !data) {
+            // A cut-off file keeps the frames it has.
+            data = p + body;
+            dataBytes = present;
+        }
+        pos = body + declared + (declared & 1);  // chunks are padded to even sizes
+    }
+    if (!format) Fail(name, "no fmt chunk");
+    if (!data) Fail(name, "no data chunk");
+    const bool pcm = format->tag == 1 || (format->tag == 0xFFFE && format->subTag == 1);
+    if (!pcm) Fail(name, "format " + std::to_string(format->tag) + " is not PCM");
+    if (format->bits != 16) {
+        Fail(name, std::to_string(format->bits) + "-bit samples, only 16-bit PCM is read");
+    }
+    if (format->channels != 1 && format->channels != 2) {
+        Fail(name, std::to_string(format->channels) + " channels, only mono or stereo is read");
+    }
+    if (format->rate < 1000 || format->rate > 384000) {
+        Fail(name, "sample rate " + std::to_string(format->rate) + " Hz is out of range");
+    }
+    const uint64_t frameBytes = 2u * format->channels;
+    const size_t count = size_t(dataBytes / frameBytes) * format->channels;
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = int16_t(U16(data + 2 * i));
+    return FromSamples(std::move(samples), format->channels, int(format->rate));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int channels,
+                                                        int sampleRate) {
+    if (channels == 2) samples.resize(samples.size() - samples.size() % 2);
+    return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate);
+}
+
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate)
+    : _samples(std::move(samples)), _channels(channels), _sampleRate(sampleRate) {
+    if (channels != 1 && channels != 2) throw std::invalid_argument("clip: 1 or 2 channels");
+    if (sampleRate <= 0) throw std::invalid_argument("clip: sample rate must be positive");
+    if (_samples.size() % size_t(channels) != 0) {
+        throw std::invalid_argument("clip: samples are not whole frames");
+    }
+    const size_t frames = Frames();
+    _window = std::max<size_t>(1, size_t(std::lround(sampleRate * LoudnessWindow)));
+    _loudness.reserve((frames + _window - 1) / _window);
+    for (size_t start = 0; start < frames; start += _window) {
+        const size_t end = std::min(frames, start + _window);
+        double sum = 0;
+        for (size_t i = start * size_t(channels); i < end * size_t(channels); ++i) {
+            const double s = _samples[i] / 32768.0;
+            sum += s * s;
+        }
+        const double rms = std::sqrt(sum / double((end - start) * size_t(channels)));
+        const double db = rms > 0 ? 20.0 * std::log10(rms) : -200.0;
+        _loudness.push_back(float(std::clamp((db - kQuietDb) / (kLoudDb - kQuietDb), 0.0, 1.0)));
+    }
+}
+
+double AudioClip::Length() const {
+    return double(Frames()) / _sampleRate;
+}
+
+float AudioClip::LoudnessAt(double seconds) const {
+    if (!(seconds >= 0)) return 0.0f;  // negative or NaN
+    const double index = std::floor(seconds * _sampleRate / double(_window));
+    if (index >= double(_loudness.size())) return 0.0f;
+    return _loudness[size_t(index)];
+}
+
+float AudioClip::Sample(size_t frame, int channel) const {
+    if (frame >= Frames()) return 0.0f;
+    return _samples[frame * size_t(_channels) + size_t(std::clamp(channel, 0, _channels - 1))] /
+           32768.0f;
+}
+
+}  // namespace engine::audio
