@@ -84,12 +84,33 @@ double Renderer::Scale() const {
 }
 
 bool Renderer::Render(const ui::Canvas& canvas) {
-    if (_drawnVersion == canvas.Version() && _drawnCanvas == &canvas) return false;
+    const bool full = _drawnVersion != canvas.Version() || _drawnCanvas != &canvas;
+    if (!full && !canvas.HasDamage()) return false;
+    const ui::Rect damage = canvas.TakeDamage();
     _drawnVersion = canvas.Version();
     _drawnCanvas = &canvas;
+
+    // The damage in whole pixels, inside the frame.
+    const double scale = Scale();
+    int px0 = 0, py0 = 0, px1 = Width(), py1 = Height();
+    if (!full) {
+        px0 = std::max(0, int(std::floor(damage.x * scale)));
+        py0 = std::max(0, int(std::floor(damage.y * scale)));
+        px1 = std::min(Width(), int(std::ceil((damage.x + damage.width) * scale)));
+        py1 = std::min(Height(), int(std::ceil((damage.y + damage.height) * scale)));
+        if (px1 <= px0 || py1 <= py0) return false;
+        _damage = {float(px0 / scale), float(py0 / scale), float((px1 - px0) / scale),
+                   float((py1 - py0) / scale)};
+    }
+    _partial = !full;
     ++_framesDrawn;
+    if (_partial) ++_partialFramesDrawn;
 
     cairo_t* cr = cairo_create(_surface);
+    if (_partial) {
+        cairo_rectangle(cr, px0, py0, px1 - px0, py1 - py0);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, clearColor.r, clearColor.g, clearColor.b, 1);
     cairo_paint(cr);
@@ -101,19 +122,34 @@ bool Renderer::Render(const ui::Canvas& canvas) {
     std::erase_if(_hooks, [](const auto& kv) { return !kv.second.first; });
 
     cairo_matrix_t base;
-    cairo_matrix_init_scale(&base, Scale(), Scale());
+    cairo_matrix_init_scale(&base, scale, scale);
     Painter painter(cr, _shadows, _textures);
     DrawNode(canvas.Root(), painter, base);
     cairo_destroy(cr);
     cairo_surface_flush(_surface);
 
-    SweepLayouts();
-    _textures.Sweep();
+    // A partial frame skips nodes away from the damage: their caches are still wanted.
+    if (!_partial) {
+        SweepLayouts();
+        _textures.Sweep();
+    }
     return true;
 }
 
+// Whether a subtree cannot touch the damaged region: only nodes that clip their children can
+// be judged by their rect (plus room for a card's shadow).
+bool Renderer::OutsideDamage(const ui::Node& node) const {
+    if (!_partial || !node.ClipsChildren()) return false;
+    constexpr float kShadowRoom = 48;
+    const ui::Rect r = node.WorldRect();
+    return r.x - kShadowRoom > _damage.x + _damage.width ||
+           r.x + r.width + kShadowRoom < _damage.x ||
+           r.y - kShadowRoom > _damage.y + _damage.height ||
+           r.y + r.height + kShadowRoom < _damage.y;
+}
+
 void Renderer::DrawNode(const ui::Node& node, Painter& painter, const cairo_matrix_t& base) {
-    if (!node.ActiveSelf()) return;
+    if (!node.ActiveSelf() || node.DrawsNothing() || OutsideDamage(node)) return;
     const auto* group = node.Get<ui::CanvasGroup>();
     if (group && group->Alpha() <= 0) return;
     painter.PushAlpha(group ? group->Alpha() : 1.0);

@@ -12,6 +12,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/ShadowCache.h"
 #include "engine/render/TextureSurfaces.h"
+#include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "engine/ui/TextStyle.h"
 
@@ -25,7 +26,8 @@ namespace engine {
 
 // Draws a UI canvas into an ARGB image of the output's pixel size (canvas units scaled by
 // pixel width / 1080, so text is rasterised at the size it is seen). A frame is drawn only when
-// the canvas changed since the last one, or the size did.
+// the canvas changed since the last one, or the size did; when only damage was marked
+// (Canvas::MarkDamaged), just the damaged pixels are painted again.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -34,7 +36,7 @@ class Renderer {
     ~Renderer();
 
     void Resize(int pixelWidth, int pixelHeight);
-    // Draws the canvas if it changed; true when a frame was drawn.
+    // Draws the canvas if it changed, or its damaged region; true when pixels were drawn.
     bool Render(const ui::Canvas& canvas);
     // The next Render() draws whatever the canvas says.
     void Invalidate() { _drawnVersion = 0; }
@@ -46,6 +48,8 @@ class Renderer {
     // Pixels a canvas unit.
     double Scale() const;
     uint64_t FramesDrawn() const { return _framesDrawn; }
+    // Of those, the frames that repainted only a damaged region.
+    uint64_t PartialFramesDrawn() const { return _partialFramesDrawn; }
 
     // What shows where no node draws (opaque).
     PaintColor clearColor{0, 0, 0, 1};
@@ -68,6 +72,7 @@ class Renderer {
     };
 
     void DrawNode(const ui::Node& node, Painter& painter, const cairo_matrix_t& base);
+    bool OutsideDamage(const ui::Node& node) const;
     void DrawImage(const ui::Node& node, Painter& painter, double w, double h);
     void DrawText(const ui::Node& node, Painter& painter, double w, double h);
     void DrawIcon(const ui::Node& node, Painter& painter, double w, double h);
@@ -86,6 +91,9 @@ class Renderer {
     const ui::Canvas* _drawnCanvas = nullptr;
     uint64_t _drawnVersion = 0;
     uint64_t _framesDrawn = 0;
+    uint64_t _partialFramesDrawn = 0;
+    bool _partial = false;  // this frame repaints only _damage (canvas units)
+    ui::Rect _damage;
     const ui::Node* _focusedText = nullptr;  // text node of the field being edited, this frame
     std::map<const ui::Node*, std::pair<ui::NodeRef, DrawHook>> _hooks;
 };

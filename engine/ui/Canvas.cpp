@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/ui/AspectRatioFitter.h"
@@ -27,6 +28,26 @@ float Canvas::FitScreen(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return 1;
     SetHeight(kWidth * static_cast<float>(pixelHeight) / static_cast<float>(pixelWidth));
     return static_cast<float>(pixelWidth) / kWidth;
+}
+
+void Canvas::MarkDamaged(const Rect& rect) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    if (!_damaged) {
+        _damage = rect;
+        _damaged = true;
+        return;
+    }
+    const float x0 = std::min(_damage.x, rect.x), y0 = std::min(_damage.y, rect.y);
+    const float x1 = std::max(_damage.x + _damage.width, rect.x + rect.width);
+    const float y1 = std::max(_damage.y + _damage.height, rect.y + rect.height);
+    _damage = {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Canvas::TakeDamage() const {
+    const Rect damage = _damaged ? _damage : Rect{};
+    _damaged = false;
+    _damage = {};
+    return damage;
 }
 
 namespace {

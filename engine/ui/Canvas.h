@@ -35,6 +35,13 @@ class Canvas {
     uint64_t Version() const { return _version; }
     void MarkChanged() { ++_version; }
 
+    // Only this rect (canvas units) changed: while the version stays, the renderer repaints
+    // just the damaged region. Rects gather until the renderer takes them.
+    void MarkDamaged(const Rect& rect);
+    bool HasDamage() const { return _damaged; }
+    // The union of the damage since the last take, and forget it (the renderer's call).
+    Rect TakeDamage() const;
+
     // Per frame: scroll lists move (inertia, snapping, smooth scrolls), then the layout pass.
     void Update(float deltaSeconds);
     // Grid layouts and aspect fitters, top down over active nodes.
@@ -47,6 +54,9 @@ class Canvas {
   private:
     float _height = 2340;
     uint64_t _version = 1;
+    // Damage is bookkeeping between the tree and its renderer, not part of what is drawn.
+    mutable Rect _damage;
+    mutable bool _damaged = false;
     std::unique_ptr<Node> _root;
     EventSystem _events{*this};
 };

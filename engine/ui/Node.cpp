@@ -487,7 +487,19 @@ Node& Node::OnScroll(std::function<void(PointerEvent&)> fn) {
     return *this;
 }
 
+Node& Node::SetDrawsNothing(bool on) {
+    if (_drawsNothing == on) return *this;
+    // Repaint once either way: what it drew goes, or what it will draw comes.
+    if (on) MarkChanged();
+    _drawsNothing = on;
+    if (!on) MarkChanged();
+    return *this;
+}
+
 void Node::MarkChanged() const {
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n->_drawsNothing) return;
+    }
     if (Canvas* canvas = GetCanvas()) canvas->MarkChanged();
 }
 

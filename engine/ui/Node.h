@@ -214,6 +214,11 @@ class Node {
     Node& OnEndDrag(std::function<void(PointerEvent&)> fn);
     Node& OnScroll(std::function<void(PointerEvent&)> fn);
 
+    // A node that never draws (nor its subtree): hit-area markers, say. Its changes do not
+    // repaint the canvas, and the renderer skips it.
+    bool DrawsNothing() const { return _drawsNothing; }
+    Node& SetDrawsNothing(bool on);
+
     // Tells the canvas something visible changed (bumps its version). Elements call it.
     void MarkChanged() const;
 
@@ -241,6 +246,7 @@ class Node {
 
     bool _raycastTarget = false;
     bool _clipChildren = false;
+    bool _drawsNothing = false;
     std::unique_ptr<PointerHandlers> _handlers;
     std::tuple<std::unique_ptr<CanvasGroup>, std::unique_ptr<ui::Text>, std::unique_ptr<ui::Image>,
                std::unique_ptr<ui::Icon>, std::unique_ptr<Button>, std::unique_ptr<Toggle>,

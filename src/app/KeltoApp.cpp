@@ -10,11 +10,15 @@
 #include "engine/host/HostMessages.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpPump.h"
+#include "engine/puppet/Animator.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
 #include "src/app/BackKeyGate.h"
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/InputPopup.h"
+#include "src/character/CharacterController.h"
+#include "src/character/InteractiveManager.h"
+#include "src/character/VoicePlayer.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
@@ -35,6 +39,8 @@
 #include "src/views/pages/onboarding/ProtocolTips.h"
 #include "src/views/pages/onboarding/SafeTipsPage.h"
 #include "src/views/pages/onboarding/Tutorial.h"
+#include "src/views/pages/wallpaper/BackGroundFilter.h"
+#include "src/views/pages/wallpaper/LiveWallpaperManager.h"
 #include "src/views/schedule/Notification.h"
 #include "src/views/schedule/PlanWindowCtrl.h"
 #include "src/views/schedule/RemindMsg.h"
@@ -58,7 +64,8 @@ void KeltoApp::Prepare() {
     if (_options.dataDir) engine::DataDirectory::SetPath(*_options.dataDir);
     engine::DataDirectory::Ensure();
     engine::Preferences::Open(engine::DataDirectory::Path() / "prefs.json");
-    const fs::path settings = _options.settings ? fs::path(*_options.settings) : Settings::DefaultPath();
+    const fs::path settings =
+        _options.settings ? fs::path(*_options.settings) : Settings::DefaultPath();
     GameInfo::Configure(Settings::LoadOrCreate(settings));
     if (_options.server) GameInfo::OverrideHost(*_options.server);
     DeepLinks::SetLaunchUrl(_options.deeplink);
@@ -72,10 +79,12 @@ void KeltoApp::Build(engine::Shell& shell) {
 void KeltoApp::MakeHost(engine::Shell& shell) {
     const fs::path dataDir = engine::DataDirectory::Path();
     if (_options.host == AppOptions::Host::Fake) {
-        const fs::path log = _options.hostLog ? fs::path(*_options.hostLog) : dataDir / "host-log.jsonl";
+        const fs::path log =
+            _options.hostLog ? fs::path(*_options.hostLog) : dataDir / "host-log.jsonl";
         _host = std::make_unique<engine::FakeHost>(log);
     } else {
-        auto desktop = std::make_unique<engine::DesktopHost>(dataDir, GameInfo::Config().Get("sdk", "33"));
+        auto desktop =
+            std::make_unique<engine::DesktopHost>(dataDir, GameInfo::Config().Get("sdk", "33"));
         desktop->OnQuit = [&shell] { shell.RequestQuit(); };
         desktop->OnVibrate = [&shell](int ms) { shell.ShakeWindow(ms / 1000.0); };
         _host = std::move(desktop);
@@ -99,10 +108,24 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
     auto& store = scene.Add<Controllers::KeltoFileSystem>();
     scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
-    // The companion (interaction manager, character) joins here and fills router.companion.
-    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) scene.Add<BackKeyGate>(*desktop);
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get()))
+        scene.Add<BackKeyGate>(*desktop);
+
+    // The sky, then 青岚 in front of it, then the pages over her.
+    auto& background = scene.Add<BackGroundFilter>(canvas);
+    scene.Add<Controllers::VoicePlayer>();
+    auto& character =
+        scene.Add<Controllers::Character::CharacterController>(canvas, shell.GetRenderer());
+    auto& companion = scene.Add<Controllers::InteractiveManager>();
+    shell.hooks.IsCharacterInMotion = [&character] {
+        return character.animator && character.animator->IsInMotion();
+    };
 
     auto& home = scene.Add<Home::HomePage>(canvas);
+    home.OnChangeBG = [&background] { background.ChangeBG(); };
+    background.OnTextColor = [&home](engine::ui::Color color, float seconds) {
+        home.SetTextColor(color, seconds);
+    };
     auto& schedule = scene.Add<Schedule::SchedulePage>(canvas);
     auto& setting = scene.Add<Setting::SettingPage>(canvas);
     auto& sign = scene.Add<Sign::SignePageCtrl>(canvas);
@@ -126,6 +149,8 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
         };
     }
     auto& toast = scene.Add<MessageView>(canvas);
+    // Host messages (wallpaper, typed text); its debug panel lies over everything.
+    scene.Add<LiveWallpaperManager>(canvas);
 
     auto& router = scene.Add<ViewRouter>();
     router.HomeUI = &home;
@@ -144,6 +169,13 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     router.EveryDayNote = &note;
     router.tutorial = &tutorial;
     router.ProtocolTips = &protocol;
+    router.companion = {
+        .EnableInter = [&companion](bool on) { companion.EnableInter(on); },
+        .EnableRender = [&character](bool on) { character.EnableRender(on); },
+        .EnableTouch = [&character](bool on) { character.EnableTouch(on); },
+        .StartRemind = [&companion] { companion.StartRemind(); },
+        .TriggerAddSchedule = [&companion] { companion.TriggerAddSchedule(); },
+    };
 
     if (store.TakeBackedUpNotice()) toast.ShowMsg("日程文件无法读取，已备份原文件并重新开始", 3);
 }

@@ -33,6 +33,58 @@ count() { calls "$1" "$2" | wc -l; }
 # A preference as stored ({"IsFirst": {"int": 1}}); empty when absent.
 pref() { [[ -f "$data/prefs.json" ]] && jq -r --arg k "$1" '.[$k] | (.int // .string // .float // empty)' "$data/prefs.json" || true; }
 
+# with_server CONFIG: a dev server on a free loopback port with that config (from ./config),
+# sharing the app's settings; sets $server. It stops when the scenario ends.
+server=""
+server_pid=""
+with_server() {
+  local bindir
+  bindir=$(dirname "$kelto")
+  "$bindir/kelto-devserver" --port 0 --config "$here/config/$1" --settings "$data/settings.json" \
+    --db "$data/devserver.db" >"$data/server.out" 2>"$data/server.log" &
+  server_pid=$!
+  trap 'kill $server_pid 2>/dev/null || true; rm -rf "$data"' EXIT
+  for _ in $(seq 200); do
+    local line
+    line=$(head -n 1 "$data/server.out" 2>/dev/null || true)
+    if [[ "$line" == "listening on "* ]]; then
+      server=${line#listening on }
+      return 0
+    fi
+    kill -0 "$server_pid" 2>/dev/null || fail "kelto-devserver did not start: $(cat "$data/server.log")"
+    sleep 0.05
+  done
+  fail "kelto-devserver did not report its port"
+}
+# run_served NAME NOW [app args...]: like run, against the dev server.
+run_served() {
+  local name=$1 now=$2
+  shift 2
+  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
+    --data-dir "$data" --settings "$data/settings.json" --server "$server" \
+    --host fake --host-log "$data/$name.jsonl" \
+    --script "$here/$name.script" --snapshot-dir "$out" "$@" || fail "$name.script failed"
+}
+# store JSON: replaces the schedule store with these items (plain JSON, encrypted here).
+store() {
+  mkdir -p "$data/t"
+  "$(dirname "$kelto")/kelto-data" encrypt --settings "$data/settings.json" <<<"$1" >"$data/t/ud.data" \
+    || fail "could not write the store"
+}
+# bubble TREE: the speech bubble's text in a dump-tree file.
+bubble() { jq -r '[.[] | select(.path | test("/TalkView/")) | select(.text != null and .visible) | .text] | join("")' "$out/$1"; }
+# lines ROW_FILTER: the sentence texts of the interaction rows that jq filter selects.
+tables="$(dirname "$here")/../resources/Json"
+lines() {
+  jq -r --slurpfile s "$tables/sentence.json" --slurpfile t "$tables/touch.json" \
+    "[.[] | $1] | map(.sentence[]) | unique | .[] | tostring | \$s[0][.].text" "$tables/interactive.json"
+}
+contains_line() {  # TEXT, then the candidate lines on stdin
+  local text=$1 line
+  while IFS= read -r line; do [[ "$text" == "$line" ]] && return 0; done
+  return 1
+}
+
 case "$scenario" in
   first_run)
     run first_run 2025-03-05T09:00:00
@@ -87,6 +139,32 @@ case "$scenario" in
     [[ $(count quit_agreement Exit) -eq 1 ]] || fail "quitting did not end the app through the host"
     [[ -z $(pref IsFirst) || $(pref IsFirst) == 0 ]] || fail "quitting stored IsFirst"
     run agreement_again 2025-03-05T09:05:00
+    ;;
+  companion_rain)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server rain.json
+    run_served companion_rain 2025-03-05T13:00:00
+    said=$(bubble companion_rain_tree.json)
+    lines 'select(.id == 4027)' | contains_line "$said" || fail "no rain line in the bubble: \"$said\""
+    ;;
+  companion_tap)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server plain.json
+    run_served companion_tap 2025-03-05T13:00:00
+    said=$(bubble companion_tap_tree.json)
+    head_ids=$(jq -c '[.[] | select(.part == "Head") | .id]' "$tables/touch.json")
+    lines "select(.condition == \"touch\" and any(.touch[]; IN($head_ids[])))" | contains_line "$said" \
+      || fail "no head line in the bubble after the tap: \"$said\""
+    ;;
+  companion_due)
+    run accept_and_skip 2025-03-05T09:00:00
+    store '{"StorageActivitySortList":[{"id":20250305,"data":{
+      "a1":{"name":"喝水休息","deadline":"2025-03-05T13:00:40","advanceTime":0},
+      "a2":{"name":"伸展一下","deadline":"2025-03-05T14:00:41","advanceTime":5}}}],"RRuleList":[]}'
+    with_server plain.json
+    run_served companion_due_home 2025-03-05T13:00:00
+    run_served companion_due_away 2025-03-05T14:00:00
+    [[ $(count companion_due_away Vibrate) -ge 1 ]] || fail "no Vibrate in the host log away from home"
     ;;
   *)
     fail "unknown scenario"

@@ -1,16 +1,51 @@
 #include "src/views/schedule/Notification.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
+
+#include "engine/base/DateTime.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
+#include "src/views/schedule/EmptyCellView.h"
+#include "src/views/schedule/MarginCellView.h"
+#include "src/views/schedule/NotificationLook.h"
+#include "src/views/schedule/OtherContentCellView.h"
+#include "src/views/schedule/TitleCellView.h"
+#include "src/views/schedule/TodayContentCellView.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
 namespace ui = engine::ui;
 namespace tw = engine::tween;
+
+namespace {
+
+constexpr float kFrameHeight = 1873;
+constexpr float kHandleHeight = 100;
+
+// Template names by row kind, in the order of the Data variant.
+constexpr const char* kTemplates[] = {"TitleCellView",        "TodayContentCellView",
+                                      "OtherContentCellView", "EmptyContentCellView",
+                                      "MarginCellView",       "AllEmptyCellView"};
+
+template <class Cell, class... Args>
+ui::RecyclingList::CellFactory Factory(const char* name, Args... args) {
+    return [name, args...](ui::Node& content) {
+        return std::make_unique<Cell>(content.Add(name), args...);
+    };
+}
+
+}  // namespace
 
 Notification::Notification(ui::Node& parent) {
     _instance = this;
@@ -19,51 +54,60 @@ Notification::Notification(ui::Node& parent) {
 
 Notification::~Notification() {
     if (_instance == this) _instance = nullptr;
+    if (Scroller && Scroller->DataSource() == this) Scroller->SetDataSource(nullptr);
 }
 
 void Notification::Build(ui::Node& canvas) {
     root = &canvas.Add("Notification").Stretch();
     root->Group().SetAlpha(0);
+    root->Group().SetBlocksRaycasts(false);
     Mask = &root->Add("Mask").Stretch().Image(ui::Color::Black());
     Mask->Group().SetAlpha(0);
     Mask->OnClick([this] { BtnExit(); });
-    Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1873}).Pos(ClosePos);
-    Frame->Image(ui::Color::White()).Radius(32);
-    auto& title = Frame->Add("TitleCellView")
-                      .Anchor({0, 1}, {1, 1})
-                      .Pivot({0.5f, 1})
-                      .Pos({0, -40})
-                      .Size({0, 110});
-    title.Add("Title")
-        .Stretch({64, 0}, {-200, 0})
-        .Text("今日提醒",
-              ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
-    title.Add("AddBtn")
+    Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kFrameHeight});
+    Frame->Pos(ClosePos).Image(ui::Color::White()).Radius(32);
+    Frame->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, -6}, 24});
+
+    // The handle: dragging it down by any distance closes the panel.
+    CollapseArea = &Frame->Add("CollapseArea").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
+    CollapseArea->Size({0, kHandleHeight}).Image(ui::Color::Clear());
+    CollapseArea->OnBeginDrag([this](ui::PointerEvent& ev) { CollapseAreaBeginDrag(ev); });
+    CollapseArea->OnEndDrag([this](ui::PointerEvent& ev) { CollapseAreaEndDrag(ev); });
+    CollapseArea->Add("Grip").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -28}).Size({120, 12});
+    CollapseArea->Find("Grip")->Image(ui::Color::Hex("#DDE3E5")).Radius(6).Raycast(false);
+    CollapseArea->Add("BtnExit")
         .Anchor({1, 0.5f})
-        .Pos({-190, 0})
-        .Size({110, 110})
-        .Image(ui::Color::Clear())
-        .OnClick([this] {
-            if (OnClickAdd) OnClickAdd();
-        })
-        .Add("Icon")
-        .Stretch()
-        .Icon("add", 64, ui::Color::Hex("#3FB8AF"))
-        .Raycast(false);
-    title.Add("BtnExit")
-        .Anchor({1, 0.5f})
-        .Pos({-80, 0})
-        .Size({110, 110})
+        .Pos({-80, -6})
+        .Size({96, 96})
         .Image(ui::Color::Clear())
         .OnClick([this] { BtnExit(); })
         .Add("Icon")
         .Stretch()
-        .Icon("expand_more", 64)
+        .Icon("expand_more", 64, NotificationLook::Secondary)
         .Raycast(false);
+
+    auto& list = Frame->Add("Scroller").Stretch({0, 0}, {0, -kHandleHeight});
+    Scroller = &list.Ensure<ui::RecyclingList>();
+    Scroller->paddingAfter = 200;  // the last row clears the menu bar
+    RegisterTemplates();
+}
+
+void Notification::RegisterTemplates() {
+    Scroller->RegisterTemplate(kTemplates[0], Factory<TitleCellView>(kTemplates[0]));
+    Scroller->RegisterTemplate(kTemplates[1], Factory<TodayContentCellView>(kTemplates[1]));
+    Scroller->RegisterTemplate(kTemplates[2], Factory<OtherContentCellView>(kTemplates[2]));
+    Scroller->RegisterTemplate(
+        kTemplates[3], Factory<EmptyCellView>(kTemplates[3], std::string("event_available"),
+                                              std::string("今天没有安排，好好休息吧"), 220.0f));
+    Scroller->RegisterTemplate(kTemplates[4], Factory<MarginCellView>(kTemplates[4]));
+    Scroller->RegisterTemplate(kTemplates[5],
+                               Factory<EmptyCellView>(kTemplates[5], std::string("notifications"),
+                                                      std::string("最近没有要提醒的事项"), 280.0f));
 }
 
 void Notification::Init() {
     root->SetActive(true);
+    Scroller->SetDataSource(this);
 }
 
 void Notification::Display(bool isShow) {
@@ -86,8 +130,115 @@ void Notification::Display(bool isShow) {
     });
 }
 
+void Notification::Refresh(std::vector<Models::ActivityPtr> actList) {
+    const engine::DateTime now = engine::DateTime::Now();
+    std::stable_sort(actList.begin(), actList.end(),
+                     [](const auto& a, const auto& b) { return a->Deadline < b->Deadline; });
+    std::vector<TodayContentItem> today;
+    std::vector<OtherContentItem> later;
+    for (const auto& act : actList) {
+        const std::string name = act->Name.value_or("");
+        const engine::DateTime& due = act->Deadline;
+        if (due.Year() == now.Year() && due.DayOfYear() == now.DayOfYear()) {
+            today.push_back({due.ToString("HH:mm"), name, act->IsFinish(), false});
+            continue;
+        }
+        const engine::TimeSpan left = due - now;
+        const std::string progress = left.Days() != 0
+                                         ? fmt::format("还剩{0}天", left.Days())
+                                         : fmt::format("还剩{0}小时", int(left.TotalHours()));
+        later.push_back({name, due.ToString("yyyy年MM月dd日"), progress, false});
+    }
+
+    _data.clear();
+    _data.emplace_back(TitleItem{"今日提醒", OnClickAdd});
+    if (today.empty() && later.empty()) {
+        _data.emplace_back(MarginItem{AllEmptyMargin, false});
+        _data.emplace_back(AllEmptyItem{});
+    } else {
+        if (!today.empty()) {
+            _data.emplace_back(MarginItem{50, false});
+            today.back().IsLast = true;
+            for (auto& row : today) _data.emplace_back(std::move(row));
+            // Short days keep the panel's rhythm: room for three rows at least.
+            for (size_t i = today.size(); i < 3; ++i)
+                _data.emplace_back(MarginItem{TodayHeight, false});
+        } else {
+            _data.emplace_back(EmptyContentItem{});
+        }
+        if (!later.empty()) {
+            _data.emplace_back(MarginItem{200, true});
+            _data.emplace_back(TitleItem{"更多事项", {}});
+            _data.emplace_back(MarginItem{70, false});
+            later.back().IsLast = true;
+            for (auto& row : later) _data.emplace_back(std::move(row));
+        }
+    }
+
+    Scroller->SetDataSource(this);
+    Scroller->ReloadData(0);
+    StopRoutine(_fitFunc);
+    _fitFunc = StartRoutine(FitTextsNextFrame());
+}
+
+// A name's room is only known once its row is laid out, so it is cut a frame later.
+engine::Routine Notification::FitTextsNextFrame() {
+    co_await engine::NextFrame();
+    for (ui::ListCell* cell : Scroller->ActiveCells()) {
+        if (auto* today = dynamic_cast<TodayContentCellView*>(cell)) today->FitText();
+        if (auto* other = dynamic_cast<OtherContentCellView*>(cell)) other->FitText();
+    }
+}
+
+int Notification::GetNumberOfCells(ui::RecyclingList&) {
+    return static_cast<int>(_data.size());
+}
+
+float Notification::GetCellViewSize(ui::RecyclingList&, int dataIndex) {
+    return std::visit(
+        [](const auto& item) -> float {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, TitleItem>) return TitleHeight;
+            if constexpr (std::is_same_v<T, TodayContentItem>) return TodayHeight;
+            if constexpr (std::is_same_v<T, OtherContentItem>) return OtherHeight;
+            if constexpr (std::is_same_v<T, EmptyContentItem>) return EmptyHeight;
+            if constexpr (std::is_same_v<T, MarginItem>) return item.Height;
+            if constexpr (std::is_same_v<T, AllEmptyItem>) return AllEmptyHeight;
+        },
+        _data.at(static_cast<size_t>(dataIndex)));
+}
+
+ui::ListCell& Notification::GetCellView(ui::RecyclingList& list, int dataIndex, int) {
+    const Data& row = _data.at(static_cast<size_t>(dataIndex));
+    ui::ListCell& cell = list.GetCellView(kTemplates[row.index()]);
+    std::visit(
+        [&cell](const auto& item) {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, TitleItem>) {
+                static_cast<TitleCellView&>(cell).SetData(item);
+            } else if constexpr (std::is_same_v<T, TodayContentItem>) {
+                static_cast<TodayContentCellView&>(cell).SetData(item);
+            } else if constexpr (std::is_same_v<T, OtherContentItem>) {
+                static_cast<OtherContentCellView&>(cell).SetData(item);
+            } else if constexpr (std::is_same_v<T, MarginItem>) {
+                static_cast<MarginCellView&>(cell).SetData(item);
+            }
+        },
+        row);
+    return cell;
+}
+
 void Notification::BtnExit() {
     if (OnExit) OnExit();
+}
+
+void Notification::CollapseAreaBeginDrag(ui::PointerEvent& eventData) {
+    _lastCollapseAreaPosY = eventData.position.y;
+}
+
+void Notification::CollapseAreaEndDrag(ui::PointerEvent& eventData) {
+    // Canvas y grows downwards: a larger y is a finger that went down.
+    if (eventData.position.y > _lastCollapseAreaPosY && OnExit) OnExit();
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

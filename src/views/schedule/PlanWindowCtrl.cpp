@@ -24,9 +24,30 @@ PlanWindowCtrl::~PlanWindowCtrl() {
 void PlanWindowCtrl::Build(ui::Node& canvas) {
     root = &canvas.Add("PlanWindowCtrl").Stretch().Image(ui::Color::Black().WithAlpha(0.5f));
     root->Group();
-    auto& frame = root->Add("Frame").Size({860, 520}).Image(ui::Color::White()).Radius(32);
-    frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -60}).Size({700, 80}).Text(
+    auto& frame = root->Add("Frame").Size({880, 760}).Image(ui::Color::White()).Radius(32);
+    frame.Get<ui::Image>()->SetShadow({});
+    frame.Add("IconDisc")
+        .Anchor({0.5f, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -56})
+        .Size({128, 128})
+        .Image(ui::Color::Hex("#D9F2EF"))
+        .Radius(64)
+        .Raycast(false)
+        .Add("Icon")
+        .Stretch()
+        .Icon("calendar_month", 64, ui::Color::Hex("#3FB8AF"));
+    frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -210}).Size({760, 80}).Text(
         "计划", ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+    frame.Add("Content")
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Offsets({72, -520}, {-72, -310})
+        .Text("把要做的事记进日程，青岚会准时提醒你。\n长按下方的麦克风说出安排，也能马上记下。",
+              ui::TextStyle{}
+                  .Size(36)
+                  .Colour(ui::Color::Hex("#888888"))
+                  .Align(ui::HAlign::Center, ui::VAlign::Top));
     frame.Add("BtnClose")
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})

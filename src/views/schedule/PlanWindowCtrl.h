@@ -9,7 +9,7 @@ class Node;
 
 namespace KeltoProject::UiViews::Schedule {
 
-// The plan pop-up: a panel the router opens on request. So far its heading and its close button.
+// The plan pop-up: a panel of information the router opens on request, closed by its button.
 class PlanWindowCtrl : public engine::Component, public IPage {
   public:
     // Lays the page out under `parent`; its root node is "PlanWindowCtrl".

@@ -242,5 +242,103 @@ TEST(Renderer, DrawHooksPaintInTheNodesFrameUntilTheNodeGoes) {
     EXPECT_EQ(At(r, 105, 205), 0xff000000u);
 }
 
+// A hook that paints two squares from plain variables, so the test decides what the canvas is
+// told about each change.
+struct DamageScene {
+    ui::Canvas canvas{2340};
+    ui::Node* stage = nullptr;
+    float moverX = 100;  // canvas units, a 50-unit square at y 100
+    double farRed = 1;   // the square at (800, 1800) that changes unannounced
+    DamageScene() {
+        canvas.Root().Add("Page").Stretch().Image(Color::Hex("#F6F8F9"));
+        stage = &canvas.Root().Add("Stage").Stretch();
+    }
+    void Hook(Renderer& r) {
+        r.SetDrawHook(*stage, [this](cairo_t* cr, double, double, double) {
+            cairo_set_source_rgb(cr, 0.2, 0.6, 0.4);
+            cairo_rectangle(cr, moverX, 100, 50, 50);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, farRed, 0, 0);
+            cairo_rectangle(cr, 800, 1800, 50, 50);
+            cairo_fill(cr);
+        });
+    }
+};
+
+TEST(Renderer, ADamageOnlyFrameRepaintsJustTheDamagedRect) {
+    DamageScene s;
+    Renderer r(1080, 2340);
+    s.Hook(r);
+    ASSERT_TRUE(r.Render(s.canvas));
+    const uint64_t version = s.canvas.Version();
+    EXPECT_EQ(At(r, 120, 120), 0xff339966u);
+    EXPECT_EQ(At(r, 820, 1820), 0xffff0000u);
+
+    // The square moves right by 200; only where it was and where it is now is damaged. The far
+    // square turns black unannounced: a damage-only frame must leave it as it was.
+    s.moverX = 300;
+    s.farRed = 0;
+    s.canvas.MarkDamaged({100, 100, 250, 50});
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(s.canvas.Version(), version);
+    EXPECT_EQ(r.PartialFramesDrawn(), 1u);
+    EXPECT_EQ(At(r, 120, 120), 0xfff6f8f9u);   // the old place shows the page again
+    EXPECT_EQ(At(r, 320, 120), 0xff339966u);   // the new place shows the square
+    EXPECT_EQ(At(r, 820, 1820), 0xffff0000u);  // outside the damage: untouched
+
+    // Damage taken is gone: nothing more to draw.
+    EXPECT_FALSE(r.Render(s.canvas));
+    // A full change still repaints everything.
+    s.stage->MarkChanged();
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(r.PartialFramesDrawn(), 1u);
+    EXPECT_EQ(At(r, 820, 1820), 0xff000000u);
+}
+
+TEST(Renderer, DamageGathersUntilDrawnAndIsClippedToTheFrame) {
+    DamageScene s;
+    Renderer r(540, 1170);  // half scale: damage is rounded out to whole pixels
+    s.Hook(r);
+    r.Render(s.canvas);
+    s.canvas.MarkDamaged({-500, -500, 10, 10});  // wholly off the frame
+    EXPECT_FALSE(r.Render(s.canvas));
+
+    // Two marks before one render: both regions repaint.
+    s.moverX = 101;  // a 1-unit step: the old left column must clear at half a pixel
+    s.farRed = 0;
+    s.canvas.MarkDamaged({100, 100, 51, 50});
+    s.canvas.MarkDamaged({800, 1800, 50, 50});
+    EXPECT_TRUE(r.Render(s.canvas));
+    EXPECT_EQ(At(r, 410, 910), 0xff000000u);
+    Renderer fresh(540, 1170);
+    s.Hook(fresh);
+    fresh.Render(s.canvas);
+    // Inside the moved square's damage the partial frame equals a fresh full one.
+    for (int y = 48; y < 78; ++y) {
+        for (int x = 48; x < 78; ++x) ASSERT_EQ(At(r, x, y), At(fresh, x, y)) << x << "," << y;
+    }
+}
+
+TEST(Renderer, NodesThatDrawNothingNeitherRepaintNorDraw) {
+    ui::Canvas canvas{2340};
+    auto& marker = canvas.Root().Add("Marker").Anchor({0, 1}).Pivot({0, 1}).Size({100, 100});
+    marker.SetDrawsNothing(true);
+    marker.Image(Color::Hex("#FF0000"));  // would draw, were it not marked
+    Renderer r(1080, 2340);
+    r.Render(canvas);
+    EXPECT_EQ(At(r, 50, 50), 0xff000000u);
+    const uint64_t version = canvas.Version();
+    marker.Pos({300, -300}).Size({40, 60});
+    marker.Add("Inner").Image(Color::White());
+    marker.SetActive(false);
+    EXPECT_EQ(canvas.Version(), version);
+    EXPECT_FALSE(r.Render(canvas));
+    // The node still has its rect for hit tests and paths.
+    EXPECT_EQ(marker.WorldRect(), (ui::Rect{300, 300, 40, 60}));
+
+    marker.SetDrawsNothing(false);  // from now on it draws: one repaint
+    EXPECT_NE(canvas.Version(), version);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,19 +1,25 @@
 #include "src/views/pages/main/HomePage.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "engine/base/DateTime.h"
+#include "engine/base/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/character/TalkView.h"
 #include "src/core/EventBus.h"
 #include "src/core/Main.h"
 #include "src/core/NativeWrapper.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/PageFrame.h"
 #include "src/views/schedule/Notification.h"
@@ -21,6 +27,7 @@
 namespace KeltoProject::UiViews::Home {
 
 namespace ui = engine::ui;
+namespace tw = engine::tween;
 using Commons::EventBus;
 using Commons::EventSet;
 using Commons::NativeWrapper;
@@ -30,6 +37,13 @@ namespace {
 const ui::Color kText = ui::Color::Hex("#333333");
 const ui::Color kSecondary = ui::Color::Hex("#888888");
 const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
+
+// The API level of the host's system information ("33"); 0 when it is not a number.
+int ApiLevel(const std::string& sdk) {
+    int level = 0;
+    const auto [end, error] = std::from_chars(sdk.data(), sdk.data() + sdk.size(), level);
+    return error == std::errc() && end == sdk.data() + sdk.size() ? level : 0;
+}
 
 // A round white button with a Material icon, anchored at the page's top-right corner.
 ui::Node& RoundButton(ui::Node& parent, std::string name, std::string icon, ui::Vec2 anchor,
@@ -59,50 +73,52 @@ std::string HomePage::DayName(int dayOfWeek) {
 }
 
 void HomePage::Build(ui::Node& canvas) {
+    // No picture of its own: the background lies behind her, and the page lies over her.
     root = &canvas.Add("HomePage").Stretch();
     root->Group();
-    // The sky behind the companion; it reaches up under the status bar.
-    auto& bg = root->Add("Bg").Stretch().Raycast(false);
-    bg.Image(ui::Color::White());
-    bg.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#FBD9C9")},
-                                       {0.55f, ui::Color::Hex("#E4EEF6")},
-                                       {1, ui::Color::Hex("#CFE8F2")}},
-                                      {{0, 1}, {1, 1}});
+    Controls = &root->Add("Controls").Stretch();
+    Controls->Group();
 
     const ui::TextStyle clock = ui::TextStyle{}
                                     .Size(160)
                                     .Weight(ui::FontWeight::Light)
                                     .Colour(kText)
                                     .Align(ui::HAlign::Left);
-    Time = &root->Add("Time").Anchor({0, 1}).Pivot({0, 1}).Pos({72, -40}).Size({720, 200});
+    Time = &Controls->Add("Time").Anchor({0, 1}).Pivot({0, 1}).Pos({72, -40}).Size({720, 200});
     Time->Text("00:00", clock);
-    Dt = &root->Add("Dt").Anchor({0, 1}).Pivot({0, 1}).Pos({84, -240}).Size({720, 64});
+    Dt = &Controls->Add("Dt").Anchor({0, 1}).Pivot({0, 1}).Pos({84, -240}).Size({720, 64});
     Dt->Text("", ui::TextStyle{}.Size(40).Colour(kSecondary).Align(ui::HAlign::Left));
 
     // The column starts below the tutorial's skip button in the top-right corner.
-    NotificationBtn = &RoundButton(*root, "NotificationBtn", "notifications", {1, 1}, {-104, -250});
+    NotificationBtn =
+        &RoundButton(*Controls, "NotificationBtn", "notifications", {1, 1}, {-104, -250});
     NotificationBtn->OnClick([this] { BtnNotification(); });
-    SettingBtn = &RoundButton(*root, "SettingBtn", "settings", {1, 1}, {-104, -410});
+    SettingBtn = &RoundButton(*Controls, "SettingBtn", "settings", {1, 1}, {-104, -410});
     SettingBtn->OnClick([this] { BtnSetting(); });
-    SignBtn = &RoundButton(*root, "SignBtn", "event_available", {1, 1}, {-104, -570});
+    SignBtn = &RoundButton(*Controls, "SignBtn", "event_available", {1, 1}, {-104, -570});
     SignBtn->OnClick([this] { BtnSign(); });
-    // The background and live-wallpaper switches come with the wallpaper; dimmed until then.
-    BGBtn = &RoundButton(*root, "BGBtn", "image", {1, 1}, {-104, -730});
-    LivepaperBtn = &RoundButton(*root, "LivepaperBtn", "wallpaper", {1, 1}, {-104, -890});
-    for (ui::Node* off : {BGBtn, LivepaperBtn}) {
-        off->Alpha(0.45f);
-        off->Group().SetInteractable(false);
-    }
+    BGBtn = &RoundButton(*Controls, "BGBtn", "image", {1, 1}, {-104, -730});
+    BGBtn->OnClick([this] { BtnChangeBG(); });
+    BGAni = BGBtn->Find("Icon");
+    // Its action is the wallpaper's to set; it starts out offering the wallpaper.
+    LivepaperBtn = &RoundButton(*Controls, "LivepaperBtn", "wallpaper", {1, 1}, {-104, -890});
+    LivepaperBtn->OnClick([] {});
+    ChatBtn = &RoundButton(*Controls, "ChatBtn", "chat", {1, 1}, {-104, -1050});
 
-    AddBtn = &root->Add("AddBtn").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
+    AddBtn = &Controls->Add("AddBtn").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
     AddBtn->Image(kAccent).Radius(76).OnClick([this] { BtnAddSchedule(); });
     AddBtn->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.12f), {0, 8}, 20});
     AddBtn->Add("Icon").Size({152, 152}).Icon("add", 72, ui::Color::White()).Raycast(false);
 }
 
+void HomePage::Awake() {
+    talkView = &GetScene().Add<TalkView>(*root);
+}
+
 void HomePage::Init() {
     root->SetActive(true);
     HandleNotch();
+    ChatBtn->SetActive(ChatFlag);
     StopRoutine(_updateTimeFunc);
     _updateTimeFunc = StartRoutine(UpdateTime());
     if (NotificationCenter) {
@@ -114,6 +130,12 @@ void HomePage::Init() {
         NotificationCenter->OnClickAdd = [this] { BtnAddSchedule(); };
         NotificationCenter->Init();
     }
+    RequestSchedule();
+    if (talkView) {
+        talkView->Init();
+        talkView->Display(false);
+    }
+    LivepaperBtn->SetActive(ApiLevel(NativeWrapper::GetSystemInfo().sdk) > 23);
     NativeWrapper::set_to_quit(false);
 }
 
@@ -121,9 +143,7 @@ void HomePage::Display(bool isShow) {
     ShowPageNow(*root, isShow);
 }
 void HomePage::HandleNotch() {
-    const float inset = Main::StatusBarInset();
-    root->SetOffsetMax({0, -inset});
-    root->Find("Bg")->SetOffsetMax({0, inset});
+    root->SetOffsetMax({0, -Main::StatusBarInset()});
 }
 
 void HomePage::OnApplicationPause(bool paused) {
@@ -142,6 +162,53 @@ engine::Routine HomePage::UpdateTime() {
         if (wait <= 0) wait = 0.1;
         co_await engine::Wait(wait);
     }
+}
+
+void HomePage::RequestSchedule() {
+    _activityList.clear();
+    auto* store = Controllers::KeltoFileSystem::GetInstance();
+    if (store && store->IsInit()) {
+        const engine::DateTime now = engine::DateTime::Now();
+        const engine::DateTime last = now.AddDays(30);
+        int daysWithItems = 0;
+        for (engine::DateTime day = now; day <= last; day = day.AddDays(1)) {
+            auto items = store->GetOneDayActivity(day);
+            if (items.empty()) continue;
+            std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+                return a->Deadline < b->Deadline;
+            });
+            _activityList.insert(_activityList.end(), items.begin(), items.end());
+            if (++daysWithItems == 5) break;
+        }
+    }
+    if (NotificationCenter) NotificationCenter->Refresh(_activityList);
+}
+
+void HomePage::BtnChangeBG() {
+    auto* button = BGBtn->Get<ui::Button>();
+    if (!button->Interactable()) return;
+    button->SetInteractable(false);
+    tw::Kill(BGAni);
+    tw::Rotate(*BGAni, BGAni->Rotation() - 180, 0.8f)
+        ->SetEase(engine::tween::Ease::Linear)
+        .OnComplete([this] { BGBtn->Get<ui::Button>()->SetInteractable(true); });
+    if (OnChangeBG) OnChangeBG();
+}
+
+void HomePage::SetTextColor(ui::Color color, float duration) {
+    auto& time = *Time->Get<ui::Text>();
+    auto& date = *Dt->Get<ui::Text>();
+    // The date is the quieter line: the same colour, a little see-through.
+    const ui::Color dateColor = color.WithAlpha(0.78f);
+    tw::Kill(&time);
+    tw::Kill(&date);
+    if (duration <= 0) {
+        time.SetColor(color);
+        date.SetColor(dateColor);
+        return;
+    }
+    tw::ColorTo(time, color, duration);
+    tw::ColorTo(date, dateColor, duration);
 }
 
 void HomePage::BtnNotification() {

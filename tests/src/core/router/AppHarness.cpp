@@ -23,20 +23,58 @@ namespace KeltoProject::Testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Each call is recorded, then handed on to the companion's own hook.
+std::function<void(bool)> Recorded(std::function<void(bool)> real,
+                                   std::function<void(bool)> record) {
+    return [real = std::move(real), record = std::move(record)](bool on) {
+        record(on);
+        if (real) real(on);
+    };
+}
+std::function<void()> Recorded(std::function<void()> real, std::function<void()> record) {
+    return [real = std::move(real), record = std::move(record)] {
+        record();
+        if (real) real();
+    };
+}
+
+// The interaction manager sets the router's opening callbacks when it starts; this starts
+// after it and before the router, and counts the calls.
+class OpeningSpy : public engine::Component {
+  public:
+    OpeningSpy(ViewRouter& router, CompanionLog& log) : _router(router), _log(log) {}
+    int StartOrder() const override { return 75; }
+    void Start() override {
+        _router.OnFirstOpenInter =
+            Recorded(std::move(_router.OnFirstOpenInter), [this] { ++_log.firstOpen; });
+        _router.OnNonFirstOpenInter =
+            Recorded(std::move(_router.OnNonFirstOpenInter), [this] { ++_log.nonFirstOpen; });
+    }
+
+  private:
+    ViewRouter& _router;
+    CompanionLog& _log;
+};
+
+}  // namespace
+
 void CompanionLog::Wire(ViewRouter& router) {
     auto record = [this](const char* name, std::optional<bool>& state) {
-        return [this, name, &state](bool on) {
+        return std::function<void(bool)>([this, name, &state](bool on) {
             state = on;
             calls.push_back(std::string(name) + (on ? " on" : " off"));
-        };
+        });
     };
-    router.companion.EnableInter = record("inter", inter);
-    router.companion.EnableRender = record("render", render);
-    router.companion.EnableTouch = record("touch", touch);
-    router.companion.StartRemind = [this] { calls.push_back("remind"); };
-    router.companion.TriggerAddSchedule = [this] { calls.push_back("addSchedule"); };
-    router.OnFirstOpenInter = [this] { ++firstOpen; };
-    router.OnNonFirstOpenInter = [this] { ++nonFirstOpen; };
+    auto& hooks = router.companion;
+    hooks.EnableInter = Recorded(std::move(hooks.EnableInter), record("inter", inter));
+    hooks.EnableRender = Recorded(std::move(hooks.EnableRender), record("render", render));
+    hooks.EnableTouch = Recorded(std::move(hooks.EnableTouch), record("touch", touch));
+    hooks.StartRemind =
+        Recorded(std::move(hooks.StartRemind), [this] { calls.push_back("remind"); });
+    hooks.TriggerAddSchedule =
+        Recorded(std::move(hooks.TriggerAddSchedule), [this] { calls.push_back("addSchedule"); });
 }
 
 void ResetGlobals() {
@@ -73,6 +111,7 @@ AppHarness::AppHarness(Setup setup) {
     _shell = std::make_unique<engine::Shell>(shellOptions);
     _app->Build(*_shell);
     companion.Wire(Router());
+    _shell->GetScene().Add<OpeningSpy>(Router(), companion);
     _shell->GetScene().Start();
 }
 
@@ -100,7 +139,8 @@ std::vector<engine::ui::Node*> AppHarness::Find(const std::string& path) const {
 engine::ui::Node& AppHarness::One(const std::string& path) const {
     const auto found = Find(path);
     if (found.size() != 1) {
-        throw std::runtime_error("expected one visible " + path + ", found " + std::to_string(found.size()));
+        throw std::runtime_error("expected one visible " + path + ", found " +
+                                 std::to_string(found.size()));
     }
     return *found.front();
 }
@@ -108,7 +148,9 @@ engine::ui::Node& AppHarness::One(const std::string& path) const {
 namespace {
 bool AnyTextContains(const engine::ui::Node& node, const std::string& text) {
     if (!node.ActiveSelf() || node.EffectiveAlpha() <= 0) return false;
-    if (const auto* t = node.Get<engine::ui::Text>(); t && t->Value().find(text) != std::string::npos) return true;
+    if (const auto* t = node.Get<engine::ui::Text>();
+        t && t->Value().find(text) != std::string::npos)
+        return true;
     for (const auto& child : node.Children()) {
         if (AnyTextContains(*child, text)) return true;
     }
@@ -174,6 +216,8 @@ std::vector<nlohmann::json> AppHarness::HostCalls(const std::string& method) con
     return matching;
 }
 
-ViewRouter& AppHarness::Router() const { return *ViewRouter::GetInstance(); }
+ViewRouter& AppHarness::Router() const {
+    return *ViewRouter::GetInstance();
+}
 
 }  // namespace KeltoProject::Testing

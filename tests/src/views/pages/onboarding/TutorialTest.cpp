@@ -183,11 +183,11 @@ TEST_P(MaskWindowTest, LayoutKeysWaitForTheScheduleSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, MaskWindowTest,
-    ::testing::Values(
-        WindowCase{MaskSetter::Window::WholeCard, engine::ui::Key::I, 13, 1054, 0, 0},
-        WindowCase{MaskSetter::Window::LeftEnd, engine::ui::Key::O, 13, 250, 0, 1080 - 26 - 250},
-        WindowCase{MaskSetter::Window::RightEnd, engine::ui::Key::P, 1080 - 13 - 340, 340,
-                   1080 - 26 - 340, 0}));
+    ::testing::Values(WindowCase{MaskSetter::Window::WholeCard, engine::ui::Key::I, 13, 1054, 0, 0},
+                      WindowCase{MaskSetter::Window::LeftEnd, engine::ui::Key::O, 13, 250, 0,
+                                 1080 - 26 - 250},
+                      WindowCase{MaskSetter::Window::RightEnd, engine::ui::Key::P, 1080 - 13 - 340,
+                                 340, 1080 - 26 - 340, 0}));
 
 TEST_F(TutorialTest, MeasureKeyFollowsAMovedCard) {
     ToScheduleStep2();

@@ -1,0 +1,121 @@
+// The character's frame cost: the home-like screen (a full-screen picture and her) while she
+// idles and blinks, against the floor of painting the full-screen picture once (BM_FrameFloor in
+// frame_bench.cpp, same output size); and the cost of rasterising all her parts for a new scale.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/base/Resources.h"
+#include "engine/base/Texture.h"
+#include "engine/puppet/Character.h"
+#include "engine/puppet/CharacterView.h"
+#include "engine/render/Renderer.h"
+#include "engine/shell/Shell.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 2340;
+constexpr double kFrame = 1.0 / 60;
+
+// KELTO_PUPPET_MODEL picks another model folder (a fixture, while the art is being drawn).
+std::filesystem::path ModelDir() {
+    if (const char* dir = std::getenv("KELTO_PUPPET_MODEL")) return dir;
+    return engine::Resources::Root() / "character";
+}
+
+// The same kind of opaque full-screen picture as the frame floor paints.
+std::shared_ptr<engine::Texture> Backdrop() {
+    auto t = std::make_shared<engine::Texture>(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double v = double(y) / kHeight;
+            const int r = int(250 - 60 * v + 5 * std::sin(x * 0.01));
+            const int g = int(220 - 20 * v);
+            const int b = int(200 + 50 * v);
+            t->Pixels()[size_t(y) * kWidth + x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return t;
+}
+
+// The eye-blink value as the app's blinker makes it: |sin| over ~0.31 s, every 2.5 s here.
+float BlinkAt(double t) {
+    const double phase = std::fmod(t, 2.5);
+    const double blinkLength = M_PI / 10;
+    if (phase >= blinkLength) return 0;
+    return float(std::sin(phase * 10));
+}
+
+void BM_FrameCharacter(benchmark::State& state) {
+    std::unique_ptr<engine::puppet::Character> character;
+    try {
+        character = engine::puppet::Character::Load(ModelDir());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto shell = std::make_unique<engine::Shell>(
+        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
+    auto& canvas = shell->GetCanvas();
+    canvas.Root().Add("BackGroundFilter").Stretch().Image(Backdrop());
+    // Three quarters of the screen tall, feet near the bottom.
+    auto& node = canvas.Root()
+                     .Add("Character")
+                     .Anchor({0.5f, 0})
+                     .Pivot({0.5f, 0})
+                     .Pos({0, 60})
+                     .Size({1080, kHeight * 0.75f});
+    engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
+    double t = 0;
+    auto frame = [&] {
+        t += kFrame;
+        character->SetBlink(BlinkAt(t));
+        character->Update(float(kFrame));
+        view.Sync();
+        return shell->Step(kFrame);
+    };
+    frame();  // the first frame draws everything and rasterises her parts
+    const uint64_t drawn = shell->GetRenderer().FramesDrawn();
+    const uint64_t partial = shell->GetRenderer().PartialFramesDrawn();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(frame());
+        ++frames;
+    }
+    const auto& r = shell->GetRenderer();
+    state.counters["recomposedPerFrame"] =
+        double(character->Surfaces().Recompositions()) / double(frames + 1);
+    state.counters["drawnShare"] = double(r.FramesDrawn() - drawn) / double(frames);
+    state.counters["partialShare"] = double(r.PartialFramesDrawn() - partial) / double(frames);
+}
+BENCHMARK(BM_FrameCharacter)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_CharacterScale(benchmark::State& state) {
+    std::unique_ptr<engine::puppet::Character> character;
+    try {
+        character = engine::puppet::Character::Load(ModelDir());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    // Her scale on the 1080 x 2340 home page, and a hair's breadth off it: every iteration
+    // rasterises every part anew.
+    const auto& rig = character->GetRig();
+    const double scale = kHeight * 0.75 / rig.height;
+    bool flip = false;
+    for (auto _ : state) {
+        character->Surfaces().Prepare(rig, flip ? scale : scale * 0.999);
+        flip = !flip;
+    }
+    state.counters["renders"] = double(character->Surfaces().Renders());
+}
+BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Geometry.h"
+#include "engine/ui/NodeRef.h"
+
+namespace engine {
+class Renderer;
+namespace ui {
+class Node;
+}
+}  // namespace engine
+
+namespace engine::puppet {
+
+class Character;
+
+// Puts a character on a UI node: she is drawn fitted into the node's rect (contain, centred
+// horizontally, the model's bottom edge on the node's bottom edge) through the renderer's draw
+// hook. One child node per hit-area name (not raycast targets, drawing nothing) follows her
+// areas, so scripts and the tree dump can find "Character/Head". Only where she moved is
+// repainted.
+class CharacterView {
+  public:
+    CharacterView(Character& character, ui::Node& node, Renderer& renderer);
+    CharacterView(const CharacterView&) = delete;
+    CharacterView& operator=(const CharacterView&) = delete;
+    ~CharacterView();
+
+    // After Character::Update, once a frame: the hit-area nodes' rects, and canvas damage where
+    // a part's pixels moved (by more than ~0.3 px) or its opacity or visibility changed.
+    void Sync();
+    // Hit-area names under a canvas point, front to back, at most `max`.
+    std::vector<std::string> HitTest(ui::Vec2 canvasPoint, size_t max = 4) const;
+    ui::Node& GetNode() const { return _node; }
+
+    // Model units -> the node's rect frame (top-left origin, y down, canvas units).
+    cairo_matrix_t ModelToNode() const;
+
+    static constexpr double kMovePixels = 0.3;
+
+  private:
+    // Where a part was put on screen: its ink box's corners in device pixels.
+    struct Placement {
+        bool shown = false;
+        float opacity = 0;
+        double corners[8] = {};
+        double box[4] = {};  // device bounds
+    };
+
+    void Draw(cairo_t* cr, double alpha);
+    std::vector<Placement> Placements(const cairo_matrix_t& modelToDevice) const;
+    cairo_matrix_t ModelToDevice() const;
+    void SyncHitNodes();
+
+    Character& _character;
+    ui::Node& _node;
+    ui::NodeRef _nodeRef;
+    Renderer& _renderer;
+    std::vector<std::pair<std::string, ui::NodeRef>> _hitNodes;
+    std::vector<Placement> _drawn;  // what the frame shows now, per rig node
+    bool _hasDrawn = false;
+    double _drawnScale = 0;
+};
+
+}  // namespace engine::puppet

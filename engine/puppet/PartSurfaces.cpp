@@ -1,0 +1,380 @@
+#include "engine/puppet/PartSurfaces.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/puppet/AffineBlit.h"
+
+namespace engine::puppet {
+
+namespace {
+
+constexpr int kMargin = 2;  // pixels around the ink, so bilinear edges fade instead of clipping
+
+std::string TakeError(GError* error) {
+    std::string message = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return message;
+}
+
+bool SameScale(double a, double b) {
+    return a > 0 && std::abs(a - b) <= a * 1e-4;
+}
+
+// Device-space bounding box of a box under a matrix.
+void DeviceBounds(const cairo_matrix_t& m, double x, double y, double w, double h, double out[4]) {
+    double xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
+    out[0] = out[1] = INFINITY;
+    out[2] = out[3] = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+        out[0] = std::min(out[0], xs[i]);
+        out[1] = std::min(out[1], ys[i]);
+        out[2] = std::max(out[2], xs[i]);
+        out[3] = std::max(out[3], ys[i]);
+    }
+}
+
+}  // namespace
+
+PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
+    : _svgWidth(rig.width), _svgHeight(rig.height) {
+    GError* error = nullptr;
+    _handle = rsvg_handle_new_from_file(svgFile.c_str(), &error);
+    if (!_handle) throw std::runtime_error(svgFile.string() + ": " + TakeError(error));
+    _parts.resize(rig.nodes.size());
+    const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
+    for (size_t i = 0; i < rig.nodes.size(); ++i) {
+        const auto& node = rig.nodes[i];
+        if (!node.draw) continue;
+        const std::string id = "#" + node.svgId;
+        if (!rsvg_handle_has_sub(_handle, id.c_str())) {
+            g_object_unref(_handle);
+            throw std::runtime_error(svgFile.string() + ": no element \"" + node.svgId +
+                                     "\" for node \"" + node.id + "\"");
+        }
+        RsvgRectangle ink{}, logical{};
+        if (!rsvg_handle_get_geometry_for_layer(_handle, id.c_str(), &viewport, &ink, &logical,
+                                                &error)) {
+            g_object_unref(_handle);
+            throw std::runtime_error(svgFile.string() + ": element \"" + node.svgId +
+                                     "\": " + TakeError(error));
+        }
+        _parts[i].ink = {ink.x, ink.y, ink.width, ink.height};
+    }
+    // Runs: drawn nodes in draw order, split where the node they turn with changes (the
+    // nearest node, themselves included, that binds a rotation). Within a run parts only
+    // shift and scale against each other, which composes cheaply; the turn is done once.
+    for (size_t i = 0; i < rig.nodes.size(); ++i) {
+        if (!rig.nodes[i].draw) continue;
+        int bone = int(i);
+        while (bone >= 0 && rig.nodes[size_t(bone)].rotate.empty()) {
+            bone = rig.nodes[size_t(bone)].parent;
+        }
+        if (_runs.empty() || _runs.back().bone != bone) {
+            _runs.emplace_back();
+            _runs.back().bone = bone;
+        }
+        _runs.back().nodes.push_back(i);
+    }
+}
+
+PartSurfaces::~PartSurfaces() {
+    for (auto& p : _parts) {
+        if (p.surface) cairo_surface_destroy(p.surface);
+    }
+    for (auto& r : _runs) {
+        if (r.surface) cairo_surface_destroy(r.surface);
+    }
+    if (_handle) g_object_unref(_handle);
+}
+
+double PartSurfaces::ScaleOf(const cairo_matrix_t& m) {
+    return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double scale) {
+    Part& part = _parts[node];
+    if (part.ink.Empty() || (part.surface && SameScale(part.scale, scale))) return part;
+    if (part.surface) cairo_surface_destroy(part.surface);
+    part.scale = scale;
+    part.originX = int(std::floor(part.ink.x * scale)) - kMargin;
+    part.originY = int(std::floor(part.ink.y * scale)) - kMargin;
+    const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.originX;
+    const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.originY;
+    part.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+    cairo_t* cr = cairo_create(part.surface);
+    cairo_translate(cr, -part.originX, -part.originY);
+    cairo_scale(cr, scale, scale);
+    const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
+    const std::string id = "#" + rig.nodes[node].svgId;
+    GError* error = nullptr;
+    if (!rsvg_handle_render_layer(_handle, cr, id.c_str(), &viewport, &error)) {
+        // A part that fails to draw stays blank rather than taking the frame down.
+        g_error_free(error);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(part.surface);
+    ++_renders;
+    return part;
+}
+
+void PartSurfaces::Prepare(const Rig& rig, double scale) {
+    for (size_t i = 0; i < rig.nodes.size(); ++i) {
+        if (rig.nodes[i].draw) Ensure(rig, i, scale);
+    }
+}
+
+cairo_matrix_t PartSurfaces::PartMatrix(const Part& part, const cairo_matrix_t& world,
+                                        const cairo_matrix_t& device) const {
+    cairo_matrix_t surfaceToSvg;
+    cairo_matrix_init_scale(&surfaceToSvg, 1 / part.scale, 1 / part.scale);
+    cairo_matrix_translate(&surfaceToSvg, part.originX, part.originY);
+    cairo_matrix_t toModel, out;
+    cairo_matrix_multiply(&toModel, &surfaceToSvg, &world);
+    cairo_matrix_multiply(&out, &toModel, &device);
+    return out;
+}
+
+void PartSurfaces::Paint(cairo_t* cr, const Part& part, const cairo_matrix_t& m,
+                         double alpha) const {
+    // At the cache's own scale with a whole-pixel offset the blit needs no filtering.
+    const bool exact = std::abs(m.xx - 1) < 1e-6 && std::abs(m.yy - 1) < 1e-6 &&
+                       std::abs(m.xy) < 1e-6 && std::abs(m.yx) < 1e-6 &&
+                       std::abs(m.x0 - std::round(m.x0)) < 1e-3 &&
+                       std::abs(m.y0 - std::round(m.y0)) < 1e-3;
+    // Turned parts: pixman's general affine path is the slow one; ours is quicker.
+    const bool turned = std::abs(m.xy) > 1e-9 || std::abs(m.yx) > 1e-9;
+    if (turned && AffineBlitOver(cr, part.surface, m, alpha)) return;
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, part.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cairo_matrix_t& world,
+                            const cairo_matrix_t* clipWorld, const cairo_matrix_t& device,
+                            double opacity, double scale) {
+    const Part& part = Ensure(rig, node, scale);
+    const cairo_matrix_t m = PartMatrix(part, world, device);
+    const int clip = rig.nodes[node].clip;
+    if (clip < 0 || !clipWorld) {
+        Paint(cr, part, m, opacity);
+        cairo_identity_matrix(cr);
+        return;
+    }
+    // Clipped: compose in a small group, then mask it with the clip node's alpha.
+    if (_parts[size_t(clip)].ink.Empty()) return;
+    const Part& mask = Ensure(rig, size_t(clip), scale);
+    const cairo_matrix_t maskMatrix = PartMatrix(mask, *clipWorld, device);
+    double maskBox[4];
+    cairo_matrix_t maskToDevice;
+    cairo_matrix_multiply(&maskToDevice, clipWorld, &device);
+    DeviceBounds(maskToDevice, mask.ink.x, mask.ink.y, mask.ink.width, mask.ink.height, maskBox);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(maskBox[0]), std::floor(maskBox[1]),
+                    std::ceil(maskBox[2]) - std::floor(maskBox[0]),
+                    std::ceil(maskBox[3]) - std::floor(maskBox[1]));
+    cairo_clip(cr);
+    if (opacity < 1) cairo_push_group(cr);  // the fade applies to the masked result
+    cairo_push_group(cr);
+    Paint(cr, part, m, 1);
+    cairo_identity_matrix(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_set_matrix(cr, &maskMatrix);
+    cairo_mask_surface(cr, mask.surface, 0, 0);
+    if (opacity < 1) {
+        cairo_identity_matrix(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
+    cairo_restore(cr);
+}
+
+namespace {
+
+// Node frame -> bone frame.
+cairo_matrix_t OnBone(const cairo_matrix_t& world, const cairo_matrix_t* boneInverse) {
+    if (!boneInverse) return world;
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &world, boneInverse);
+    return m;
+}
+
+constexpr size_t kKeySlots = 18;  // shown, opacity, 4 corners, 4 corners of the clip
+
+}  // namespace
+
+std::vector<double> PartSurfaces::RunKey(const Rig& rig, const RigPose& pose, const Run& run,
+                                         double scale) const {
+    cairo_matrix_t boneInverse{1, 0, 0, 1, 0, 0};
+    const bool hasBone = run.bone >= 0;
+    if (hasBone) {
+        boneInverse = pose.Node(size_t(run.bone)).world;
+        if (cairo_matrix_invert(&boneInverse) != CAIRO_STATUS_SUCCESS) return {};
+    }
+    std::vector<double> key(run.nodes.size() * kKeySlots, 0);
+    auto corners = [&](size_t node, const cairo_matrix_t& onBone, double* out) {
+        const Box& b = _parts[node].ink;
+        const double xs[4] = {b.x, b.x + b.width, b.x, b.x + b.width};
+        const double ys[4] = {b.y, b.y, b.y + b.height, b.y + b.height};
+        for (int k = 0; k < 4; ++k) {
+            double x = xs[k], y = ys[k];
+            cairo_matrix_transform_point(&onBone, &x, &y);
+            out[2 * k] = x * scale;
+            out[2 * k + 1] = y * scale;
+        }
+    };
+    for (size_t n = 0; n < run.nodes.size(); ++n) {
+        const size_t i = run.nodes[n];
+        const auto& state = pose.Node(i);
+        double* slot = &key[n * kKeySlots];
+        if (!state.visible || state.opacity <= 0 || _parts[i].ink.Empty()) continue;
+        slot[0] = 1;
+        slot[1] = state.opacity;
+        corners(i, OnBone(state.world, hasBone ? &boneInverse : nullptr), slot + 2);
+        if (const int c = rig.nodes[i].clip; c >= 0) {
+            corners(size_t(c), OnBone(pose.Node(size_t(c)).world, hasBone ? &boneInverse : nullptr),
+                    slot + 10);
+        }
+    }
+    return key;
+}
+
+namespace {
+
+// Whether every part still sits where it was composed, within a quarter pixel.
+bool SameKey(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const size_t slot = i % kKeySlots;
+        const double tolerance = slot == 0 ? 0 : slot == 1 ? 0.5 / 255 : 0.25;
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double scale) {
+    ++_recompositions;
+    run.key = RunKey(rig, pose, run, scale);
+    run.scale = scale;
+    if (run.surface) cairo_surface_destroy(run.surface);
+    run.surface = nullptr;
+    run.empty = true;
+    if (run.key.empty()) return;  // the bone is squashed flat: nothing shows
+    // Bounds on the bone, in scaled pixels: the key holds every shown part's corners.
+    double box[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (size_t n = 0; n < run.nodes.size(); ++n) {
+        const double* slot = &run.key[n * kKeySlots];
+        if (slot[0] == 0) continue;
+        for (int k = 0; k < 4; ++k) {
+            box[0] = std::min(box[0], slot[2 + 2 * k]);
+            box[1] = std::min(box[1], slot[3 + 2 * k]);
+            box[2] = std::max(box[2], slot[2 + 2 * k]);
+            box[3] = std::max(box[3], slot[3 + 2 * k]);
+        }
+    }
+    run.empty = !(box[2] > box[0] && box[3] > box[1]);
+    if (run.empty) return;
+    run.originX = int(std::floor(box[0])) - kMargin;
+    run.originY = int(std::floor(box[1])) - kMargin;
+    const int w = int(std::ceil(box[2])) + kMargin - run.originX;
+    const int h = int(std::ceil(box[3])) + kMargin - run.originY;
+    run.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(run.surface);
+    cairo_matrix_t boneToSurface;
+    cairo_matrix_init_translate(&boneToSurface, -run.originX, -run.originY);
+    cairo_matrix_scale(&boneToSurface, scale, scale);
+    cairo_matrix_t boneInverse{1, 0, 0, 1, 0, 0};
+    const bool hasBone = run.bone >= 0;
+    if (hasBone) {
+        boneInverse = pose.Node(size_t(run.bone)).world;
+        cairo_matrix_invert(&boneInverse);
+    }
+    for (size_t n = 0; n < run.nodes.size(); ++n) {
+        if (run.key[n * kKeySlots] == 0) continue;
+        const size_t i = run.nodes[n];
+        const auto& state = pose.Node(i);
+        const cairo_matrix_t world = OnBone(state.world, hasBone ? &boneInverse : nullptr);
+        const int c = rig.nodes[i].clip;
+        cairo_matrix_t clipWorld{1, 0, 0, 1, 0, 0};
+        if (c >= 0)
+            clipWorld = OnBone(pose.Node(size_t(c)).world, hasBone ? &boneInverse : nullptr);
+        DrawPart(cr, rig, i, world, c >= 0 ? &clipWorld : nullptr, boneToSurface, state.opacity,
+                 scale);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(run.surface);
+}
+
+void PartSurfaces::DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
+                           const cairo_matrix_t& device, double alpha, double scale,
+                           const double clip[4]) {
+    auto outside = [&](const cairo_matrix_t& toDevice, double x, double y, double w, double h) {
+        double box[4];
+        DeviceBounds(toDevice, x, y, w, h, box);
+        return box[2] < clip[0] || box[0] > clip[2] || box[3] < clip[1] || box[1] > clip[3];
+    };
+    if (run.nodes.size() == 1) {
+        const size_t i = run.nodes[0];
+        const auto& state = pose.Node(i);
+        const Box& ink = _parts[i].ink;
+        if (!state.visible || state.opacity <= 0 || ink.Empty()) return;
+        cairo_matrix_t toDevice;
+        cairo_matrix_multiply(&toDevice, &state.world, &device);
+        if (outside(toDevice, ink.x, ink.y, ink.width, ink.height)) return;
+        const int c = rig.nodes[i].clip;
+        DrawPart(cr, rig, i, state.world, c >= 0 ? &pose.Node(size_t(c)).world : nullptr, device,
+                 state.opacity * alpha, scale);
+        return;
+    }
+    if (run.scale == 0 || !SameScale(run.scale, scale) ||
+        !SameKey(run.key, RunKey(rig, pose, run, scale))) {
+        Compose(rig, pose, run, scale);
+    }
+    if (run.empty) return;
+    cairo_matrix_t surfaceToBone;
+    cairo_matrix_init_scale(&surfaceToBone, 1 / scale, 1 / scale);
+    cairo_matrix_translate(&surfaceToBone, run.originX, run.originY);
+    cairo_matrix_t boneToDevice = device;
+    if (run.bone >= 0)
+        cairo_matrix_multiply(&boneToDevice, &pose.Node(size_t(run.bone)).world, &device);
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &surfaceToBone, &boneToDevice);
+    if (outside(m, 0, 0, cairo_image_surface_get_width(run.surface),
+                cairo_image_surface_get_height(run.surface))) {
+        return;
+    }
+    Part asPart;
+    asPart.surface = run.surface;
+    Paint(cr, asPart, m, alpha);
+    asPart.surface = nullptr;
+    cairo_identity_matrix(cr);
+}
+
+void PartSurfaces::Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha) {
+    if (alpha <= 0) return;
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const double scale = ScaleOf(device);
+    if (scale <= 0) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double clip[4];
+    cairo_clip_extents(cr, &clip[0], &clip[1], &clip[2], &clip[3]);
+    for (auto& run : _runs) DrawRun(cr, rig, pose, run, device, alpha, scale, clip);
+    cairo_restore(cr);
+}
+
+}  // namespace engine::puppet

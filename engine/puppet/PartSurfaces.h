@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/puppet/Rig.h"
+#include "engine/puppet/RigPose.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace engine::puppet {
+
+// The rig's SVG and one cached picture per drawn node. Each part is rasterised by librsvg once
+// for an output scale (pixels per model unit) into a surface the size of its ink plus a margin;
+// every frame only composes those surfaces with the pose's transforms. Consecutive parts that
+// turn with the same node (the face with the head) are also kept composed together in that
+// node's frame, so a sway resamples one picture, not every part; that picture is composed again
+// only when a part shifts against it, changes opacity or shows or hides.
+class PartSurfaces {
+  public:
+    // Throws std::runtime_error naming the file: unreadable SVG, or a drawn node whose element
+    // the SVG lacks.
+    PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig);
+    PartSurfaces(const PartSurfaces&) = delete;
+    PartSurfaces& operator=(const PartSurfaces&) = delete;
+    ~PartSurfaces();
+
+    // Draws the visible nodes back to front. The context's matrix maps model units to the
+    // device; `alpha` multiplies every part's opacity. Parts outside the clip are skipped.
+    void Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha);
+    // Rasterises every drawn part for that scale now (else parts render when first drawn).
+    void Prepare(const Rig& rig, double scale);
+
+    // A node's ink box in model units (its own SVG frame, before the pose); empty for bones and
+    // for elements that draw nothing.
+    struct Box {
+        double x = 0, y = 0, width = 0, height = 0;
+        bool Empty() const { return width <= 0 || height <= 0; }
+    };
+    const Box& Ink(size_t node) const { return _parts[node].ink; }
+    // How many part rasterisations happened so far (each costs a librsvg render).
+    uint64_t Renders() const { return _renders; }
+    // How many times a bone's parts were composed together anew.
+    uint64_t Recompositions() const { return _recompositions; }
+
+    // Pixels per model unit for a model -> device matrix.
+    static double ScaleOf(const cairo_matrix_t& m);
+
+  private:
+    struct Part {
+        Box ink;
+        cairo_surface_t* surface = nullptr;
+        double scale = 0;  // the scale the surface was rendered at
+        int originX = 0;   // surface pixel (0, 0) in scaled SVG pixels
+        int originY = 0;
+    };
+
+    // Drawn nodes next to each other in draw order that turn with the same node.
+    struct Run {
+        std::vector<size_t> nodes;
+        int bone = -1;  // the node they turn with; -1: the model root
+        cairo_surface_t* surface = nullptr;
+        double scale = 0;
+        int originX = 0, originY = 0;  // surface pixel (0, 0) in scaled bone-frame pixels
+        std::vector<double> key;       // where each part sat on the bone when composed
+        bool empty = true;
+    };
+
+    Part& Ensure(const Rig& rig, size_t node, double scale);
+    void DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cairo_matrix_t& world,
+                  const cairo_matrix_t* clipWorld, const cairo_matrix_t& device, double opacity,
+                  double scale);
+    void DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
+                 const cairo_matrix_t& device, double alpha, double scale, const double clip[4]);
+    // The bone-frame transforms of a run's parts (and their clips) for this pose.
+    std::vector<double> RunKey(const Rig& rig, const RigPose& pose, const Run& run,
+                               double scale) const;
+    void Compose(const Rig& rig, const RigPose& pose, Run& run, double scale);
+    // Surface space -> device for a node: device . world . scale(1/s) . translate(origin).
+    cairo_matrix_t PartMatrix(const Part& part, const cairo_matrix_t& world,
+                              const cairo_matrix_t& device) const;
+    void Paint(cairo_t* cr, const Part& part, const cairo_matrix_t& m, double alpha) const;
+
+    RsvgHandle* _handle = nullptr;
+    double _svgWidth = 0, _svgHeight = 0;
+    std::vector<Part> _parts;
+    std::vector<Run> _runs;
+    uint64_t _renders = 0;
+    uint64_t _recompositions = 0;
+};
+
+}  // namespace engine::puppet

@@ -1,0 +1,293 @@
+// puppet-preview: renders a rigged character to a PNG, to look at the art and the motions
+// without running the app.
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Texture.h"
+#include "engine/puppet/Character.h"
+#include "engine/render/ImageCodec.h"
+
+namespace {
+
+using engine::puppet::Character;
+
+constexpr const char* kUsage =
+    R"(usage: puppet-preview DIR OUT.png [options]
+
+Renders the character in DIR (rig.json, its SVG, motions/) on a light background.
+
+  --width PX              picture width (a sheet: the width of one cell); default 600, sheet 240
+  --param Name=Value      hold a parameter at a value (repeatable)
+  --motion Trigger        play that motion ...
+  --at SECONDS            ... and show it at that time (default 0.5)
+  --look X,Y              look-at target, -1..1 each (+y up), settled
+  --hit                   outline the hit areas
+  --sheet                 contact sheet: rest, every motion at a few times, blink shut, each
+                          mouth shape, hit areas
+  --help                  this text
+
+rig.json declares under "parameters" every parameter its nodes bind or test, except the
+runtime's own (BodyX BodyY BodyAngle Breath HeadAngle HeadX HeadY EyeBallX EyeBallY EyeClose
+MouthShape HairSway RibbonSway); pose switches want "discrete": true, e.g.
+  "parameters": {"Bow": {"rest": 0}, "Blush": {"rest": 0}, "ArmRPose": {"rest": 0, "discrete": true}}
+An undeclared one is a load error naming the node.
+)";
+
+struct Options {
+    std::filesystem::path dir;
+    std::filesystem::path out;
+    int width = 0;
+    std::vector<std::pair<std::string, float>> params;
+    std::string motion;
+    float at = 0.5f;
+    bool look = false;
+    float lookX = 0, lookY = 0;
+    bool hit = false;
+    bool sheet = false;
+};
+
+[[noreturn]] void Usage(const std::string& error) {
+    std::cerr << "puppet-preview: " << error << "\n\n" << kUsage;
+    std::exit(2);
+}
+
+Options ParseArgs(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (arg == "--width") {
+            o.width = std::stoi(value());
+        } else if (arg == "--param") {
+            const std::string v = value();
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos) Usage("--param wants Name=Value");
+            o.params.emplace_back(v.substr(0, eq), std::stof(v.substr(eq + 1)));
+        } else if (arg == "--motion") {
+            o.motion = value();
+        } else if (arg == "--at") {
+            o.at = std::stof(value());
+        } else if (arg == "--look") {
+            const std::string v = value();
+            if (std::sscanf(v.c_str(), "%f,%f", &o.lookX, &o.lookY) != 2) {
+                Usage("--look wants X,Y");
+            }
+            o.look = true;
+        } else if (arg == "--hit") {
+            o.hit = true;
+        } else if (arg == "--sheet") {
+            o.sheet = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            Usage("unknown option " + arg);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) Usage("wants DIR and OUT.png");
+    o.dir = positional[0];
+    o.out = positional[1];
+    if (o.width <= 0) o.width = o.sheet ? 240 : 600;
+    return o;
+}
+
+// One picture of her: what to set up before it is drawn.
+struct Shot {
+    std::string label;
+    std::function<void(Character&)> setUp;
+    bool hit = false;
+};
+
+constexpr float kFrame = 1.0f / 60;
+
+void Advance(Character& c, float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += kFrame) c.Update(kFrame);
+}
+
+void DrawHitAreas(cairo_t* cr, const Character& c) {
+    const auto& rig = c.GetRig();
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    for (const auto& area : rig.hitAreas) {
+        const auto& state = c.Pose().Node(size_t(area.node));
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_transform(cr, &state.world);
+        cairo_translate(cr, area.cx, area.cy);
+        cairo_scale(cr, area.rx, area.ry);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        if (state.visible) {
+            cairo_set_source_rgba(cr, 0.9, 0.2, 0.3, 0.9);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        } else {
+            const double dash[] = {4, 4};
+            cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.6);
+            cairo_set_dash(cr, dash, 2, 0);
+        }
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        double x = area.cx, y = area.cy;
+        cairo_matrix_transform_point(&state.world, &x, &y);
+        cairo_matrix_transform_point(&device, &x, &y);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 11);
+        cairo_set_source_rgba(cr, 0.6, 0.1, 0.2, state.visible ? 1 : 0.5);
+        cairo_move_to(cr, x - 12, y + 4);
+        cairo_show_text(cr, area.name.c_str());
+        cairo_new_path(cr);
+        cairo_restore(cr);
+    }
+}
+
+// Draws one shot into the context's current cell (origin at the cell's top-left).
+void DrawShot(cairo_t* cr, const Options& o, const Shot& shot, int cellW, int cellH) {
+    auto c = Character::Load(o.dir);
+    shot.setUp(*c);
+    for (const auto& [name, value] : o.params) c->SetOverride(name, value);
+    const auto& rig = c->GetRig();
+    const double scale = std::min(cellW / rig.width, cellH / rig.height);
+    cairo_save(cr);
+    cairo_translate(cr, (cellW - rig.width * scale) / 2, cellH - rig.height * scale);
+    cairo_scale(cr, scale, scale);
+    c->Draw(cr, 1);
+    if (shot.hit) DrawHitAreas(cr, *c);
+    cairo_restore(cr);
+    if (!shot.label.empty()) {
+        cairo_save(cr);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 13);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        cairo_move_to(cr, 6, 16);
+        cairo_show_text(cr, shot.label.c_str());
+        cairo_restore(cr);
+    }
+}
+
+std::vector<Shot> SheetShots(const Options& o) {
+    std::vector<Shot> shots;
+    shots.push_back({"rest", [](Character&) {}});
+    auto probe = Character::Load(o.dir);
+    for (const auto& name : probe->GetAnimator().MotionNames()) {
+        const float duration = probe->GetAnimator().FindMotion(name)->duration;
+        for (float f : {0.2f, 0.4f, 0.6f, 0.8f}) {
+            const float at = duration * f;
+            char label[96];
+            std::snprintf(label, sizeof label, "%s %.2fs", name.c_str(), at);
+            shots.push_back({label, [name, at](Character& c) {
+                                 c.GetAnimator().SetTrigger(name);
+                                 Advance(c, at);
+                             }});
+        }
+    }
+    shots.push_back({"blink shut", [](Character& c) {
+                         c.SetBlink(1);
+                         c.Update(0);
+                     }});
+    const int mouth = probe->GetRig().ParameterIndex("MouthShape");
+    for (int shape = 0; mouth >= 0 && shape <= 3; ++shape) {
+        shots.push_back({"MouthShape " + std::to_string(shape),
+                         [shape](Character& c) { c.SetOverride("MouthShape", float(shape)); }});
+    }
+    shots.push_back({"look right-up", [](Character& c) {
+                         c.SetLookTarget(1, 1);
+                         Advance(c, 1);
+                     }});
+    shots.push_back({"hit areas", [](Character&) {}, true});
+    return shots;
+}
+
+int Run(const Options& o) {
+    const auto probe = Character::Load(o.dir);  // fails early with the loader's message
+    const auto& rig = probe->GetRig();
+    std::vector<Shot> shots;
+    if (o.sheet) {
+        shots = SheetShots(o);
+    } else {
+        Shot shot{"",
+                  [&o](Character& c) {
+                      if (o.look) {
+                          c.SetLookTarget(o.lookX, o.lookY);
+                          Advance(c, 1);
+                      }
+                      if (!o.motion.empty()) {
+                          if (!c.GetAnimator().FindMotion(o.motion)) {
+                              throw std::runtime_error("no motion \"" + o.motion + "\"");
+                          }
+                          c.GetAnimator().SetTrigger(o.motion);
+                          Advance(c, o.at);
+                      }
+                  },
+                  o.hit};
+        shots.push_back(shot);
+    }
+    const int cellW = o.width;
+    const int cellH = int(std::lround(cellW * rig.height / rig.width));
+    const int columns = o.sheet ? 6 : 1;
+    const int rows = int((shots.size() + size_t(columns) - 1) / size_t(columns));
+    engine::Texture picture(cellW * columns, cellH * rows);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(picture.Pixels()), CAIRO_FORMAT_ARGB32, picture.Width(),
+        picture.Height(), picture.Stride());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0xF6 / 255.0, 0xF8 / 255.0, 0xF9 / 255.0);
+    cairo_paint(cr);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const int x = int(i % size_t(columns)) * cellW, y = int(i / size_t(columns)) * cellH;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        if (o.sheet) {
+            cairo_rectangle(cr, 0.5, 0.5, cellW - 1, cellH - 1);
+            cairo_set_source_rgb(cr, 0.85, 0.87, 0.88);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+        cairo_rectangle(cr, 0, 0, cellW, cellH);
+        cairo_clip(cr);
+        DrawShot(cr, o, shots[i], cellW, cellH);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    engine::WritePng(picture, o.out);
+    std::cout << "puppet-preview: wrote " << o.out.string() << " (" << picture.Width() << "x"
+              << picture.Height() << ", " << shots.size() << " picture"
+              << (shots.size() == 1 ? "" : "s") << ")\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseArgs(argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "puppet-preview: " << e.what() << "\n";
+        return 1;
+    }
+}

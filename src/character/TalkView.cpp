@@ -1,0 +1,136 @@
+#include "src/character/TalkView.h"
+
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextStyle.h"
+
+namespace KeltoProject::UiViews::Home {
+
+namespace ui = engine::ui;
+namespace tw = engine::tween;
+
+namespace {
+
+constexpr float kWidth = 720;
+constexpr float kXPadding = 44;
+// Anchored a little below the middle of the screen with the bubble's top edge on its position:
+// on a 1080x2340 canvas it settles with its top near y 415, under the date line and over her
+// head; longer lines grow down onto her hair, never up into the clock.
+// A little left of the middle, clear of the button column on the right.
+constexpr ui::Vec2 kAnchor{0.48f, 0.5f};
+constexpr float kSlide = 50;
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kFadeInSeconds = 0.25f;
+constexpr float kTextFadeSeconds = 0.2f;
+
+}  // namespace
+
+TalkView::TalkView(ui::Node& parent) {
+    _instance = this;
+    Build(parent);
+}
+
+TalkView::~TalkView() {
+    if (_instance == this) _instance = nullptr;
+}
+
+ui::Node& TalkView::Root() const {
+    return *_root.Get();
+}
+
+void TalkView::Build(ui::Node& parent) {
+    auto& root = parent.Add("TalkView").Anchor(kAnchor).Pivot({0.5f, 1}).Size({kWidth, 126});
+    root.Pos(_hiddenPos);
+    root.Image(ui::Color::White()).Radius(32);
+    root.Get<ui::Image>()->SetShadow({});
+    SelfCanvas = &root.Group();
+    _root = root.Ref();
+
+    // The tail sits right of the middle and leans down-left, towards her face below.
+    root.Add("Tail")
+        .Anchor({0.5f, 0})
+        .Pos({130, -6})
+        .Size({38, 56})
+        .Rotate(-40)
+        .Image(ui::Color::White())
+        .Radius(6)
+        .Raycast(false);
+
+    auto& content = root.Add("Content").Stretch({kXPadding, yPadding}, {-kXPadding, -yPadding});
+    content.Text("", ui::TextStyle{}
+                         .Size(40)
+                         .Colour(ui::Color::Hex("#333333"))
+                         .Align(ui::HAlign::Left, ui::VAlign::Middle));
+    Content = content.Get<ui::Text>();
+    root.SetActive(false);
+    SelfCanvas->SetAlpha(0);
+    SelfCanvas->SetBlocksRaycasts(false);
+    SelfCanvas->SetInteractable(false);
+}
+
+void TalkView::Start() {
+    Init();
+    Display(false);
+}
+
+void TalkView::Init() {
+    Root().SetActive(true);
+}
+
+void TalkView::OnApplicationPause(bool paused) {
+    if (paused) return;
+    StopRoutine(_delayCloseFunc);
+    Display(false, _closeDuration);
+}
+
+void TalkView::Display(bool isShow) {
+    Display(isShow, 0);
+}
+
+void TalkView::Display(bool isShow, float duration) {
+    tw::Kill(SelfCanvas);
+    if (!isShow) tw::Kill(&Root());
+    if (duration <= 0) {
+        SelfCanvas->SetAlpha(isShow ? 1.0f : 0.0f);
+    } else {
+        tw::Fade(*SelfCanvas, isShow ? 1.0f : 0.0f, duration);
+    }
+    SelfCanvas->SetBlocksRaycasts(isShow);
+    SelfCanvas->SetInteractable(isShow);
+    _isShow = isShow;
+}
+
+void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease showEase) {
+    StopRoutine(_delayCloseFunc);
+    auto& root = Root();
+    Content->SetText(content);
+    const float textWidth = kWidth - 2 * kXPadding;
+    root.SetSizeDelta({kWidth, Content->PreferredHeightAt(textWidth) + 2 * yPadding});
+
+    if (_isShow) {
+        tw::Fade(*Content, 1, kTextFadeSeconds);
+    } else {
+        tw::Kill(SelfCanvas);
+        tw::Kill(&root);
+        root.SetAnchoredPosition(_hiddenPos);
+        auto slide = tw::Move(root, _hiddenPos + ui::Vec2{0, kSlide}, kSlideSeconds);
+        slide->SetEase(showEase);
+        SelfCanvas->SetAlpha(0);
+        tw::Fade(*SelfCanvas, 1, kFadeInSeconds);
+        SelfCanvas->SetBlocksRaycasts(true);
+        SelfCanvas->SetInteractable(true);
+        _isShow = true;
+    }
+    _delayCloseFunc = StartRoutine(DelayClose(duration));
+}
+
+engine::Routine TalkView::DelayClose(float afterSec) {
+    co_await engine::Wait(afterSec);
+    Display(false, _closeDuration);
+}
+
+}  // namespace KeltoProject::UiViews::Home

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Geometry.h"
+#include "engine/ui/NodeRef.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace engine::ui
+
+namespace KeltoProject::UiViews::Home {
+
+// Her speech bubble on the home page: sizes itself to the line, slides in under the clock and
+// closes itself when the line's time is up. A new line while it shows only swaps the text.
+class TalkView : public engine::Component {
+  public:
+    // Builds the bubble ("TalkView", with "TalkView/Content") under `parent`, hidden.
+    explicit TalkView(engine::ui::Node& parent);
+    ~TalkView() override;
+    static TalkView* GetInstance() { return _instance; }
+
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Activates the bubble's node (the home page calls it when it sets itself up).
+    void Init();
+    // At once; the bubble catches input only while shown.
+    void Display(bool isShow);
+    void Display(bool isShow, float duration);
+    // Shows `content` for `duration` seconds; `showEase` curves the slide-in.
+    void ShowTalk(const std::string& content, float duration,
+                  engine::tween::Ease showEase = engine::tween::Ease::OutSine);
+    // Waits `afterSec`, then fades the bubble out.
+    engine::Routine DelayClose(float afterSec);
+
+    bool IsShow() const { return _isShow; }
+    engine::ui::Node& Root() const;
+
+    engine::ui::Text* Content = nullptr;
+    engine::ui::CanvasGroup* SelfCanvas = nullptr;
+    float yPadding = 35;
+
+  private:
+    void Build(engine::ui::Node& parent);
+
+    static inline TalkView* _instance = nullptr;
+    engine::ui::NodeRef _root;
+    bool _isShow = false;
+    engine::ui::Vec2 _hiddenPos{0, 750};
+    engine::RoutineHandle _delayCloseFunc;
+    static constexpr float _closeDuration = 0.2f;
+};
+
+}  // namespace KeltoProject::UiViews::Home

@@ -1,0 +1,14 @@
+#include "src/character/TouchItem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace KeltoProject::Controllers {
+
+void from_json(const nlohmann::ordered_json& j, TouchItem& item) {
+    item.id = j.at("id").get<int32_t>();
+    item.name = j.value("name", std::string());
+    item.part = j.at("part").get<std::string>();
+    item.remark = j.value("remark", std::string());
+}
+
+}  // namespace KeltoProject::Controllers

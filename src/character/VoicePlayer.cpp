@@ -1,0 +1,84 @@
+#include "src/character/VoicePlayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
+#include "engine/base/Resources.h"
+
+namespace KeltoProject::Controllers {
+
+namespace {
+
+constexpr const char* kGroup = "Voice";
+constexpr const char* kVolumeParam = "tarVoice";
+
+void Flush() {
+    try {
+        engine::Preferences::Save();
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("preferences not saved: ") + e.what());
+    }
+}
+
+}  // namespace
+
+VoicePlayer::VoicePlayer() {
+    _instance = this;
+    AM.AddGroup(kGroup);
+    AM.ExposeVolume(kVolumeParam, kGroup);
+}
+
+VoicePlayer::~VoicePlayer() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void VoicePlayer::Start() {
+    MuteVoice(!GetVoiceStatusFromStorage());
+}
+
+void VoicePlayer::Play(const std::string& sentenceId) {
+    auto cached = _cache.find(sentenceId);
+    if (cached == _cache.end()) {
+        const auto file = engine::Resources::Find("voice/" + sentenceId);
+        if (!file) return;  // a line without a recording is only a subtitle
+        std::shared_ptr<const engine::audio::AudioClip> clip;
+        try {
+            clip = engine::audio::AudioClip::LoadWav(*file);
+        } catch (const std::exception&) {
+            return;  // an unreadable clip is as silent as a missing one
+        }
+        cached = _cache.emplace(sentenceId, std::move(clip)).first;
+    }
+    Play(cached->second);
+}
+
+void VoicePlayer::Play(std::shared_ptr<const engine::audio::AudioClip> clip) {
+    if (!clip) return;
+    audioSource.SetClip(std::move(clip));
+    audioSource.Play();
+}
+
+void VoicePlayer::Stop() {
+    audioSource.Stop();
+    audioSource.SetClip(nullptr);
+}
+
+void VoicePlayer::MuteVoice(bool isMute) {
+    AM.SetFloat(kVolumeParam, isMute ? engine::audio::AudioMixer::SilentDb : 0.0f);
+}
+
+void VoicePlayer::SaveVoiceStatusToStorage(bool active) {
+    engine::Preferences::SetString(_saveKey, active ? "1" : "0");
+    Flush();  // the desktop has no save-on-quit: the switch must survive a closed window
+}
+
+bool VoicePlayer::GetVoiceStatusFromStorage() {
+    const std::string stored = engine::Preferences::GetString(_saveKey);
+    if (stored.empty()) {
+        engine::Preferences::SetString(_saveKey, "0");
+        Flush();
+        return false;
+    }
+    return stored == "1";
+}
+
+}  // namespace KeltoProject::Controllers

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Component.h"
+
+namespace KeltoProject::Controllers {
+
+// Plays her voice lines ("voice/<sentence id>" clips) through the "Voice" mixer group and keeps
+// the user's voice switch. Clips stay cached for the whole run; a line without a clip is silent.
+class VoicePlayer : public engine::Component {
+  public:
+    VoicePlayer();
+    ~VoicePlayer() override;
+
+    static VoicePlayer* GetInstance() { return _instance; }
+
+    // Applies the stored switch.
+    void Start() override;
+
+    void Play(const std::string& sentenceId);
+    // nullptr is ignored.
+    void Play(std::shared_ptr<const engine::audio::AudioClip> clip);
+    // Stops and clears the clip.
+    void Stop();
+    // Muted lines keep playing, silently.
+    void MuteVoice(bool isMute);
+    void SaveVoiceStatusToStorage(bool active);
+    // True only for "1"; a missing or empty value is stored (and flushed) as "0" first.
+    bool GetVoiceStatusFromStorage();
+
+    // Loudness of the line at this moment, 0..1, for the lip sync; 0 when nothing plays.
+    float CurrentLoudness() const { return audioSource.CurrentLoudness(); }
+
+    engine::audio::AudioSource audioSource{"Voice"};
+    engine::audio::AudioMixer& AM = engine::audio::AudioMixer::Shared();
+
+  private:
+    static inline VoicePlayer* _instance = nullptr;
+    static constexpr const char* _saveKey = "QinglanVoice";
+    std::map<std::string, std::shared_ptr<const engine::audio::AudioClip>> _cache;
+};
+
+}  // namespace KeltoProject::Controllers

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine {
+class Texture;
+namespace ui {
+class AspectRatioFitter;
+class Gradient;
+class Node;
+}  // namespace ui
+}  // namespace engine
+
+// The picture behind the companion: one of the backgrounds, scaled to cover the screen,
+// cross-faded when it changes, a tint fading down from the top over it, remembered across starts.
+class BackGroundFilter : public engine::Component {
+  public:
+    using Picture = std::shared_ptr<const engine::Texture>;
+
+    // Builds the full-screen node "BackGroundFilter" under `parent` (make it first: it lies
+    // behind everything). `backgrounds` are SVG files; none: the four built-in ones.
+    explicit BackGroundFilter(engine::ui::Node& parent,
+                              std::vector<std::filesystem::path> backgrounds = {});
+    ~BackGroundFilter() override;
+    static BackGroundFilter* GetInstance() { return _instance; }
+
+    void Start() override;
+    // The debug keys.
+    void Update() override;
+
+    void init();
+    void ChangeBG();
+    static int32_t GetBGData();
+    static void SaveBGData(int32_t Tar);
+    void SetBG(const Picture& spt, bool is_effect);
+    void SetDefaultBG(const Picture& spt, int32_t SavedTar);
+    void SetBG2(const Picture& spt);
+    void SetDefaultBG2(const Picture& spt, int32_t SavedTar);
+    void UpdateBgRec();
+
+    // Background i drawn at the size it covers the screen with; made on first use.
+    Picture PictureAt(size_t index);
+    static std::vector<std::filesystem::path> BuiltInBackgrounds();
+
+    engine::ui::Node* root = nullptr;
+    engine::ui::Node* FrontIMG = nullptr;
+    engine::ui::Node* BackIMG = nullptr;
+    engine::ui::Gradient* mask = nullptr;
+    std::vector<std::filesystem::path> BGs;
+    // The tint by background; its alpha is how strong the tint is at the top.
+    std::vector<engine::ui::Color> MaskColor{
+        engine::ui::Color::Rgba(255, 196, 170, 0.40f),  // dawn: peach
+        engine::ui::Color::Rgba(150, 214, 236, 0.35f),  // day: sky
+        engine::ui::Color::Rgba(196, 150, 214, 0.40f),  // dusk: violet
+        engine::ui::Color::Rgba(40, 60, 120, 0.45f),    // night: deep blue
+    };
+    // What the clock over each background is written in: dark on the light skies, white on the
+    // dark ones, so it stays legible.
+    std::vector<engine::ui::Color> TextColor{
+        engine::ui::Color::Hex("#333333"),
+        engine::ui::Color::Hex("#333333"),
+        engine::ui::Color::White(),
+        engine::ui::Color::White(),
+    };
+    // Told the text colour of the background being shown, with the seconds to turn to it.
+    std::function<void(engine::ui::Color, float)> OnTextColor;
+    int32_t Tar = 0;
+    engine::ui::AspectRatioFitter* frontARF = nullptr;
+    engine::ui::AspectRatioFitter* backARF = nullptr;
+    engine::ui::Node* frontRec = nullptr;
+    engine::ui::Node* backRec = nullptr;
+
+    static constexpr float FadeDuration = 0.75f;
+
+  private:
+    void Build(engine::ui::Node& parent);
+    // Lays a layer out covering the screen; `settle` also puts a narrower picture on the vertical
+    // centre line (the cover fit's last step).
+    void Cover(engine::ui::Node& layer, engine::ui::AspectRatioFitter& fitter, float textureRate,
+               bool settle);
+    void Settle(engine::ui::Node& layer, engine::ui::AspectRatioFitter& fitter, float textureRate);
+    void SetGradient(int32_t index, float offset);
+    void TellTextColor(int32_t index, float duration);
+    engine::ui::Vec2 ScreenSize() const;
+    // A layer's size for a picture by pixel sizes, in canvas units.
+    engine::ui::Vec2 PixelCoverSize(const engine::Texture& picture) const;
+    void DebugKeys();
+
+    static inline BackGroundFilter* _instance = nullptr;
+    std::vector<Picture> _pictures;
+};

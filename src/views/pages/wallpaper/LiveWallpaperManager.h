@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/ui/Color.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Node;
+}  // namespace engine::ui
+
+namespace KeltoProject {
+class MenuBar;
+}
+class BackGroundFilter;
+
+// The app's side of the live wallpaper the host offers: the home page's wallpaper button, the
+// host's messages (wallpaper on or off, hide or show the home controls, mute the voice, text typed
+// in the host's input pop-up) and a small debug message panel. Receives the host messages under
+// its own name.
+class LiveWallpaperManager : public engine::Component {
+  public:
+    // How the wallpaper button looks: its disc and its icon.
+    struct ButtonLook {
+        engine::ui::Color disc;
+        engine::ui::Color icon;
+    };
+    static constexpr const char* ReceiverName = "LiveWallpaperManager";
+
+    // Builds the debug panel ("LiveWallpaperManager") under `parent`, which should be on top.
+    explicit LiveWallpaperManager(engine::ui::Node& parent);
+    ~LiveWallpaperManager() override;
+    static LiveWallpaperManager* GetInstance() { return _instance; }
+
+    // Fields left unset are found from the home page, the menu bar and the background.
+    void Start() override;
+
+    void OnHostMessage(const std::string& method, const std::string& text);
+    void OnLWPopened();
+    void OnLWPclosed();
+    void hideLWP();
+    void hideHomeUI();
+    void showHomeUI();
+    void setQinglanAudio(const std::string& text);
+    void showMessage(const std::string& text);
+
+    static void hideSplash();
+    static void set_to_quit(bool toquit);
+    static void SsettingLWP();
+    static void closeLWP1();
+    void InitdebugMsg();
+
+    engine::ui::CanvasGroup* homeCanvas = nullptr;
+    engine::ui::CanvasGroup* talkCanvas = nullptr;
+    engine::ui::CanvasGroup* GlobalCanvas = nullptr;
+    engine::ui::Node* LWP_bu = nullptr;
+    ButtonLook LWP_on{engine::ui::Color::Hex("#3FB8AF"), engine::ui::Color::White()};
+    ButtonLook LWP_off{engine::ui::Color::White().WithAlpha(0.92f),
+                       engine::ui::Color::Hex("#333333")};
+    KeltoProject::MenuBar* menu1 = nullptr;
+    BackGroundFilter* BGFilter = nullptr;
+    bool is_log_msg = false;
+    engine::ui::Node* root = nullptr;
+    engine::ui::Node* message = nullptr;
+    engine::ui::Node* clearBu = nullptr;
+    engine::ui::Node* showSizeBu = nullptr;
+
+    // Where typed text goes: the editor's title and the feedback form. Until those pages take
+    // text, nothing is done with it.
+    std::function<void(const std::string&)> SetEditTitle;
+    std::function<void(const std::string&)> PutFeedBackWords;
+
+  private:
+    void Build(engine::ui::Node& parent);
+    void SetButton(const ButtonLook& look, std::function<void()> action);
+    void SetMessage(const std::string& text);
+    std::string MessageText() const;
+
+    static inline LiveWallpaperManager* _instance = nullptr;
+};

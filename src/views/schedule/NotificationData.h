@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace KeltoProject::UiViews::Schedule {
+
+// The rows of the notification panel, one record per kind.
+struct TitleItem {
+    std::string Title;
+    std::function<void()> OnClickAdd;  // empty: no add button
+};
+struct TodayContentItem {
+    std::string Time;  // "HH:mm"
+    std::string Content;
+    bool isFinish = false;
+    bool IsLast = false;
+};
+struct OtherContentItem {
+    std::string Content;
+    std::string DeadLine;  // "yyyy年MM月dd日"
+    std::string Progress;
+    bool IsLast = false;
+};
+struct EmptyContentItem {};
+struct MarginItem {
+    float Height = 0;
+    bool IsShowBorader = false;
+};
+struct AllEmptyItem {};
+
+using Data = std::variant<TitleItem, TodayContentItem, OtherContentItem, EmptyContentItem,
+                          MarginItem, AllEmptyItem>;
+
+}  // namespace KeltoProject::UiViews::Schedule

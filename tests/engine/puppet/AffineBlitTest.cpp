@@ -1,0 +1,117 @@
+#include "engine/puppet/AffineBlit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace engine::puppet {
+namespace {
+
+// A source with soft and hard edges, partly transparent.
+cairo_surface_t* Source() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 90);
+    cairo_t* cr = cairo_create(s);
+    cairo_arc(cr, 60, 45, 40, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.9, 0.6, 0.4, 0.8);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, 30, 20);
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+struct Target {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 240);
+    cairo_t* cr = cairo_create(surface);
+    Target() {
+        cairo_set_source_rgb(cr, 0.95, 0.97, 0.98);
+        cairo_paint(cr);
+    }
+    ~Target() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    const uint32_t* Pixels() {
+        cairo_surface_flush(surface);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    }
+};
+
+int MaxChannelDifference(Target& a, Target& b) {
+    int most = 0;
+    for (int i = 0; i < 300 * 240; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            most = std::max(most, std::abs(int(a.Pixels()[i] >> shift & 0xff) -
+                                           int(b.Pixels()[i] >> shift & 0xff)));
+        }
+    }
+    return most;
+}
+
+TEST(AffineBlit, MatchesCairosBilinearPaint) {
+    cairo_surface_t* source = Source();
+    struct Case {
+        const char* what;
+        double angle, scale, x, y, alpha;
+        bool clip, group;
+    };
+    const Case cases[] = {
+        {"small turn", 0.026, 1, 80.37, 60.21, 1, false, false},
+        {"turn and scale", -0.3, 1.3, 120.5, 20.25, 1, false, false},
+        {"faded", 0.2, 0.8, 60, 70, 0.5, false, false},
+        {"clipped", 0.1, 1, 70.4, 40.8, 1, true, false},
+        {"inside a group", 0.15, 1.1, 90.6, 30.3, 0.7, true, true},
+        {"partly off the target", 0.4, 1, -40.2, 190.7, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        Target ours, theirs;
+        for (Target* t : {&ours, &theirs}) {
+            if (c.clip) {
+                cairo_rectangle(t->cr, 100, 50, 90, 110);
+                cairo_clip(t->cr);
+            }
+            if (c.group) cairo_push_group(t->cr);
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, c.x, c.y);
+            cairo_matrix_rotate(&m, c.angle);
+            cairo_matrix_scale(&m, c.scale, c.scale);
+            if (t == &ours) {
+                ASSERT_TRUE(AffineBlitOver(t->cr, source, m, c.alpha)) << c.what;
+            } else {
+                cairo_set_matrix(t->cr, &m);
+                cairo_set_source_surface(t->cr, source, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(t->cr), CAIRO_FILTER_BILINEAR);
+                cairo_paint_with_alpha(t->cr, c.alpha);
+                cairo_identity_matrix(t->cr);
+            }
+            if (c.group) {
+                cairo_pop_group_to_source(t->cr);
+                cairo_paint(t->cr);
+            }
+        }
+        // Rounding differs by a few levels at most; a misplaced or unclipped picture would not.
+        EXPECT_LE(MaxChannelDifference(ours, theirs), 5) << c.what;
+    }
+    cairo_surface_destroy(source);
+}
+
+TEST(AffineBlit, LeavesWhatItCannotDoToCairo) {
+    cairo_surface_t* source = Source();
+    Target t;
+    cairo_matrix_t m;
+    cairo_matrix_init_rotate(&m, 0.1);
+    // A clip that is not one whole-pixel rectangle.
+    cairo_arc(t.cr, 150, 120, 50, 0, 2 * M_PI);
+    cairo_clip(t.cr);
+    EXPECT_FALSE(AffineBlitOver(t.cr, source, m, 1));
+    cairo_reset_clip(t.cr);
+    cairo_set_operator(t.cr, CAIRO_OPERATOR_SOURCE);
+    EXPECT_FALSE(AffineBlitOver(t.cr, source, m, 1));
+    cairo_surface_destroy(source);
+}
+
+}  // namespace
+}  // namespace engine::puppet

@@ -1,0 +1,63 @@
+// The real model in resources/character: it loads (every drawn part exists in the SVG), and the
+// motions the app triggers exist, move only parameters the rig knows, last 1-3 s and end at rest.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Resources.h"
+#include "engine/puppet/Character.h"
+
+namespace engine::puppet {
+namespace {
+
+std::filesystem::path ModelDir() {
+    return Resources::Root() / "character";
+}
+
+TEST(ModelResources, TheModelLoadsAndItsMotionsEndAtRest) {
+    if (!std::filesystem::exists(ModelDir() / "rig.json")) {
+        GTEST_SKIP() << "no model in " << ModelDir();
+    }
+    std::unique_ptr<Character> model;
+    ASSERT_NO_THROW(model = Character::Load(ModelDir()));
+    const Rig& rig = model->GetRig();
+    const auto& animator = model->GetAnimator();
+    for (const char* trigger :
+         {"Wave", "Nod", "Hop", "Shy", "Surprised", "Think", "Bow", "Laugh", "Tilt"}) {
+        const Motion* motion = animator.FindMotion(trigger);
+        ASSERT_NE(motion, nullptr) << trigger;
+        EXPECT_TRUE(motion->unknownParameters.empty())
+            << trigger << " moves " << motion->unknownParameters.front()
+            << ", which the rig does not declare";
+        EXPECT_GE(motion->duration, 1.0f) << trigger;
+        EXPECT_LE(motion->duration, 3.0f) << trigger;
+        for (const auto& curve : motion->curves) {
+            const auto& p = rig.parameters[size_t(curve.parameter)];
+            EXPECT_FLOAT_EQ(curve.ValueAt(motion->duration), p.rest) << trigger << " " << p.name;
+            EXPECT_LE(curve.keys.back().time, motion->duration) << trigger << " " << p.name;
+        }
+    }
+    // Every hit area the app's touch table may name has a place on her, and a tap at the
+    // centre of its box (what a script's tap @Character/NAME does) hits it, in each arm pose.
+    const auto names = model->HitAreaNames();
+    for (const char* area : {"Head", "Face", "Hair", "Ribbon", "Body", "HandL", "HandR"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), area), names.end()) << area;
+    }
+    for (float pose : {0.0f, 1.0f}) {
+        model->SetOverride("ArmLPose", pose);
+        model->SetOverride("ArmRPose", pose);
+        for (const auto& name : names) {
+            double box[4];
+            ASSERT_TRUE(model->HitAreaBounds(name, box)) << name;
+            const auto hits = model->HitTest((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, 16);
+            EXPECT_NE(std::find(hits.begin(), hits.end(), name), hits.end()) << name << " " << pose;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::puppet

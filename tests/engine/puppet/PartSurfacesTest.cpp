@@ -1,0 +1,124 @@
+#include "engine/puppet/PartSurfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/puppet/Character.h"
+
+namespace engine::puppet {
+namespace {
+
+// An image surface the doll is drawn into at `scale` pixels a model unit.
+struct Canvas {
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    explicit Canvas(double scale)
+        : surface(
+              cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(200 * scale), int(400 * scale))),
+          cr(cairo_create(surface)) {
+        cairo_scale(cr, scale, scale);
+    }
+    ~Canvas() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    uint32_t At(int x, int y) {
+        cairo_surface_flush(surface);
+        const auto* row = cairo_image_surface_get_data(surface) +
+                          size_t(y) * size_t(cairo_image_surface_get_stride(surface));
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+};
+
+int Red(uint32_t pixel) {
+    return int(pixel >> 16 & 0xff);
+}
+
+TEST(PartSurfaces, PartsRasteriseOncePerScale) {
+    auto doll = Character::Load(KELTO_PUPPET_FIXTURE);
+    doll->Update(0);
+    auto& parts = doll->Surfaces();
+    EXPECT_EQ(parts.Renders(), 0u);  // nothing before the first draw
+    {
+        Canvas c(1);
+        doll->Draw(c.cr);
+    }
+    // Body, Arm, Head, EyeWhite, Iris, Lid, MouthSmile: the hidden poses and the transparent
+    // blush wait until they show.
+    EXPECT_EQ(parts.Renders(), 7u);
+    for (int frame = 0; frame < 5; ++frame) {
+        doll->SetOverride("HeadAngle", float(frame));  // moving parts only recompose
+        Canvas c(1);
+        doll->Draw(c.cr);
+    }
+    EXPECT_EQ(parts.Renders(), 7u);
+    doll->SetOverride("ArmPose", 1);  // a pose swap renders the newly shown part once
+    {
+        Canvas c(1);
+        doll->Draw(c.cr);
+    }
+    EXPECT_EQ(parts.Renders(), 8u);
+    {
+        Canvas c(2);  // a new output scale renders what it draws again
+        doll->Draw(c.cr);
+    }
+    EXPECT_EQ(parts.Renders(), 15u);
+    parts.Prepare(doll->GetRig(), 2);  // the rest, for that scale
+    EXPECT_EQ(parts.Renders(), 18u);
+}
+
+TEST(PartSurfaces, PartsTurningTogetherAreComposedOnceUntilOneShiftsOnTheBone) {
+    auto doll = Character::Load(KELTO_PUPPET_FIXTURE);
+    auto& parts = doll->Surfaces();
+    auto draw = [&] {
+        Canvas c(2);
+        doll->Draw(c.cr);
+    };
+    draw();
+    const uint64_t first = parts.Recompositions();  // the body and the head, once each
+    EXPECT_EQ(first, 2u);
+    for (float angle : {2.0f, 4.0f, -3.0f}) {  // the head turns: its picture turns whole
+        doll->SetOverride("HeadAngle", angle);
+        draw();
+    }
+    doll->SetOverride("BodyX", 12);  // so does everything with the body
+    draw();
+    EXPECT_EQ(parts.Recompositions(), first);
+    doll->SetOverride("EyeClose", 0.001f);  // the lid slips 0.08 px: not worth composing
+    draw();
+    EXPECT_EQ(parts.Recompositions(), first);
+    doll->SetOverride("EyeClose", 0.5f);  // the lid drops on the head: the head again
+    draw();
+    EXPECT_EQ(parts.Recompositions(), first + 1);
+}
+
+TEST(PartSurfaces, AClippedPartShowsOnlyInsideItsClip) {
+    auto doll = Character::Load(KELTO_PUPPET_FIXTURE);
+    doll->SetOverride("EyeBallX", 1);  // the iris slides 12 units right, past the eye white
+    Canvas c(2);
+    doll->Draw(c.cr);
+    // Model (115, 104): iris inside the white. Model (125, 104): the iris is there too, but
+    // outside the white: the face shows.
+    EXPECT_LT(Red(c.At(230, 208)), 0x40);
+    EXPECT_GT(Red(c.At(250, 208)), 0xe0);
+    // Without the clip node moving the iris back in, it is whole again.
+    doll->SetOverride("EyeBallX", 0);
+    Canvas d(2);
+    doll->Draw(d.cr);
+    EXPECT_LT(Red(d.At(200, 208)), 0x40);
+}
+
+TEST(PartSurfaces, OpacityAndTheCallersAlphaFadeParts) {
+    auto doll = Character::Load(KELTO_PUPPET_FIXTURE);
+    Canvas full(1), half(1);
+    doll->Draw(full.cr, 1);
+    doll->Draw(half.cr, 0.5);
+    const uint32_t body = full.At(100, 300), faded = half.At(100, 300);
+    EXPECT_EQ(body >> 24, 0xffu);
+    EXPECT_NEAR(double(faded >> 24), 128, 2);
+}
+
+}  // namespace
+}  // namespace engine::puppet

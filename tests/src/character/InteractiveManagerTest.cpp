@@ -1,0 +1,336 @@
+#include "src/character/InteractiveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/puppet/Animator.h"
+#include "tests/src/character/BrainScene.h"
+
+namespace KeltoProject::Controllers {
+namespace {
+
+using Testing::BrainScene;
+
+InteractiveItemPtr Row(const InteractiveManager& manager, int32_t id) {
+    for (const auto& row : manager.InteractiveList()) {
+        if (row->id == id) return row;
+    }
+    return nullptr;
+}
+
+class InteractiveManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { brain.StartOnHome(); }
+    InteractiveManager& manager() { return *brain.manager; }
+    void Touch(std::vector<std::string> names) { brain.character->OnTouch(names); }
+
+    BrainScene brain;
+};
+
+TEST(InteractiveManagerStart, StartsRegisteredButSwitchedOff) {
+    BrainScene fresh;
+    fresh.scene->Start();
+    EXPECT_FALSE(fresh.manager->IsEnabled());
+    EXPECT_TRUE(fresh.manager->Entered());
+    EXPECT_TRUE(fresh.character->animator->GetBool("forceBack"));
+    EXPECT_TRUE(fresh.router.OnFirstOpenInter);
+    EXPECT_TRUE(fresh.router.OnNonFirstOpenInter);
+    EXPECT_TRUE(fresh.character->OnTouch);
+    EXPECT_TRUE(fresh.character->OnTouchInvaild);
+    // Off, even a reminder is not spoken.
+    fresh.manager->HandleInter(Row(*fresh.manager, 6), true);
+    EXPECT_FALSE(fresh.manager->MustInter());
+    EXPECT_EQ(fresh.Bubble(), "");
+}
+
+TEST_F(InteractiveManagerTest, ARunPlaysMotionVoiceAndSubtitleAndHoldsTheLock) {
+    brain.WriteClip("201", 1.0);
+    Touch({"Head"});
+    EXPECT_EQ(brain.Bubble(), "摸头");
+    EXPECT_EQ(brain.Motion(), "Nod");
+    EXPECT_TRUE(brain.voice->audioSource.IsPlaying());
+    EXPECT_TRUE(manager().IsLocked());
+    // The row is reset for its next run; the duration stays.
+    const auto row = Row(manager(), 2);
+    EXPECT_EQ(row->sentenceIdx, -1);
+    EXPECT_FALSE(row->resultSentence);
+    EXPECT_EQ(row->duration, 2.5f);
+
+    brain.Run(2.4);
+    EXPECT_TRUE(manager().IsLocked());
+    brain.Run(0.2);
+    EXPECT_FALSE(manager().IsLocked());
+}
+
+TEST_F(InteractiveManagerTest, TouchesWhileALineRunsAreDroppedNotQueued) {
+    Touch({"Head"});
+    Touch({"Face"});
+    brain.character->OnTouchInvaild();
+    EXPECT_EQ(brain.Bubble(), "摸头");
+    EXPECT_FALSE(manager().MustInter());
+    brain.Run(3.5);  // the lock is over and the bubble has closed
+    EXPECT_FALSE(manager().IsLocked());
+    EXPECT_EQ(brain.Bubble(), "");
+}
+
+TEST_F(InteractiveManagerTest, TheFirstTouchRowOfAnyHitAreaWins) {
+    struct Case {
+        std::vector<std::string> hits;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"Head"}, "摸头"},
+        {{"Face"}, "摸脸"},          // only the second row has the face
+        {{"Face", "Head"}, "摸头"},  // both rows match; the earlier one runs
+        {{"Hand"}, ""},              // an area no row has
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        Touch(c.hits);
+        EXPECT_EQ(brain.Bubble(), c.line) << (c.hits.empty() ? "-" : c.hits[0]);
+        brain.Run(3.0);
+    }
+}
+
+TEST_F(InteractiveManagerTest, AMustRowWaitsForTheLockAndALaterOneReplacesIt) {
+    Touch({"Head"});  // 2.5 s
+    const auto remind = Row(manager(), 6);
+    const auto added = Row(manager(), 7);
+    EXPECT_FALSE(manager().HandleInter(remind, true));
+    EXPECT_EQ(manager().MustInter(), remind);
+    EXPECT_FALSE(manager().HandleInter(added, true));
+    EXPECT_EQ(manager().MustInter(), added);
+    brain.Run(2.4);
+    EXPECT_EQ(brain.Bubble(), "摸头");
+    brain.Run(0.2);
+    EXPECT_EQ(brain.Bubble(), "记下啦");
+    EXPECT_FALSE(manager().MustInter());
+    EXPECT_TRUE(manager().IsLocked());
+}
+
+TEST_F(InteractiveManagerTest, SwitchingOffStopsVoiceAndBubbleAtOnceAndNothingResumes) {
+    brain.WriteClip("201", 2.0);
+    Touch({"Head"});
+    brain.Run(0.5);
+    ASSERT_TRUE(brain.voice->audioSource.IsPlaying());
+    const auto remind = Row(manager(), 6);
+    manager().HandleInter(remind, true);
+
+    manager().EnableInter(false);
+    EXPECT_FALSE(brain.voice->audioSource.IsPlaying());
+    EXPECT_FALSE(brain.talk->IsShow());
+    EXPECT_EQ(brain.talk->SelfCanvas->Alpha(), 0.0f);
+    EXPECT_TRUE(brain.character->animator->GetBool("forceBack"));
+    EXPECT_TRUE(manager().IsLocked());  // kept until switched on again
+
+    brain.Run(1.0);
+    manager().EnableInter(true);
+    EXPECT_FALSE(manager().IsLocked());
+    EXPECT_FALSE(brain.character->animator->GetBool("forceBack"));
+    brain.Run(3.0);
+    EXPECT_EQ(brain.Bubble(), "");
+    EXPECT_FALSE(brain.voice->audioSource.IsPlaying());
+    // The pending row stays pending until a lock ends.
+    EXPECT_EQ(manager().MustInter(), remind);
+    Touch({"Head"});
+    brain.Run(2.6);
+    EXPECT_NE(brain.Bubble().find("的时间到啦"), std::string::npos);
+}
+
+TEST_F(InteractiveManagerTest, AddScheduleLine) {
+    manager().TriggerAddSchedule();
+    EXPECT_EQ(brain.Bubble(), "记下啦");
+}
+
+TEST_F(InteractiveManagerTest, FirstRunLineIsShownPieceByPiece) {
+    ASSERT_TRUE(brain.router.OnFirstOpenInter);
+    brain.router.OnFirstOpenInter();
+    EXPECT_EQ(brain.Bubble(), "第一段");
+    brain.Run(1.4);
+    EXPECT_EQ(brain.Bubble(), "第一段");
+    brain.Run(0.2);
+    EXPECT_EQ(brain.Bubble(), "第二段");
+    EXPECT_TRUE(Row(manager(), 8)->resultSentence);  // still running
+    brain.Run(1.8);
+    EXPECT_EQ(brain.Bubble(), "第二段");
+    brain.Run(0.2);
+    EXPECT_EQ(brain.Bubble(), "");
+    const auto row = Row(manager(), 8);
+    EXPECT_FALSE(row->resultSentence);
+    EXPECT_EQ(row->sentenceIdx, -1);
+}
+
+TEST_F(InteractiveManagerTest, SilenceEveryThirtySecondsAndEveryFourthTickDraws) {
+    std::vector<int> draws;
+    manager().RandomIndex = [&draws](int count) {
+        draws.push_back(count);
+        return 0;  // the silence row again
+    };
+    brain.Run(29.9);
+    EXPECT_EQ(brain.Bubble(), "");
+    brain.Run(0.2);
+    EXPECT_EQ(brain.Bubble(), "安静");
+    EXPECT_TRUE(draws.empty());
+    brain.Run(90);
+    EXPECT_EQ(draws, std::vector<int>{3});
+    EXPECT_EQ(brain.Bubble(), "安静");
+
+    // A tick that cannot speak is lost, but counts: off from 125 s to 235 s swallows ticks 5-7,
+    // so the next draw still comes on tick 8.
+    brain.Run(5);
+    manager().EnableInter(false);
+    brain.Run(110);
+    manager().EnableInter(true);
+    EXPECT_EQ(draws, std::vector<int>{3});
+    brain.Run(10);
+    EXPECT_EQ(draws, (std::vector<int>{3, 3}));
+}
+
+TEST(InteractiveManagerNames, ReminderLineQuotesUpToElevenCharacters) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* popup;
+    };
+    const Case cases[] = {
+        {"", "", "时间到啦~"},
+        {"开会", "开会", "开会时间到啦~"},
+        {"一二三四五六七八", "一二三四五六七八", "一二三四五六七八时间到啦~"},
+        {"一二三四五六七八九", "一二三四五六七八九", "\"一二三四五六七八..\"时间到啦"},
+        {"一二三四五六七八九十壹", "一二三四五六七八九十壹", "\"一二三四五六七八..\"时间到啦"},
+        {"一二三四五六七八九十壹贰", "一二三四五六七八九十壹...", "\"一二三四五六七八..\"时间到啦"},
+        {"abcdefgh", "abcdefgh", "abcdefgh时间到啦~"},
+        {"abcdefghi", "abcdefghi", "\"abcdefgh..\"时间到啦"},
+        {"abcdefghijk", "abcdefghijk", "\"abcdefgh..\"时间到啦"},
+        {"abcdefghijkl", "abcdefghijk...", "\"abcdefgh..\"时间到啦"},
+        {"周会meeting9", "周会meeting9", "\"周会meetin..\"时间到啦"},
+        {"周会meeting99", "周会meeting99", "\"周会meetin..\"时间到啦"},
+        {"周会meeting999", "周会meeting99...", "\"周会meetin..\"时间到啦"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InteractiveManager::ReminderName(c.name), c.line) << c.name;
+        EXPECT_EQ(InteractiveManager::ReminderPopup(c.name), c.popup) << c.name;
+    }
+}
+
+// The reminder loop against the real store, with the clock moving with the frames.
+class DeadlineTest : public InteractiveManagerTest {};
+
+TEST_F(DeadlineTest, OnTheHomePageSheSpeaksItAndThePhoneVibrates) {
+    brain.AddItem("一二三四五六七八九十壹贰", 10);
+    manager().StartRemind();  // picks the new item up at once
+    brain.Run(9.9);
+    EXPECT_EQ(brain.Bubble(), "");
+    brain.Run(0.2);
+    EXPECT_EQ(brain.Bubble(), "“一二三四五六七八九十壹...”的时间到啦");
+    EXPECT_EQ(brain.HostCalls("Vibrate"), 1);
+    EXPECT_EQ(brain.PopUp(), "");  // the home page shows her, not the pop-up
+    const auto row = Row(manager(), 6);
+    EXPECT_FALSE(row->resultSentence);
+}
+
+TEST(DeadlinePlaces, WhatEachPlaceGets) {
+    struct Case {
+        const char* name;
+        bool interactions;
+        ViewPageEnum page;
+        int advanceTime;
+        bool line;
+        bool popup;
+        int vibrations;
+    };
+    const Case cases[] = {
+        {"home", true, ViewPageEnum::Home, 0, true, false, 1},
+        {"home, no reminder set", true, ViewPageEnum::Home, -2, true, false, 0},
+        // Under an overlay the current page is still home: only the vibration.
+        {"home under an overlay", false, ViewPageEnum::Home, 0, false, false, 1},
+        {"schedule page", false, ViewPageEnum::Schedule, 0, false, true, 1},
+        {"settings, no reminder set", false, ViewPageEnum::Setting, -2, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        BrainScene scene;
+        scene.StartOnHome();
+        scene.manager->EnableInter(c.interactions);
+        scene.router.CurrentPageName = c.page;
+        scene.AddItem("写周报", 5, c.advanceTime);
+        scene.manager->StartRemind();
+        scene.Run(5.1);
+        EXPECT_EQ(scene.Bubble() == "“写周报”的时间到啦", c.line) << c.name;
+        EXPECT_EQ(scene.PopUp() == "写周报时间到啦~", c.popup) << c.name << ": " << scene.PopUp();
+        EXPECT_EQ(scene.HostCalls("Vibrate"), c.vibrations) << c.name;
+        EXPECT_FALSE(scene.manager->MustInter()) << c.name;
+    }
+}
+
+TEST_F(DeadlineTest, AReminderDuringAnotherLineIsSpokenWhenItEnds) {
+    brain.AddItem("开会", 1);
+    manager().StartRemind();
+    Touch({"Head"});  // 2.5 s
+    brain.Run(1.1);
+    EXPECT_EQ(brain.Bubble(), "摸头");
+    EXPECT_EQ(manager().MustInter(), Row(manager(), 6));
+    EXPECT_EQ(brain.HostCalls("Vibrate"), 1);  // the phone does not wait
+    brain.Run(1.5);
+    EXPECT_EQ(brain.Bubble(), "“开会”的时间到啦");
+}
+
+TEST_F(DeadlineTest, OfTwoItemsDueTogetherOnlyTheFirstIsSpoken) {
+    brain.AddItem("甲", 3);
+    brain.AddItem("乙", 3);
+    manager().StartRemind();
+    brain.Run(3.1);
+    const std::string first = brain.Bubble();
+    EXPECT_TRUE(first == "“甲”的时间到啦" || first == "“乙”的时间到啦") << first;
+    brain.Run(40);
+    EXPECT_EQ(brain.HostCalls("Vibrate"), 1);
+}
+
+TEST_F(DeadlineTest, AfterTheBackgroundTheLoopStartsOverAndMissesWhatFellDueMeanwhile) {
+    brain.AddItem("开会", 20);
+    manager().StartRemind();
+    brain.Run(5);
+    brain.scene->Pause(true);
+    brain.clock.Advance(engine::TimeSpan::FromSeconds(60));  // away: no frames
+    brain.scene->Pause(false);
+    brain.Run(60);
+    EXPECT_EQ(brain.HostCalls("Vibrate"), 0);
+    EXPECT_EQ(brain.Bubble(), "");
+    // A new item after the return is found again.
+    brain.AddItem("回电话", 45);
+    brain.Run(60);
+    EXPECT_EQ(brain.HostCalls("Vibrate"), 1);
+}
+
+}  // namespace
+}  // namespace KeltoProject::Controllers
+
+namespace KeltoProject::Controllers {
+namespace {
+
+TEST(InteractiveManagerTables, OfTwoRowsForAOneRowConditionTheLaterWins) {
+    Testing::BrainSetup setup;
+    setup.tables.interactive = R"([
+      {"id": 1, "condition": "addSchedule", "motion": [1], "sentence": [101]},
+      {"id": 2, "condition": "addSchedule", "motion": [1], "sentence": [601]},
+      {"id": 3, "condition": "invalidTouch", "motion": [1], "sentence": [401]},
+      {"id": 4, "condition": "invalidTouch", "motion": [1], "sentence": [301]},
+      {"id": 5, "condition": "someday", "motion": [1], "sentence": [201]}])";
+    BrainScene brain(setup);
+    brain.StartOnHome();
+    brain.manager->TriggerAddSchedule();
+    EXPECT_EQ(brain.Bubble(), "记下啦");
+    brain.Run(3);
+    brain.character->OnTouchInvaild();
+    EXPECT_EQ(brain.Bubble(), "点空啦");
+    brain.Run(3);
+    // A row of a condition nobody knows is loaded and never runs, not even as a touch.
+    EXPECT_EQ(brain.manager->InteractiveList().size(), 5u);
+    brain.character->OnTouch({"Head"});
+    EXPECT_EQ(brain.Bubble(), "");
+}
+
+}  // namespace
+}  // namespace KeltoProject::Controllers

@@ -1,0 +1,145 @@
+#include "src/character/TalkView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "tests/src/character/BrainScene.h"
+
+namespace KeltoProject::UiViews::Home {
+namespace {
+
+using Testing::BrainScene;
+namespace ui = engine::ui;
+
+class TalkViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        brain.scene->Start();
+        brain.Frame();
+    }
+    TalkView& talk() { return *brain.talk; }
+    ui::Node& bubble() { return talk().Root(); }
+    ui::Vec2 Centre() {
+        const ui::Rect r = bubble().WorldRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    BrainScene brain;
+};
+
+TEST_F(TalkViewTest, StartsHiddenAndLetsTouchesThrough) {
+    EXPECT_TRUE(bubble().ActiveSelf());
+    EXPECT_FALSE(talk().IsShow());
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 0.0f);
+    EXPECT_EQ(brain.Canvas().Events().Raycast(Centre()), nullptr);
+}
+
+TEST_F(TalkViewTest, SlidesUpFadingInThenClosesAfterItsDuration) {
+    talk().ShowTalk("你好呀", 3, engine::tween::Ease::OutSine);
+    EXPECT_TRUE(talk().IsShow());
+    EXPECT_EQ(bubble().AnchoredPosition().y, 750);
+    EXPECT_EQ(talk().Content->Value(), "你好呀");
+    const float height = talk().Content->PreferredHeightAt(720 - 2 * 44) + 2 * talk().yPadding;
+    EXPECT_FLOAT_EQ(bubble().SizeDelta().y, height);
+    EXPECT_FLOAT_EQ(bubble().SizeDelta().x, 720);
+    EXPECT_TRUE(talk().SelfCanvas->BlocksRaycasts());
+    EXPECT_EQ(brain.Canvas().Events().Raycast(Centre()), &bubble());
+
+    brain.Run(0.15);
+    EXPECT_GT(bubble().AnchoredPosition().y, 750);
+    EXPECT_LT(bubble().AnchoredPosition().y, 800);
+    // Out-sine: past half way at half the time.
+    EXPECT_GT(bubble().AnchoredPosition().y, 775);
+    brain.Run(0.2);
+    EXPECT_EQ(bubble().AnchoredPosition(), (ui::Vec2{0, 800}));
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 1.0f);
+
+    brain.Run(2.7);  // 3.05 s
+    EXPECT_FALSE(talk().IsShow());
+    EXPECT_FALSE(talk().SelfCanvas->BlocksRaycasts());
+    EXPECT_GT(talk().SelfCanvas->Alpha(), 0.0f);  // fading out
+    brain.Run(0.2);
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 0.0f);
+}
+
+TEST_F(TalkViewTest, ASecondLineReplacesTheFirstInPlaceForItsOwnDuration) {
+    talk().ShowTalk("第一句", 3, engine::tween::Ease::OutSine);
+    brain.Run(2.0);
+    const float shortHeight = bubble().SizeDelta().y;
+    const std::string longer =
+        "这是一句长一些的话，要占两三行才放得下，看看气泡会不会跟着变高，然后再慢慢地关上。";
+    talk().ShowTalk(longer, 3, engine::tween::Ease::OutSine);
+    EXPECT_EQ(talk().Content->Value(), longer);
+    EXPECT_EQ(bubble().AnchoredPosition(), (ui::Vec2{0, 800})) << "no second slide-in";
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 1.0f);
+    EXPECT_GT(bubble().SizeDelta().y, shortHeight);
+    brain.Run(1.5);  // 3.5 s: the first line's close would have come
+    EXPECT_TRUE(talk().IsShow());
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 1.0f);
+    brain.Run(1.6);  // 5.1 s
+    EXPECT_FALSE(talk().IsShow());
+}
+
+TEST_F(TalkViewTest, ALineDuringTheCloseFadeSlidesInAfresh) {
+    talk().ShowTalk("第一句", 2.5, engine::tween::Ease::OutSine);
+    brain.Run(2.6);
+    ASSERT_FALSE(talk().IsShow());
+    talk().ShowTalk("第二句", 2.5, engine::tween::Ease::OutSine);
+    EXPECT_EQ(bubble().AnchoredPosition().y, 750);
+    brain.Run(0.4);
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 1.0f);
+    EXPECT_EQ(bubble().AnchoredPosition().y, 800);
+}
+
+TEST_F(TalkViewTest, DisplayAndResume) {
+    talk().Display(true);
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 1.0f);
+    EXPECT_TRUE(talk().SelfCanvas->BlocksRaycasts());
+    talk().Display(false);
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 0.0f);
+    EXPECT_FALSE(talk().IsShow());
+    talk().Display(true, 0.5f);
+    brain.Run(0.25);
+    EXPECT_GT(talk().SelfCanvas->Alpha(), 0.2f);
+    EXPECT_LT(talk().SelfCanvas->Alpha(), 0.8f);
+
+    // Back from the background: the line closes and its timer is gone.
+    talk().ShowTalk("你好呀", 10, engine::tween::Ease::OutSine);
+    brain.Run(0.5);
+    brain.scene->Pause(true);
+    brain.scene->Pause(false);
+    EXPECT_FALSE(talk().IsShow());
+    brain.Run(0.25);
+    EXPECT_EQ(talk().SelfCanvas->Alpha(), 0.0f);
+}
+
+TEST_F(TalkViewTest, DrawsAWhiteCardBetweenTheDateAndHerHead) {
+    talk().ShowTalk("今天好冷，多穿一件再出门吧。", 5, engine::tween::Ease::OutSine);
+    brain.Run(0.5);
+    const ui::Rect r = bubble().WorldRect();
+    // Below the clock and the date line, which end at y 304 on a page without the status bar.
+    EXPECT_GE(r.y, 304);
+    EXPECT_LE(r.y + r.height, 700);
+
+    brain.Canvas().MarkChanged();
+    brain.renderer.Render(brain.Canvas());
+    const engine::Texture& frame = brain.renderer.Frame();
+    const float scale = float(frame.Width()) / 1080;
+    auto pixel = [&](float x, float y) {
+        return frame.Pixels()[int(y * scale) * frame.Width() + int(x * scale)];
+    };
+    EXPECT_EQ(pixel(r.x + 20, r.y + r.height / 2) & 0xFFFFFF, 0xFFFFFFu) << "white card";
+    if (const char* out = std::getenv("KELTO_SNAPSHOT_DIR")) {
+        engine::WritePng(frame, std::string(out) + "/talkview.png");
+    }
+}
+
+}  // namespace
+}  // namespace KeltoProject::UiViews::Home
