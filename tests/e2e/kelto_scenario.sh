@@ -156,6 +156,12 @@ case "$scenario" in
     lines "select(.condition == \"touch\" and any(.touch[]; IN($head_ids[])))" | contains_line "$said" \
       || fail "no head line in the bubble after the tap: \"$said\""
     ;;
+  companion_showcase)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server plain.json
+    run_served companion_showcase 2025-03-05T13:00:00
+    [[ $(pref BG) == 0 ]] || fail "four changes did not come back to the first background (BG $(pref BG))"
+    ;;
   companion_due)
     run accept_and_skip 2025-03-05T09:00:00
     store '{"StorageActivitySortList":[{"id":20250305,"data":{

@@ -57,17 +57,17 @@ class BackGroundFilter : public engine::Component {
     std::vector<std::filesystem::path> BGs;
     // The tint by background; its alpha is how strong the tint is at the top.
     std::vector<engine::ui::Color> MaskColor{
-        engine::ui::Color::Rgba(255, 196, 170, 0.40f),  // dawn: peach
-        engine::ui::Color::Rgba(150, 214, 236, 0.35f),  // day: sky
-        engine::ui::Color::Rgba(196, 150, 214, 0.40f),  // dusk: violet
-        engine::ui::Color::Rgba(40, 60, 120, 0.45f),    // night: deep blue
+        engine::ui::Color::Hex("#F2B29A").WithAlpha(0.25f),  // dawn: peach
+        engine::ui::Color::Hex("#4FA8D8").WithAlpha(0.25f),  // day: sky blue
+        engine::ui::Color::Hex("#FFE3EC").WithAlpha(0.25f),  // dusk: a pale rose that lifts the violet
+        engine::ui::Color::Hex("#050C20").WithAlpha(0.40f),  // night: deeper blue
     };
-    // What the clock over each background is written in: dark on the light skies, white on the
-    // dark ones, so it stays legible.
+    // What the clock over each background is written in: dark on the light skies (the dusk sky
+    // is light at the top), white at night, so it stays legible.
     std::vector<engine::ui::Color> TextColor{
         engine::ui::Color::Hex("#333333"),
         engine::ui::Color::Hex("#333333"),
-        engine::ui::Color::White(),
+        engine::ui::Color::Hex("#333333"),
         engine::ui::Color::White(),
     };
     // Told the text colour of the background being shown, with the seconds to turn to it.
