@@ -8,7 +8,7 @@ const char* AppOptions::Usage() {
     return "usage: kelto [--headless --script S [--snapshot-dir O]] [--size WxH]\n"
            "             [--clock virtual [--now 2025-03-05T10:30:00]]\n"
            "             [--data-dir D] [--settings FILE] [--server URL]\n"
-           "             [--host fake|desktop] [--host-log FILE] [--deeplink URL]\n";
+           "             [--host fake|desktop] [--host-log FILE] [--deeplink URL] [--seed N]\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
@@ -51,6 +51,18 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             o.hostLog = value;
         } else if (arg == "--deeplink") {
             o.deeplink = value;
+        } else if (arg == "--seed") {
+            size_t used = 0;
+            unsigned long n = 0;
+            try {
+                n = std::stoul(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != value.size() || value.empty() || value[0] == '-' || n > 0xffffffffUL) {
+                throw std::invalid_argument("--seed needs a whole number");
+            }
+            o.seed = static_cast<unsigned>(n);
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }

@@ -16,6 +16,7 @@ struct AppOptions {
     Host host = Host::Desktop;            // --host fake|desktop
     std::optional<std::string> hostLog;   // --host-log FILE (fake host)
     std::string deeplink;                 // --deeplink URL
+    std::optional<unsigned> seed;         // --seed N: her choices of lines and motions repeat
     bool help = false;                    // --help
 
     // Throws std::invalid_argument with a message for the user.

@@ -117,6 +117,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     auto& character =
         scene.Add<Controllers::Character::CharacterController>(canvas, shell.GetRenderer());
     auto& companion = scene.Add<Controllers::InteractiveManager>();
+    if (_options.seed) companion.Seed(*_options.seed);
     shell.hooks.IsCharacterInMotion = [&character] {
         return character.animator && character.animator->IsInMotion();
     };

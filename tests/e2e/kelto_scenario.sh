@@ -159,7 +159,8 @@ case "$scenario" in
   companion_showcase)
     run accept_and_skip 2025-03-05T09:00:00
     with_server plain.json
-    run_served companion_showcase 2025-03-05T13:00:00
+    # Pinned choices (with the shipped tables): the head tap makes her shy, the hand tap waves.
+    run_served companion_showcase 2025-03-05T13:00:00 --seed "${KELTO_SHOWCASE_SEED:-6}"
     [[ $(pref BG) == 0 ]] || fail "four changes did not come back to the first background (BG $(pref BG))"
     ;;
   companion_due)

@@ -12,18 +12,20 @@ namespace {
 TEST(AppOptions, ReadsEveryOptionInBothSpellings) {
     const auto o = AppOptions::Parse({"--data-dir", "/tmp/d", "--settings=/tmp/s.json", "--server",
                                       "http://127.0.0.1:8765/", "--host=fake", "--host-log", "/tmp/h.jsonl",
-                                      "--deeplink", "KeltoProject://Schedule"});
+                                      "--deeplink", "KeltoProject://Schedule", "--seed", "7"});
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.settings, "/tmp/s.json");
     EXPECT_EQ(o.server, "http://127.0.0.1:8765") << "the root is joined with /path";
     EXPECT_EQ(o.host, AppOptions::Host::Fake);
     EXPECT_EQ(o.hostLog, "/tmp/h.jsonl");
     EXPECT_EQ(o.deeplink, "KeltoProject://Schedule");
+    EXPECT_EQ(o.seed, 7u);
     EXPECT_FALSE(o.help);
 
     const auto defaults = AppOptions::Parse({});
     EXPECT_EQ(defaults.host, AppOptions::Host::Desktop);
     EXPECT_FALSE(defaults.server);
+    EXPECT_FALSE(defaults.seed);
     EXPECT_TRUE(AppOptions::Parse({"--help"}).help);
 }
 
@@ -31,6 +33,7 @@ TEST(AppOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad{
         {"--host", "phone"}, {"--server", "127.0.0.1:8765"}, {"--server", "file:///etc/passwd"},
         {"--data-dir"},      {"--colour", "blue"},
+        {"--seed", "-1"},    {"--seed", "7x"},   {"--seed", "4294967296"}, {"--seed", ""},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front());
