@@ -13,10 +13,19 @@ using engine::ui::Color;
 using engine::ui::Node;
 
 namespace {
-constexpr float kWidth = 144;
-constexpr float kHeight = 80;
 constexpr float kKnob = 64;
 }  // namespace
+
+void SliderCtrl::AddKnobAndClickArea(Node& root, Node*& block, Node*& clickArea) {
+    block = &root.Add("Block")
+                 .Pos({(kWidth - kHeight) / 2, 0})
+                 .Size({kKnob, kKnob})
+                 .Image(Color::White())
+                 .Radius(kKnob / 2)
+                 .Raycast(false);
+    block->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.18f), {0, 2}, 6});
+    clickArea = &NoDrawingRaycast::Add(root, "ClickArea");
+}
 
 SliderCtrl::SliderCtrl(Node& parent, bool defaultStatus, std::string name)
     : DefaultStatus(defaultStatus) {
@@ -26,15 +35,7 @@ SliderCtrl::SliderCtrl(Node& parent, bool defaultStatus, std::string name)
                      .Radius(kHeight / 2);
     root.Raycast(false);
     _root = root.Ref();
-    const float onX = (kWidth - kHeight) / 2;
-    Block = &root.Add("Block")
-                 .Pos({onX, 0})
-                 .Size({kKnob, kKnob})
-                 .Image(Color::White())
-                 .Radius(kKnob / 2)
-                 .Raycast(false);
-    Block->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.18f), {0, 2}, 6});
-    ClickArea = &NoDrawingRaycast::Add(root, "ClickArea");
+    AddKnobAndClickArea(root, Block, ClickArea);
 }
 
 SliderCtrl::~SliderCtrl() {

@@ -28,6 +28,13 @@ class SliderCtrl : public engine::Component {
 
     engine::ui::Node& Root() const;
 
+    // The pill's size, and its knob at the on position with the tap area over the whole switch;
+    // the voice switch is built of the same parts.
+    static constexpr float kWidth = 144;
+    static constexpr float kHeight = 80;
+    static void AddKnobAndClickArea(engine::ui::Node& root, engine::ui::Node*& block,
+                                    engine::ui::Node*& clickArea);
+
     engine::ui::Color ActiveColor = engine::ui::Color::Hex("#3FB8AF");
     engine::ui::Color UnActiveColor = engine::ui::Color::Hex("#D5DBDD");
     engine::ui::Node* ClickArea = nullptr;

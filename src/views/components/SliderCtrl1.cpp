@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "src/character/VoicePlayer.h"
-#include "src/views/components/NoDrawingRaycast.h"
+#include "src/views/components/SliderCtrl.h"
 #include "src/views/pages/global/MessageView.h"
 
 namespace KeltoProject::UiComponent {
@@ -16,9 +16,8 @@ using engine::ui::Node;
 namespace tw = engine::tween;
 
 namespace {
-constexpr float kWidth = 144;
-constexpr float kHeight = 80;
-constexpr float kKnob = 64;
+constexpr float kWidth = SliderCtrl::kWidth;
+constexpr float kHeight = SliderCtrl::kHeight;
 }  // namespace
 
 SliderCtrl1::SliderCtrl1(Node& parent, std::string name) {
@@ -26,14 +25,7 @@ SliderCtrl1::SliderCtrl1(Node& parent, std::string name) {
     Node& root = parent.Add(std::move(name)).Size({kWidth, kHeight});
     _root = root.Ref();
     Bg = &root.Add("Bg").Stretch().Image(UnActiveColor).Radius(kHeight / 2).Raycast(false);
-    Block = &root.Add("Block")
-                 .Pos({(kWidth - kHeight) / 2, 0})
-                 .Size({kKnob, kKnob})
-                 .Image(Color::White())
-                 .Radius(kKnob / 2)
-                 .Raycast(false);
-    Block->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.18f), {0, 2}, 6});
-    ClickArea = &NoDrawingRaycast::Add(root, "ClickArea");
+    SliderCtrl::AddKnobAndClickArea(root, Block, ClickArea);
 }
 
 SliderCtrl1::~SliderCtrl1() {

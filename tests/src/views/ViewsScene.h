@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/EventBus.h"
+#include "tests/support/SceneInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace KeltoProject::Testing {
@@ -30,10 +31,8 @@ namespace KeltoProject::Testing {
 // A UI scene for the home screen's views: a virtual clock that moves with the frames (60 a
 // second), a data folder and preferences of its own, and the fake host answering as a phone of
 // the given API level.
-class ViewsScene {
+class ViewsScene : public kelto::testing::SceneInput<ViewsScene> {
   public:
-    static constexpr double kFrame = 1.0 / 60;
-
     explicit ViewsScene(engine::DateTime now = {2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local},
                         std::string sdk = "33")
         : clock(now) {
@@ -69,26 +68,6 @@ class ViewsScene {
         scene->Frame(kFrame);
         engine::HostMessages::Pump();
         Canvas().Events().BeginInputFrame();
-    }
-    void Run(double seconds) {
-        const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
-        for (int i = 0; i < frames; ++i) Frame();
-    }
-    void Tap(engine::ui::Vec2 at) {
-        Canvas().Events().PointerDown(at);
-        Canvas().Events().PointerUp(at);
-    }
-    void TapCentre(const engine::ui::Node& node) { Tap(node.WorldRect().Center()); }
-    // A finger drag in steps, as a person swipes.
-    void Swipe(engine::ui::Vec2 from, engine::ui::Vec2 to, int steps = 8) {
-        auto& events = Canvas().Events();
-        events.PointerDown(from);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / steps;
-            events.PointerMove(from + (to - from) * t);
-            Frame();
-        }
-        events.PointerUp(to);
     }
 
     // The texts of the visible text nodes under `node`, in tree order.

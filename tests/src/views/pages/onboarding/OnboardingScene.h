@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/EventBus.h"
+#include "tests/support/SceneInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace KeltoProject::Testing {
@@ -41,9 +42,7 @@ class RecordingHost : public engine::HostActivity {
 
 // A fresh UI scene on a virtual clock, with a preferences file in a temporary folder and the
 // recording host, stepped at 60 frames a second.
-struct OnboardingScene {
-    static constexpr double kFrame = 1.0 / 60;
-
+struct OnboardingScene : kelto::testing::SceneInput<OnboardingScene> {
     kelto::testing::TempDir folder;
     std::filesystem::path dir = folder.Path();
     engine::VirtualClock clock{
@@ -75,26 +74,6 @@ struct OnboardingScene {
     void Frame() {
         scene.Frame(kFrame);
         Canvas().Events().BeginInputFrame();
-    }
-    void Run(double seconds) {
-        const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
-        for (int i = 0; i < frames; ++i) Frame();
-    }
-    void Tap(engine::ui::Vec2 at) {
-        Canvas().Events().PointerDown(at);
-        Canvas().Events().PointerUp(at);
-    }
-    void TapCentre(const engine::ui::Node& node) { Tap(node.WorldRect().Center()); }
-    // A finger drag in steps, as a person swipes.
-    void Swipe(engine::ui::Vec2 from, engine::ui::Vec2 to, int steps = 8) {
-        auto& events = Canvas().Events();
-        events.PointerDown(from);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / steps;
-            events.PointerMove(from + (to - from) * t);
-            Frame();
-        }
-        events.PointerUp(to);
     }
 };
 
