@@ -42,7 +42,11 @@ Shell::Shell(ShellOptions options) : _options(std::move(options)), _pacer(_optio
     _renderer = std::make_unique<Renderer>(w, h);
     _audio = std::make_unique<audio::AudioSystem>(std::make_unique<audio::VirtualAudioBackend>());
     Resize(w, h);
-    _scene->OnRender = [this] { _drawn = _renderer->Render(GetCanvas()) || _drawn; };
+    _scene->OnRender = [this] {
+        // Minimised or hidden, the app runs on (timers, reminders) but draws nothing.
+        if (_window && !_window->IsShowing()) return;
+        _drawn = _renderer->Render(GetCanvas()) || _drawn;
+    };
 }
 
 Shell::~Shell() {
@@ -123,7 +127,9 @@ int Shell::RunWindow() {
             _window->PixelHeight() != _renderer->Height()) {
             Resize(_window->PixelWidth(), _window->PixelHeight());
         }
-        const double frame = 1.0 / std::max(1, Application::TargetFrameRate());
+        // Unseen, ten frames a second are enough for timers and reminders.
+        const double frame =
+            _window->IsShowing() ? 1.0 / std::max(1, Application::TargetFrameRate()) : 0.1;
         pacer.BeforeFrame(frame);
         const auto now = FramePacer::SteadyNow();
         // A stall (a dragged window, a breakpoint) must not fling the app forward.

@@ -187,6 +187,10 @@ void Window::HandleKey(const SDL_KeyboardEvent& key) {
     if (const auto k = KeyOf(key.keysym.sym)) events.KeyDown(*k);
 }
 
+bool Window::IsShowing() const {
+    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void Window::Present(const Texture& frame) {
     if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
         if (_texture) SDL_DestroyTexture(_texture);

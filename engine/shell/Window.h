@@ -32,6 +32,8 @@ class Window {
     void Present(const Texture& frame);
     // The window was uncovered or restored: the last frame must be shown again.
     bool NeedsRepaint() const { return _needsRepaint; }
+    // False while minimised or hidden: nothing is drawn then.
+    bool IsShowing() const;
     // A short shake, the desktop's stand-in for the phone's vibration.
     void Shake(double seconds = 0.3);
     bool QuitRequested() const { return _quit; }
