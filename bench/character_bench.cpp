@@ -3,6 +3,8 @@
 // frame_bench.cpp, same output size); and the cost of rasterising all her parts for a new scale.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,12 @@ void BM_FrameCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCharacter)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// Her re-render for a new scale once a window resize has settled. While the size keeps
+// changing the old pictures are drawn stretched (not timed); 0.2 s after the last change her
+// parts are composed at the new scale and the parts she shows at rest (hidden poses, mouths
+// and eyes wait until they show) rasterised anew, back to front, a band of rows a frame, each
+// repainted when its new picture is done. Timed: the slowest of those frames, the hitch a user
+// could see. Counters: how many frames it took and all of them together (ms).
 void BM_CharacterScale(benchmark::State& state) {
     std::unique_ptr<engine::puppet::Character> character;
     try {
@@ -105,17 +113,58 @@ void BM_CharacterScale(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    // Her scale on the 1080 x 2340 home page, and a hair's breadth off it: every iteration
-    // rasterises every part anew.
-    const auto& rig = character->GetRig();
-    const double scale = kHeight * 0.75 / rig.height;
+    auto shell = std::make_unique<engine::Shell>(
+        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
+    auto& canvas = shell->GetCanvas();
+    canvas.Root().Add("BackGroundFilter").Stretch().Image(Backdrop());
+    auto& node = canvas.Root()
+                     .Add("Character")
+                     .Anchor({0.5f, 0})
+                     .Pivot({0.5f, 0})
+                     .Pos({0, 60})
+                     .Size({1080, kHeight * 0.75f});
+    engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
+    auto& surfaces = character->Surfaces();
+    auto deviceScale = [&] {
+        return engine::puppet::PartSurfaces::ScaleOf(view.ModelToNode()) *
+               shell->GetRenderer().Scale();
+    };
+    auto frame = [&] {
+        character->Update(float(kFrame));
+        view.Sync();
+        return shell->Step(kFrame);
+    };
+    frame();
     bool flip = false;
+    uint64_t renders = 0, frames = 0;
+    double total = 0;
     for (auto _ : state) {
-        character->Surfaces().Prepare(rig, flip ? scale : scale * 0.999);
+        // The window is a hair's breadth taller or shorter: a new scale, which then holds.
         flip = !flip;
+        node.Size({1080, kHeight * (flip ? 0.7496f : 0.75f)});
+        do {
+            frame();
+        } while (!surfaces.SettlesNow(deviceScale(), character->Time() + kFrame));
+        const uint64_t before = surfaces.Renders();
+        double slowest = 0;
+        do {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(frame());
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, seconds);
+            total += seconds;
+            ++frames;
+        } while (surfaces.WouldRerender(deviceScale(), character->Time() + kFrame));
+        state.SetIterationTime(slowest);
+        renders += surfaces.Renders() - before;
     }
-    state.counters["renders"] = double(character->Surfaces().Renders());
+    const double n = double(state.iterations());
+    state.counters["rendersPerRescale"] = double(renders) / n;
+    state.counters["framesPerRescale"] = double(frames) / n;
+    state.counters["msPerRescale"] = total * 1000 / n;
 }
-BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,14 +43,16 @@ void Narrow(double a, double b, double lo, double hi, int& x0, int& x1) {
     }
     double e0 = (lo - a) / b, e1 = (hi - a) / b;
     if (e0 > e1) std::swap(e0, e1);
-    x0 = std::max(x0, int(std::floor(e0)));
-    x1 = std::min(x1, int(std::ceil(e1)) + 1);
+    // Clamped while still a double: a near-flat b puts the ends far beyond any int.
+    const double from = x0, to = x1;
+    x0 = int(std::clamp(std::floor(e0), from, to));
+    x1 = int(std::clamp(std::ceil(e1) + 1, from, to));
 }
 
 }  // namespace
 
 bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& sourceToDevice,
-                    double alpha) {
+                    double alpha, std::span<const PixelRect> covered) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
@@ -131,7 +134,24 @@ bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& 
         if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
         return reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcStride))[x];
     };
+    const int iOffX = int(std::lround(offX)), iOffY = int(std::lround(offY));
+    // The covered rects this blit meets, in target pixels, top first; swept row by row.
+    std::vector<PixelRect> cover;
+    for (const PixelRect& c : covered) {
+        const PixelRect t{c.x0 + iOffX, c.y0 + iOffY, c.x1 + iOffX, c.y1 + iOffY};
+        if (t.x1 > bx0 && t.x0 < bx1 && t.y1 > by0 && t.y0 < by1) cover.push_back(t);
+    }
+    std::sort(cover.begin(), cover.end(),
+              [](const PixelRect& a, const PixelRect& b) { return a.y0 < b.y0; });
+    size_t nextCover = 0;
+    std::vector<PixelRect> active;
+    std::vector<std::pair<int, int>> gaps;
     for (int y = by0; y < by1; ++y) {
+        std::erase_if(active, [y](const PixelRect& c) { return c.y1 <= y; });
+        while (nextCover < cover.size() && cover[nextCover].y0 <= y) {
+            if (cover[nextCover].y1 > y) active.push_back(cover[nextCover]);
+            ++nextCover;
+        }
         // Source position of the pixel centre (x + 0.5, y + 0.5), less half a pixel: the
         // top-left tap of the bilinear footprint.
         const double dy = y + 0.5 - offY;
@@ -142,73 +162,99 @@ bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& 
         Narrow(u0, inverse.xx, -1, sw, x0, x1);
         Narrow(v0, inverse.yx, -1, sh, x0, x1);
         if (x1 <= x0) continue;
-        int32_t u = int32_t(std::lround((u0 + inverse.xx * x0) * kOne));
-        int32_t v = int32_t(std::lround((v0 + inverse.yx * x0) * kOne));
+        // The row's stretches that nothing opaque covers later.
+        gaps.assign(1, {x0, x1});
+        for (const PixelRect& c : active) {
+            const int cx0 = c.x0, cx1 = c.x1;
+            for (size_t g = 0; g < gaps.size(); ++g) {
+                const auto [a, b] = gaps[g];
+                if (cx1 <= a || cx0 >= b) continue;
+                if (cx0 <= a && cx1 >= b) {
+                    gaps.erase(gaps.begin() + ptrdiff_t(g--));
+                } else if (cx0 <= a) {
+                    gaps[g].first = cx1;
+                } else if (cx1 >= b) {
+                    gaps[g].second = cx0;
+                } else {
+                    gaps[g].second = cx0;
+                    gaps.insert(gaps.begin() + ptrdiff_t(g + 1), {cx1, b});
+                    ++g;
+                }
+            }
+        }
         uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstStride));
-        for (int x = x0; x < x1; ++x, u += du, v += dv) {
-            const int ix = u >> 16, iy = v >> 16;
-            const uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
+        // Stepped from x0 as a whole row would be, so a covered stretch changes no other pixel.
+        const int32_t rowU = int32_t(std::lround((u0 + inverse.xx * x0) * kOne));
+        const int32_t rowV = int32_t(std::lround((v0 + inverse.yx * x0) * kOne));
+        for (const auto& [gapStart, gapEnd] : gaps) {
+            int32_t u = rowU + (gapStart - x0) * du;
+            int32_t v = rowV + (gapStart - x0) * dv;
+            for (int x = gapStart; x < gapEnd; ++x, u += du, v += dv) {
+                const int ix = u >> 16, iy = v >> 16;
+                const uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
 #if defined(__SSE2__)
-            if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
-                // The four taps as 16-bit channels: one row pair per register.
-                const uint8_t* row = src + size_t(iy) * size_t(srcStride) + size_t(ix) * 4;
-                const __m128i top8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
-                const __m128i bottom8 =
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + srcStride));
-                // Transparent taps (the margins, the space around a lock of hair): skip.
-                if (_mm_cvtsi128_si64(_mm_or_si128(top8, bottom8)) == 0) continue;
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i top = _mm_unpacklo_epi8(top8, zero);
-                const __m128i bottom = _mm_unpacklo_epi8(bottom8, zero);
-                const __m128i wy1 = _mm_set1_epi16(short(fy));
-                const __m128i wy0 = _mm_set1_epi16(short(256 - fy));
-                __m128i vert =
-                    _mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1));
-                vert = _mm_srli_epi16(vert, 8);
-                // Weights (256 - fx) for the left taps' lanes, fx for the right ones.
-                __m128i wx = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
-                wx = _mm_unpacklo_epi16(wx, wx);
-                wx = _mm_unpacklo_epi32(wx, wx);
-                __m128i h = _mm_mullo_epi16(vert, wx);
-                h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
-                __m128i s16 = _mm_srli_epi16(h, 8);
-                if (k < 256) {
-                    s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(k))), 8);
+                if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
+                    // The four taps as 16-bit channels: one row pair per register.
+                    const uint8_t* row = src + size_t(iy) * size_t(srcStride) + size_t(ix) * 4;
+                    const __m128i top8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+                    const __m128i bottom8 =
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + srcStride));
+                    // Transparent taps (the margins, the space around a lock of hair): skip.
+                    if (_mm_cvtsi128_si64(_mm_or_si128(top8, bottom8)) == 0) continue;
+                    const __m128i zero = _mm_setzero_si128();
+                    const __m128i top = _mm_unpacklo_epi8(top8, zero);
+                    const __m128i bottom = _mm_unpacklo_epi8(bottom8, zero);
+                    const __m128i wy1 = _mm_set1_epi16(short(fy));
+                    const __m128i wy0 = _mm_set1_epi16(short(256 - fy));
+                    __m128i vert =
+                        _mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1));
+                    vert = _mm_srli_epi16(vert, 8);
+                    // Weights (256 - fx) for the left taps' lanes, fx for the right ones.
+                    __m128i wx = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
+                    wx = _mm_unpacklo_epi16(wx, wx);
+                    wx = _mm_unpacklo_epi32(wx, wx);
+                    __m128i h = _mm_mullo_epi16(vert, wx);
+                    h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
+                    __m128i s16 = _mm_srli_epi16(h, 8);
+                    if (k < 256) {
+                        s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(k))), 8);
+                    }
+                    const uint32_t sa = uint32_t(_mm_extract_epi16(s16, 3));
+                    if (sa == 0xff) {
+                        out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s16, zero)));
+                    } else if (sa != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(s16, zero)) != 0xffff) {
+                        // OVER: source + destination * (255 - alpha) / 255, rounded.
+                        const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out[x])), zero);
+                        __m128i m =
+                            _mm_add_epi16(_mm_mullo_epi16(d16, _mm_set1_epi16(short(255 - sa))),
+                                          _mm_set1_epi16(128));
+                        m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+                        out[x] = uint32_t(
+                            _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, m), zero)));
+                    }
+                    continue;
                 }
-                const uint32_t sa = uint32_t(_mm_extract_epi16(s16, 3));
-                if (sa == 0xff) {
-                    out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s16, zero)));
-                } else if (sa != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(s16, zero)) != 0xffff) {
-                    // OVER: source + destination * (255 - alpha) / 255, rounded.
-                    const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out[x])), zero);
-                    __m128i m = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_set1_epi16(short(255 - sa))),
-                                              _mm_set1_epi16(128));
-                    m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
-                    out[x] =
-                        uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, m), zero)));
-                }
-                continue;
-            }
 #endif
-            uint32_t p00, p10, p01, p11;
-            if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
-                const auto* row =
-                    reinterpret_cast<const uint32_t*>(src + size_t(iy) * size_t(srcStride));
-                const auto* next =
-                    reinterpret_cast<const uint32_t*>(src + size_t(iy + 1) * size_t(srcStride));
-                p00 = row[ix], p10 = row[ix + 1], p01 = next[ix], p11 = next[ix + 1];
-            } else {
-                p00 = fetch(ix, iy), p10 = fetch(ix + 1, iy);
-                p01 = fetch(ix, iy + 1), p11 = fetch(ix + 1, iy + 1);
-            }
-            if ((p00 | p10 | p01 | p11) == 0) continue;  // transparent: nothing to add
-            uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
-            if (k < 256) s = Scale256(s, k);
-            const uint32_t sa = s >> 24;
-            if (sa == 0xff) {
-                out[x] = s;
-            } else if (s != 0) {
-                out[x] = s + Scale255(out[x], 255 - sa);
+                uint32_t p00, p10, p01, p11;
+                if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
+                    const auto* row =
+                        reinterpret_cast<const uint32_t*>(src + size_t(iy) * size_t(srcStride));
+                    const auto* next =
+                        reinterpret_cast<const uint32_t*>(src + size_t(iy + 1) * size_t(srcStride));
+                    p00 = row[ix], p10 = row[ix + 1], p01 = next[ix], p11 = next[ix + 1];
+                } else {
+                    p00 = fetch(ix, iy), p10 = fetch(ix + 1, iy);
+                    p01 = fetch(ix, iy + 1), p11 = fetch(ix + 1, iy + 1);
+                }
+                if ((p00 | p10 | p01 | p11) == 0) continue;  // transparent: nothing to add
+                uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+                if (k < 256) s = Scale256(s, k);
+                const uint32_t sa = s >> 24;
+                if (sa == 0xff) {
+                    out[x] = s;
+                } else if (s != 0) {
+                    out[x] = s + Scale255(out[x], 255 - sa);
+                }
             }
         }
     }

@@ -157,7 +157,7 @@ void Character::ClearOverrides() {
 }
 
 void Character::Draw(cairo_t* cr, double alpha) {
-    _surfaces->Draw(cr, _rig, _pose, alpha);
+    _surfaces->Draw(cr, _rig, _pose, alpha, _time);
 }
 
 std::vector<std::string> Character::HitTest(double x, double y, size_t max) const {

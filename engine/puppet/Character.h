@@ -36,6 +36,8 @@ class Character {
     // 0..1, the voice's loudness this frame.
     void SetMouthOpen(float level);
     void Update(float deltaSeconds);
+    // Seconds of Update so far.
+    double Time() const { return _time; }
     // The resolved value of a parameter after the last Update (0 for an unknown name).
     float Param(std::string_view name) const;
 

@@ -45,6 +45,7 @@ CharacterView::CharacterView(Character& character, ui::Node& node, Renderer& ren
         _hitNodes.emplace_back(name, child.Ref());
     }
     SyncHitNodes();
+    _character.Surfaces().SetSettleSeconds(kSettleSeconds);
     // The hook's frame is the node's rect, the one ModelToNode fits her into.
     _renderer.SetDrawHook(_node,
                           [this](cairo_t* cr, double, double, double alpha) { Draw(cr, alpha); });
@@ -153,30 +154,50 @@ void CharacterView::Sync() {
     if (!_hasDrawn) return;  // the first frame draws her whole anyway
     const cairo_matrix_t device = ModelToDevice();
     const double scale = PartSurfaces::ScaleOf(device);
+    // A new scale: one full frame with the old pictures stretched.
     if (std::abs(scale - _drawnScale) > _drawnScale * 1e-4) {
-        _node.MarkChanged();  // every part is rasterised anew: one full frame
+        _node.MarkChanged();
         return;
     }
+    // Once it has held a moment her runs are composed at it (all of her is damaged), and her
+    // parts rasterised anew over the next frames, each damaged when its new picture shows.
+    auto& surfaces = _character.Surfaces();
+    const bool everything = surfaces.SettlesNow(scale, _character.Time());
+    const std::vector<size_t> swapping = surfaces.TakeReady();
     const std::vector<Placement> now = Placements(device);
     double damage[4];
     bool any = false;
+    bool urgent = everything;  // something showed, hid, faded or moved fast
     for (size_t i = 0; i < now.size() && i < _drawn.size(); ++i) {
         const Placement& a = _drawn[i];
         const Placement& b = now[i];
-        bool changed = a.shown != b.shown;
+        bool changed =
+            a.shown != b.shown || std::find(swapping.begin(), swapping.end(), i) != swapping.end();
+        double moved = 0;
         if (!changed && b.shown) {
             changed = std::abs(a.opacity - b.opacity) > 0.5f / 255;
-            for (int k = 0; k < 4 && !changed; ++k) {
-                changed = std::hypot(a.corners[2 * k] - b.corners[2 * k],
-                                     a.corners[2 * k + 1] - b.corners[2 * k + 1]) > kMovePixels;
+            for (int k = 0; k < 4; ++k) {
+                moved = std::max(moved, std::hypot(a.corners[2 * k] - b.corners[2 * k],
+                                                   a.corners[2 * k + 1] - b.corners[2 * k + 1]));
             }
         }
-        if (!changed) continue;
+        urgent = urgent || changed || moved > kSlowPixels;
+        if (!everything && !changed && moved <= kMovePixels) continue;
         if (a.shown) Grow(damage, a.box, any);
         if (b.shown) Grow(damage, b.box, any);
     }
+    ++_syncsSinceDamage;
     ui::Canvas* canvas = _node.GetCanvas();
-    if (!any || !canvas) return;
+    // A slow drift (her idle sway and breath) is drawn every few frames: steps stay under a
+    // pixel and a half, so it reads just as smooth for a fraction of the redraws.
+    const bool damaged = any && canvas && (urgent || _syncsSinceDamage >= kSlowFrames);
+    // Rasterising for a new scale goes into frames that draw nothing else where it can.
+    if (everything || !damaged || ++_advanceWaited > 2) {
+        surfaces.Advance(_character.GetRig(), _character.Pose(), scale, _character.Time());
+        _advanceWaited = 0;
+    }
+    if (!damaged) return;
+    _syncsSinceDamage = 0;
     // A pixel of room: bilinear edges reach half a pixel past the ink.
     const double s = _renderer.Scale();
     canvas->MarkDamaged({float((damage[0] - 2) / s), float((damage[1] - 2) / s),

@@ -32,7 +32,7 @@ class CharacterView {
     ~CharacterView();
 
     // After Character::Update, once a frame: the hit-area nodes' rects, and canvas damage where
-    // a part's pixels moved (by more than ~0.3 px) or its opacity or visibility changed.
+    // a part's pixels moved (by more than half a pixel) or its opacity or visibility changed.
     void Sync();
     // Hit-area names under a canvas point, front to back, at most `max`.
     std::vector<std::string> HitTest(ui::Vec2 canvasPoint, size_t max = 4) const;
@@ -41,7 +41,13 @@ class CharacterView {
     // Model units -> the node's rect frame (top-left origin, y down, canvas units).
     cairo_matrix_t ModelToNode() const;
 
-    static constexpr double kMovePixels = 0.3;
+    static constexpr double kMovePixels = 0.5;
+    // Moves up to this far (device pixels since last drawn) are slow: redrawn every
+    // kSlowFrames frames (15 Hz), which her idle sway and breath need no more than.
+    static constexpr double kSlowPixels = 1.5;
+    static constexpr int kSlowFrames = 4;
+    // A resize is over once her scale has held this long; only then are parts rasterised anew.
+    static constexpr double kSettleSeconds = 0.2;
 
   private:
     // Where a part was put on screen: its ink box's corners in device pixels.
@@ -65,6 +71,8 @@ class CharacterView {
     std::vector<Placement> _drawn;  // what the frame shows now, per rig node
     bool _hasDrawn = false;
     double _drawnScale = 0;
+    int _syncsSinceDamage = kSlowFrames;
+    int _advanceWaited = 0;
 };
 
 }  // namespace engine::puppet

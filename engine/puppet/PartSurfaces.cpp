@@ -38,6 +38,56 @@ void DeviceBounds(const cairo_matrix_t& m, double x, double y, double w, double 
     }
 }
 
+// Bands of rows with the stretch in which every pixel is opaque, shrunk by the pixel a
+// bilinear tap reaches past it: whatever samples inside paints fully opaque.
+std::vector<PixelRect> OpaqueBands(cairo_surface_t* surface) {
+    constexpr int kBand = 8, kNarrowest = 16;
+    std::vector<PixelRect> bands;
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int y1 = std::min(h, y0 + kBand);
+        int left = 0, right = w;  // common stretch of the longest opaque runs
+        for (int y = y0; y < y1 && left < right; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            int bestStart = 0, bestEnd = 0;
+            for (int x = 0; x < w;) {
+                if (row[x] >> 24 != 0xff) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < w && row[x] >> 24 == 0xff) ++x;
+                if (x - start > bestEnd - bestStart) bestStart = start, bestEnd = x;
+            }
+            left = std::max(left, bestStart);
+            right = std::min(right, bestEnd);
+        }
+        const PixelRect band{left + 1, y0 + 1, right - 1, y1 - 1};
+        if (band.x1 - band.x0 >= kNarrowest && band.y1 > band.y0) bands.push_back(band);
+    }
+    return bands;
+}
+
+// Device pixels surely inside the bands once mapped by `m` (a turn under 45 degrees, any
+// positive scale): for each band, the upright box inside its turned outline.
+void CoveredPixels(const std::vector<PixelRect>& bands, const cairo_matrix_t& m,
+                   std::vector<PixelRect>& out) {
+    if (m.xx <= 0 || m.yy <= 0 || std::abs(m.yx) >= m.xx || std::abs(m.xy) >= m.yy) return;
+    for (const PixelRect& b : bands) {
+        double x[4] = {double(b.x0), double(b.x1), double(b.x0), double(b.x1)};
+        double y[4] = {double(b.y0), double(b.y0), double(b.y1), double(b.y1)};
+        for (int k = 0; k < 4; ++k) cairo_matrix_transform_point(&m, &x[k], &y[k]);
+        // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+        const PixelRect r{
+            int(std::ceil(std::max(x[0], x[2]))), int(std::ceil(std::max(y[0], y[1]))),
+            int(std::floor(std::min(x[1], x[3]))), int(std::floor(std::min(y[2], y[3])))};
+        if (r.x1 > r.x0 && r.y1 > r.y0) out.push_back(r);
+    }
+}
+
 }  // namespace
 
 PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
@@ -85,6 +135,7 @@ PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
 PartSurfaces::~PartSurfaces() {
     for (auto& p : _parts) {
         if (p.surface) cairo_surface_destroy(p.surface);
+        if (p.next) cairo_surface_destroy(p.next);
     }
     for (auto& r : _runs) {
         if (r.surface) cairo_surface_destroy(r.surface);
@@ -99,15 +150,41 @@ double PartSurfaces::ScaleOf(const cairo_matrix_t& m) {
 PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double scale) {
     Part& part = _parts[node];
     if (part.ink.Empty() || (part.surface && SameScale(part.scale, scale))) return part;
-    if (part.surface) cairo_surface_destroy(part.surface);
-    part.scale = scale;
-    part.originX = int(std::floor(part.ink.x * scale)) - kMargin;
-    part.originY = int(std::floor(part.ink.y * scale)) - kMargin;
-    const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.originX;
-    const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.originY;
-    part.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
-    cairo_t* cr = cairo_create(part.surface);
-    cairo_translate(cr, -part.originX, -part.originY);
+    // After a rescale the old picture stands in, stretched, while Advance rasterises the new.
+    if (part.surface && _settleSeconds > 0) return part;
+    double all = INFINITY;
+    RasterBand(rig, node, scale, all);
+    Swap(part);
+    return part;
+}
+
+bool PartSurfaces::RasterBand(const Rig& rig, size_t node, double scale, double& budget) {
+    Part& part = _parts[node];
+    if (!part.next || !SameScale(part.nextScale, scale)) {
+        if (part.next) cairo_surface_destroy(part.next);
+        part.nextScale = scale;
+        part.nextX = int(std::floor(part.ink.x * scale)) - kMargin;
+        part.nextY = int(std::floor(part.ink.y * scale)) - kMargin;
+        const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.nextX;
+        const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.nextY;
+        part.next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+        part.nextRows = 0;
+        part.ready = false;
+    }
+    const int w = cairo_image_surface_get_width(part.next);
+    const int h = cairo_image_surface_get_height(part.next);
+    int rows = h - part.nextRows;
+    if (std::isfinite(budget)) rows = std::clamp(int(std::ceil(budget / w)), kFewestRows, rows);
+    budget -= double(rows) * w;
+    // The band as a surface of its own over those rows: a clip would send cairo down another
+    // path that rounds edges differently from a whole picture.
+    cairo_surface_flush(part.next);
+    cairo_surface_t* band = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(part.next) +
+            size_t(part.nextRows) * size_t(cairo_image_surface_get_stride(part.next)),
+        CAIRO_FORMAT_ARGB32, w, rows, cairo_image_surface_get_stride(part.next));
+    cairo_t* cr = cairo_create(band);
+    cairo_translate(cr, -part.nextX, -part.nextY - part.nextRows);
     cairo_scale(cr, scale, scale);
     const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
     const std::string id = "#" + rig.nodes[node].svgId;
@@ -117,14 +194,63 @@ PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double sca
         g_error_free(error);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(part.surface);
+    cairo_surface_destroy(band);
+    cairo_surface_mark_dirty(part.next);
+    part.nextRows += rows;
+    return part.nextRows >= h;
+}
+
+void PartSurfaces::Swap(Part& part) {
+    cairo_surface_flush(part.next);
+    if (part.surface) cairo_surface_destroy(part.surface);
+    part.surface = part.next;
+    part.next = nullptr;
+    part.scale = part.nextScale;
+    part.originX = part.nextX;
+    part.originY = part.nextY;
+    part.opaque = OpaqueBands(part.surface);
+    part.ready = part.swap = false;
     ++_renders;
-    return part;
+}
+
+void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now) {
+    const double scale = RenderScale(deviceScale, now);
+    double budget = kRasterPixelsPerFrame;
+    _pending = false;
+    for (size_t i = 0; i < rig.nodes.size(); ++i) {
+        Part& part = _parts[i];
+        const auto& state = pose.Node(i);
+        if (!rig.nodes[i].draw || !part.surface || SameScale(part.scale, scale)) continue;
+        if (!state.visible || state.opacity <= 0) continue;  // when it shows
+        if ((part.ready || part.swap) && SameScale(part.nextScale, scale)) {
+            _pending = true;
+            continue;
+        }
+        part.swap = false;
+        if (budget > 0 && RasterBand(rig, i, scale, budget)) part.ready = true;
+        _pending = true;
+    }
+}
+
+std::vector<size_t> PartSurfaces::TakeReady() {
+    std::vector<size_t> nodes;
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        if (!_parts[i].ready) continue;
+        _parts[i].ready = false;
+        _parts[i].swap = true;
+        nodes.push_back(i);
+    }
+    return nodes;
 }
 
 void PartSurfaces::Prepare(const Rig& rig, double scale) {
     for (size_t i = 0; i < rig.nodes.size(); ++i) {
-        if (rig.nodes[i].draw) Ensure(rig, i, scale);
+        Part& part = _parts[i];
+        if (!rig.nodes[i].draw || part.ink.Empty()) continue;
+        if (part.surface && SameScale(part.scale, scale)) continue;
+        double all = INFINITY;
+        RasterBand(rig, i, scale, all);
+        Swap(part);
     }
 }
 
@@ -139,8 +265,8 @@ cairo_matrix_t PartSurfaces::PartMatrix(const Part& part, const cairo_matrix_t& 
     return out;
 }
 
-void PartSurfaces::Paint(cairo_t* cr, const Part& part, const cairo_matrix_t& m,
-                         double alpha) const {
+void PartSurfaces::Paint(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& m,
+                         double alpha, std::span<const PixelRect> covered) const {
     // At the cache's own scale with a whole-pixel offset the blit needs no filtering.
     const bool exact = std::abs(m.xx - 1) < 1e-6 && std::abs(m.yy - 1) < 1e-6 &&
                        std::abs(m.xy) < 1e-6 && std::abs(m.yx) < 1e-6 &&
@@ -148,9 +274,9 @@ void PartSurfaces::Paint(cairo_t* cr, const Part& part, const cairo_matrix_t& m,
                        std::abs(m.y0 - std::round(m.y0)) < 1e-3;
     // Turned parts: pixman's general affine path is the slow one; ours is quicker.
     const bool turned = std::abs(m.xy) > 1e-9 || std::abs(m.yx) > 1e-9;
-    if (turned && AffineBlitOver(cr, part.surface, m, alpha)) return;
+    if (turned && AffineBlitOver(cr, surface, m, alpha, covered)) return;
     cairo_set_matrix(cr, &m);
-    cairo_set_source_surface(cr, part.surface, 0, 0);
+    cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     if (alpha >= 1) {
@@ -167,7 +293,7 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     const cairo_matrix_t m = PartMatrix(part, world, device);
     const int clip = rig.nodes[node].clip;
     if (clip < 0 || !clipWorld) {
-        Paint(cr, part, m, opacity);
+        Paint(cr, part.surface, m, opacity);
         cairo_identity_matrix(cr);
         return;
     }
@@ -187,7 +313,7 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     cairo_clip(cr);
     if (opacity < 1) cairo_push_group(cr);  // the fade applies to the masked result
     cairo_push_group(cr);
-    Paint(cr, part, m, 1);
+    Paint(cr, part.surface, m, 1);
     cairo_identity_matrix(cr);
     cairo_pop_group_to_source(cr);
     cairo_set_matrix(cr, &maskMatrix);
@@ -210,7 +336,8 @@ cairo_matrix_t OnBone(const cairo_matrix_t& world, const cairo_matrix_t* boneInv
     return m;
 }
 
-constexpr size_t kKeySlots = 18;  // shown, opacity, 4 corners, 4 corners of the clip
+// shown, opacity, 4 corners, 4 corners of the clip, the scales the part and its clip have
+constexpr size_t kKeySlots = 20;
 
 }  // namespace
 
@@ -242,9 +369,11 @@ std::vector<double> PartSurfaces::RunKey(const Rig& rig, const RigPose& pose, co
         slot[0] = 1;
         slot[1] = state.opacity;
         corners(i, OnBone(state.world, hasBone ? &boneInverse : nullptr), slot + 2);
+        slot[18] = _parts[i].scale;
         if (const int c = rig.nodes[i].clip; c >= 0) {
             corners(size_t(c), OnBone(pose.Node(size_t(c)).world, hasBone ? &boneInverse : nullptr),
                     slot + 10);
+            slot[19] = _parts[size_t(c)].scale;
         }
     }
     return key;
@@ -257,7 +386,7 @@ bool SameKey(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const size_t slot = i % kKeySlots;
-        const double tolerance = slot == 0 ? 0 : slot == 1 ? 0.5 / 255 : 0.25;
+        const double tolerance = slot == 0 || slot >= 18 ? 0 : slot == 1 ? 0.5 / 255 : 0.25;
         if (std::abs(a[i] - b[i]) > tolerance) return false;
     }
     return true;
@@ -316,11 +445,14 @@ void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double
     }
     cairo_destroy(cr);
     cairo_surface_flush(run.surface);
+    run.opaque = OpaqueBands(run.surface);
+    run.key = RunKey(rig, pose, run, scale);  // with the scales the parts have now
 }
 
-void PartSurfaces::DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
-                           const cairo_matrix_t& device, double alpha, double scale,
-                           const double clip[4]) {
+bool PartSurfaces::PlaceRun(const Rig& rig, const RigPose& pose, Run& run,
+                            const cairo_matrix_t& device, double alpha, double scale,
+                            const double clip[4], cairo_matrix_t& m, cairo_surface_t*& surface,
+                            const std::vector<PixelRect>*& opaque, double& opacity) {
     auto outside = [&](const cairo_matrix_t& toDevice, double x, double y, double w, double h) {
         double box[4];
         DeviceBounds(toDevice, x, y, w, h, box);
@@ -330,50 +462,135 @@ void PartSurfaces::DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run
         const size_t i = run.nodes[0];
         const auto& state = pose.Node(i);
         const Box& ink = _parts[i].ink;
-        if (!state.visible || state.opacity <= 0 || ink.Empty()) return;
+        if (!state.visible || state.opacity <= 0 || ink.Empty()) return false;
         cairo_matrix_t toDevice;
         cairo_matrix_multiply(&toDevice, &state.world, &device);
-        if (outside(toDevice, ink.x, ink.y, ink.width, ink.height)) return;
-        const int c = rig.nodes[i].clip;
-        DrawPart(cr, rig, i, state.world, c >= 0 ? &pose.Node(size_t(c)).world : nullptr, device,
-                 state.opacity * alpha, scale);
-        return;
+        if (outside(toDevice, ink.x, ink.y, ink.width, ink.height)) return false;
+        const Part& part = Ensure(rig, i, scale);
+        m = PartMatrix(part, state.world, device);
+        surface = part.surface;
+        opaque = &part.opaque;
+        opacity = state.opacity * alpha;
+        return true;
     }
     if (run.scale == 0 || !SameScale(run.scale, scale) ||
         !SameKey(run.key, RunKey(rig, pose, run, scale))) {
         Compose(rig, pose, run, scale);
     }
-    if (run.empty) return;
+    if (run.empty) return false;
     cairo_matrix_t surfaceToBone;
     cairo_matrix_init_scale(&surfaceToBone, 1 / scale, 1 / scale);
     cairo_matrix_translate(&surfaceToBone, run.originX, run.originY);
     cairo_matrix_t boneToDevice = device;
     if (run.bone >= 0)
         cairo_matrix_multiply(&boneToDevice, &pose.Node(size_t(run.bone)).world, &device);
-    cairo_matrix_t m;
     cairo_matrix_multiply(&m, &surfaceToBone, &boneToDevice);
     if (outside(m, 0, 0, cairo_image_surface_get_width(run.surface),
                 cairo_image_surface_get_height(run.surface))) {
+        return false;
+    }
+    surface = run.surface;
+    opaque = &run.opaque;
+    opacity = alpha;
+    return true;
+}
+
+void PartSurfaces::DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
+                           const cairo_matrix_t& device, double alpha, double scale,
+                           const double clip[4], std::span<const PixelRect> covered) {
+    if (run.nodes.size() == 1) {
+        const size_t i = run.nodes[0];
+        const auto& state = pose.Node(i);
+        cairo_matrix_t m;
+        cairo_surface_t* surface = nullptr;
+        const std::vector<PixelRect>* opaque = nullptr;
+        double opacity = 0;
+        if (!PlaceRun(rig, pose, run, device, alpha, scale, clip, m, surface, opaque, opacity))
+            return;
+        const int c = rig.nodes[i].clip;
+        if (c >= 0) {
+            DrawPart(cr, rig, i, state.world, &pose.Node(size_t(c)).world, device, opacity, scale);
+            return;
+        }
+        Paint(cr, surface, m, opacity, covered);
+        cairo_identity_matrix(cr);
         return;
     }
-    Part asPart;
-    asPart.surface = run.surface;
-    Paint(cr, asPart, m, alpha);
-    asPart.surface = nullptr;
+    cairo_matrix_t m;
+    cairo_surface_t* surface = nullptr;
+    const std::vector<PixelRect>* opaque = nullptr;
+    double opacity = 0;
+    if (!PlaceRun(rig, pose, run, device, alpha, scale, clip, m, surface, opaque, opacity)) return;
+    Paint(cr, surface, m, opacity, covered);
     cairo_identity_matrix(cr);
 }
 
-void PartSurfaces::Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha) {
+double PartSurfaces::RenderScale(double deviceScale, double now) {
+    if (_settleSeconds <= 0 || _renderScale <= 0 || SameScale(_renderScale, deviceScale)) {
+        _renderScale = deviceScale;
+        _pendingScale = 0;
+        return _renderScale;
+    }
+    if (!SameScale(_pendingScale, deviceScale)) {
+        _pendingScale = deviceScale;
+        _pendingSince = now;
+    }
+    if (now - _pendingSince >= _settleSeconds) {
+        _renderScale = deviceScale;
+        _pendingScale = 0;
+    }
+    return _renderScale;
+}
+
+bool PartSurfaces::SettlesNow(double deviceScale, double now) const {
+    if (_renderScale <= 0 || SameScale(_renderScale, deviceScale)) return false;
+    return _settleSeconds <= 0 ||
+           (SameScale(_pendingScale, deviceScale) && now - _pendingSince >= _settleSeconds);
+}
+
+bool PartSurfaces::WouldRerender(double deviceScale, double now) const {
+    return _pending || SettlesNow(deviceScale, now);
+}
+
+void PartSurfaces::Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha,
+                        double now) {
     if (alpha <= 0) return;
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
-    const double scale = ScaleOf(device);
-    if (scale <= 0) return;
+    if (ScaleOf(device) <= 0) return;
+    // Waiting to settle, the scale changes in Advance only, whose caller damages for it.
+    const double scale =
+        _settleSeconds > 0 && _renderScale > 0 ? _renderScale : RenderScale(ScaleOf(device), now);
+    for (Part& part : _parts) {
+        if (part.swap) Swap(part);
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     double clip[4];
     cairo_clip_extents(cr, &clip[0], &clip[1], &clip[2], &clip[3]);
-    for (auto& run : _runs) DrawRun(cr, rig, pose, run, device, alpha, scale, clip);
+    // What each run paints fully opaque, so the turned pictures behind it can leave that be.
+    _covered.clear();
+    _coveredFrom.assign(_runs.size() + 1, 0);
+    for (size_t r = 0; r < _runs.size(); ++r) {
+        _coveredFrom[r] = _covered.size();
+        if (!_skipCovered) continue;
+        Run& run = _runs[r];
+        if (run.nodes.size() == 1 && rig.nodes[run.nodes[0]].clip >= 0) continue;
+        cairo_matrix_t m;
+        cairo_surface_t* surface = nullptr;
+        const std::vector<PixelRect>* opaque = nullptr;
+        double opacity = 0;
+        if (PlaceRun(rig, pose, run, device, alpha, scale, clip, m, surface, opaque, opacity) &&
+            opacity >= 1) {
+            CoveredPixels(*opaque, m, _covered);
+        }
+    }
+    _coveredFrom[_runs.size()] = _covered.size();
+    for (size_t r = 0; r < _runs.size(); ++r) {
+        const std::span<const PixelRect> covered(_covered.data() + _coveredFrom[r + 1],
+                                                 _covered.size() - _coveredFrom[r + 1]);
+        DrawRun(cr, rig, pose, _runs[r], device, alpha, scale, clip, covered);
+    }
     cairo_restore(cr);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/puppet/AffineBlit.h"
 #include "engine/puppet/Rig.h"
 #include "engine/puppet/RigPose.h"
 
@@ -31,7 +32,7 @@ class PartSurfaces {
 
     // Draws the visible nodes back to front. The context's matrix maps model units to the
     // device; `alpha` multiplies every part's opacity. Parts outside the clip are skipped.
-    void Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha);
+    void Draw(cairo_t* cr, const Rig& rig, const RigPose& pose, double alpha, double now = 0);
     // Rasterises every drawn part for that scale now (else parts render when first drawn).
     void Prepare(const Rig& rig, double scale);
 
@@ -47,6 +48,27 @@ class PartSurfaces {
     // How many times a bone's parts were composed together anew.
     uint64_t Recompositions() const { return _recompositions; }
 
+    // While the output scale keeps changing (a window being resized), draw the pictures of
+    // the old scale stretched, and rasterise anew only once a scale has held this long (by the
+    // `now` given to Draw). 0: rasterise at once.
+    void SetSettleSeconds(double seconds) { _settleSeconds = seconds; }
+    // Once a new scale has settled, rasterises the shown parts for it, back to front, a band of
+    // rows at a time, about this many pixels a call (the caller's frame); finished pictures
+    // wait for TakeReady. Meanwhile the old ones are drawn stretched.
+    static constexpr double kRasterPixelsPerFrame = 100000;
+    static constexpr int kFewestRows = 32;  // a band of a part is no thinner
+    void Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now);
+    // Nodes whose new pictures are done: the next Draw shows them (damage their boxes).
+    std::vector<size_t> TakeReady();
+    // Whether the scale parts are rasterised at changes with the next Advance.
+    bool SettlesNow(double deviceScale, double now) const;
+    // That, or parts still to rasterise or to show anew.
+    bool WouldRerender(double deviceScale, double now) const;
+
+    // Turned pictures skip the pixels an opaque part in front of them paints over anyway (on
+    // by default; off only to compare).
+    void SetSkipCovered(bool skip) { _skipCovered = skip; }
+
     // Pixels per model unit for a model -> device matrix.
     static double ScaleOf(const cairo_matrix_t& m);
 
@@ -57,6 +79,14 @@ class PartSurfaces {
         double scale = 0;  // the scale the surface was rendered at
         int originX = 0;   // surface pixel (0, 0) in scaled SVG pixels
         int originY = 0;
+        std::vector<PixelRect> opaque;  // fully opaque bands, surface pixels
+        // The picture for a new scale while it is rasterised, and how many rows are done.
+        cairo_surface_t* next = nullptr;
+        double nextScale = 0;
+        int nextX = 0, nextY = 0;
+        int nextRows = 0;
+        bool ready = false;  // `next` is done
+        bool swap = false;   // the next Draw shows it
     };
 
     // Drawn nodes next to each other in draw order that turn with the same node.
@@ -68,14 +98,28 @@ class PartSurfaces {
         int originX = 0, originY = 0;  // surface pixel (0, 0) in scaled bone-frame pixels
         std::vector<double> key;       // where each part sat on the bone when composed
         bool empty = true;
+        std::vector<PixelRect> opaque;
     };
 
+    // The scale parts are rasterised at now, given the device's (which may wait to settle).
+    double RenderScale(double deviceScale, double now);
     Part& Ensure(const Rig& rig, size_t node, double scale);
+    // Rasterises the next rows of the node's picture for `scale` within `budget` (pixels,
+    // lessened); true when it is complete.
+    bool RasterBand(const Rig& rig, size_t node, double scale, double& budget);
+    void Swap(Part& part);
     void DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cairo_matrix_t& world,
                   const cairo_matrix_t* clipWorld, const cairo_matrix_t& device, double opacity,
                   double scale);
+    // Readies the run's picture for this pose; false when it draws nothing here. `m`: surface
+    // -> device; `surface`, `opaque`: the picture (a run's own when it composes several).
+    bool PlaceRun(const Rig& rig, const RigPose& pose, Run& run, const cairo_matrix_t& device,
+                  double alpha, double scale, const double clip[4], cairo_matrix_t& m,
+                  cairo_surface_t*& surface, const std::vector<PixelRect>*& opaque,
+                  double& opacity);
     void DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
-                 const cairo_matrix_t& device, double alpha, double scale, const double clip[4]);
+                 const cairo_matrix_t& device, double alpha, double scale, const double clip[4],
+                 std::span<const PixelRect> covered);
     // The bone-frame transforms of a run's parts (and their clips) for this pose.
     std::vector<double> RunKey(const Rig& rig, const RigPose& pose, const Run& run,
                                double scale) const;
@@ -83,7 +127,8 @@ class PartSurfaces {
     // Surface space -> device for a node: device . world . scale(1/s) . translate(origin).
     cairo_matrix_t PartMatrix(const Part& part, const cairo_matrix_t& world,
                               const cairo_matrix_t& device) const;
-    void Paint(cairo_t* cr, const Part& part, const cairo_matrix_t& m, double alpha) const;
+    void Paint(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& m, double alpha,
+               std::span<const PixelRect> covered = {}) const;
 
     RsvgHandle* _handle = nullptr;
     double _svgWidth = 0, _svgHeight = 0;
@@ -91,6 +136,14 @@ class PartSurfaces {
     std::vector<Run> _runs;
     uint64_t _renders = 0;
     uint64_t _recompositions = 0;
+    double _settleSeconds = 0;
+    double _renderScale = 0;
+    double _pendingScale = 0;
+    double _pendingSince = 0;
+    bool _pending = false;  // shown parts of an old scale, after the last Advance
+    bool _skipCovered = true;
+    std::vector<PixelRect> _covered;  // this frame's, run by run
+    std::vector<size_t> _coveredFrom;
 };
 
 }  // namespace engine::puppet

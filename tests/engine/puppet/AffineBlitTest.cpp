@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +61,8 @@ TEST(AffineBlit, MatchesCairosBilinearPaint) {
     };
     const Case cases[] = {
         {"small turn", 0.026, 1, 80.37, 60.21, 1, false, false},
+        // Its sine is tiny but not zero: the row ends land far outside any int.
+        {"barely turned", 1e-10, 1, 80.5, 60.5, 1, false, false},
         {"turn and scale", -0.3, 1.3, 120.5, 20.25, 1, false, false},
         {"faded", 0.2, 0.8, 60, 70, 0.5, false, false},
         {"clipped", 0.1, 1, 70.4, 40.8, 1, true, false},
@@ -94,6 +97,56 @@ TEST(AffineBlit, MatchesCairosBilinearPaint) {
         }
         // Rounding differs by a few levels at most; a misplaced or unclipped picture would not.
         EXPECT_LE(MaxChannelDifference(ours, theirs), 5) << c.what;
+    }
+    cairo_surface_destroy(source);
+}
+
+TEST(AffineBlit, CoveredPixelsAreLeftAloneAndNoOtherChanges) {
+    cairo_surface_t* source = Source();
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, 80.37, 60.21);
+    cairo_matrix_rotate(&m, 0.03);
+    // A hole in the middle of a row, one at the left edge of the picture, one past its end.
+    const PixelRect covered[] = {{120, 70, 150, 90}, {60, 100, 100, 104}, {180, 120, 400, 130}};
+    struct Case {
+        const char* what;
+        bool clip, group;
+    };
+    for (const Case c : {Case{"plain", false, false}, Case{"clipped", true, false},
+                         Case{"inside a group", true, true}}) {
+        Target skipped, whole;
+        for (Target* t : {&skipped, &whole}) {
+            if (c.clip) {
+                cairo_rectangle(t->cr, 70, 50, 150, 110);
+                cairo_clip(t->cr);
+            }
+            if (c.group) cairo_push_group(t->cr);
+            ASSERT_TRUE(AffineBlitOver(t->cr, source, m, 1,
+                                       t == &skipped ? covered : std::span<const PixelRect>{}));
+            if (c.group) {
+                cairo_pop_group_to_source(t->cr);
+                cairo_paint(t->cr);
+            }
+        }
+        const uint32_t background = Target().Pixels()[0];
+        int inside = 0, wrong = 0;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const bool under =
+                    std::any_of(std::begin(covered), std::end(covered), [&](const PixelRect& r) {
+                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                    });
+                const uint32_t a = skipped.Pixels()[y * 300 + x], b = whole.Pixels()[y * 300 + x];
+                if (under) {
+                    inside += b != background;  // the picture reaches there ...
+                    wrong += a != background;   // ... but nothing was painted
+                } else {
+                    wrong += a != b;  // exactly as without holes, to the bit
+                }
+            }
+        }
+        EXPECT_GT(inside, 500) << c.what;
+        EXPECT_EQ(wrong, 0) << c.what;
     }
     cairo_surface_destroy(source);
 }

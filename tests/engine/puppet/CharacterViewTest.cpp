@@ -148,6 +148,77 @@ TEST_F(CharacterViewTest, IdleRepaintsAFewTimesASecondNotEveryFrame) {
     EXPECT_EQ(renderer.PartialFramesDrawn(), drawn);
 }
 
+TEST_F(CharacterViewTest, ASlowDriftIsDrawnEveryFewFramesAQuickMoveAtOnce) {
+    Frame(0);
+    uint64_t frames = renderer.FramesDrawn();
+    // The iris drifts 0.3 px a frame (12 units at 1 px a unit): past the threshold every other
+    // frame, but slow.
+    float x = 0;
+    const int slow = CharacterView::kSlowFrames;
+    for (int i = 0; i < 3 * slow; ++i) {
+        doll->SetOverride("EyeBallX", x += 0.025f);
+        Frame();
+    }
+    EXPECT_EQ(renderer.FramesDrawn() - frames, 3u);
+    // Held, the last step still shows: what is on screen is what a full frame draws.
+    doll->SetOverride("EyeBallX", x += 0.05f);
+    for (int i = 0; i < slow; ++i) Frame();
+    Renderer full(540, 1170);
+    CharacterView other(*doll, node, full);
+    full.Render(canvas);
+    int differ = 0;
+    for (size_t i = 0; i < size_t(full.Width()) * size_t(full.Height()); ++i) {
+        differ += renderer.Frame().Pixels()[i] != full.Frame().Pixels()[i];
+    }
+    EXPECT_EQ(differ, 0);
+    // 2.4 px a frame: every frame.
+    frames = renderer.FramesDrawn();
+    for (int i = 0; i < 4; ++i) {
+        doll->SetOverride("EyeBallX", x -= 0.2f);
+        Frame();
+    }
+    EXPECT_EQ(renderer.FramesDrawn() - frames, 4u);
+}
+
+TEST_F(CharacterViewTest, WhileTheSizeKeepsChangingOldPicturesStretchThenAllAreRasterisedAnew) {
+    Frame(0);
+    auto& surfaces = doll->Surfaces();
+    const uint64_t renders = surfaces.Renders();
+    ASSERT_GT(renders, 0u);
+    // A window being resized: a new size every frame, each one full frame, nothing rasterised.
+    for (int i = 1; i <= 6; ++i) {
+        node.SetSizeDelta({400.0f + 20 * i, 800.0f + 40 * i});
+        const uint64_t partial = renderer.PartialFramesDrawn(), drawn = renderer.FramesDrawn();
+        Frame();
+        EXPECT_EQ(renderer.FramesDrawn(), drawn + 1);
+        EXPECT_EQ(renderer.PartialFramesDrawn(), partial);
+    }
+    EXPECT_EQ(surfaces.Renders(), renders);
+    // The size holds: a moment later still the stretched pictures ...
+    for (int i = 0; i < 6; ++i) Frame();
+    EXPECT_EQ(surfaces.Renders(), renders);
+    // ... and by 0.2 s every shown part anew, over a few frames; then it rests.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(surfaces.Renders(), 2 * renders);
+    const uint64_t drawn = renderer.FramesDrawn();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(renderer.FramesDrawn(), drawn);
+    // She looks exactly as a model first drawn at this size does.
+    auto fresh = Character::Load(KELTO_PUPPET_FIXTURE);
+    for (const char* p : {"BodyX", "HeadAngle", "Breath", "HairSway", "RibbonSway"}) {
+        fresh->SetOverride(p, 0);
+    }
+    fresh->Update(0);
+    Renderer full(540, 1170);
+    CharacterView other(*fresh, node, full);
+    full.Render(canvas);
+    int differ = 0;
+    for (size_t i = 0; i < size_t(full.Width()) * size_t(full.Height()); ++i) {
+        differ += renderer.Frame().Pixels()[i] != full.Frame().Pixels()[i];
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(CharacterViewTest, AnInactiveNodeDrawsNothingAndTheScaleChangeRepaintsWhole) {
     Frame(0);
     node.SetActive(false);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <vector>
+
+#include "engine/base/Resources.h"
 
 #include "engine/puppet/Character.h"
 
@@ -118,6 +122,41 @@ TEST(PartSurfaces, OpacityAndTheCallersAlphaFadeParts) {
     const uint32_t body = full.At(100, 300), faded = half.At(100, 300);
     EXPECT_EQ(body >> 24, 0xffu);
     EXPECT_NEAR(double(faded >> 24), 128, 2);
+}
+
+TEST(PartSurfaces, SkippingWhatIsCoveredChangesNoPixel) {
+    // The real model: long hair behind her head and body, all turned.
+    const auto dir = Resources::Root() / "character";
+    if (!std::filesystem::exists(dir / "rig.json")) GTEST_SKIP() << "no model in " << dir;
+    auto model = Character::Load(dir);
+    struct Pose {
+        const char* what;
+        float headAngle, bodyAngle, hairSway;
+    };
+    for (const Pose p : {Pose{"head sway", 1.4f, 0, -0.6f}, Pose{"tilt and lean", -8, 3, 2},
+                         Pose{"upright", 0, 0, 0}}) {
+        model->SetOverride("HeadAngle", p.headAngle);
+        model->SetOverride("BodyAngle", p.bodyAngle);
+        model->SetOverride("HairSway", p.hairSway);
+        std::vector<uint32_t> frames[2];
+        for (int skip = 0; skip < 2; ++skip) {
+            model->Surfaces().SetSkipCovered(skip == 1);
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 250, 550);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_source_rgb(cr, 0.9, 0.95, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, 0.25, 0.25);
+            model->Draw(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+            frames[skip].assign(px, px + 250 * 550);
+            cairo_surface_destroy(s);
+        }
+        int differ = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differ, 0) << p.what;
+    }
 }
 
 }  // namespace
