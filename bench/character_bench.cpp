@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Backdrop.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Texture.h"
 #include "engine/puppet/Character.h"
@@ -31,19 +32,29 @@ std::filesystem::path ModelDir() {
     return engine::Resources::Root() / "character";
 }
 
-// The same kind of opaque full-screen picture as the frame floor paints.
-std::shared_ptr<engine::Texture> Backdrop() {
-    auto t = std::make_shared<engine::Texture>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double v = double(y) / kHeight;
-            const int r = int(250 - 60 * v + 5 * std::sin(x * 0.01));
-            const int g = int(220 - 20 * v);
-            const int b = int(200 + 50 * v);
-            t->Pixels()[size_t(y) * kWidth + x] = 0xff000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return t;
+// A headless shell whose canvas holds the same kind of opaque full-screen picture as the
+// frame floor paints.
+std::unique_ptr<engine::Shell> HomeLikeShell() {
+    auto shell = std::make_unique<engine::Shell>(
+        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
+    shell->GetCanvas()
+        .Root()
+        .Add("BackGroundFilter")
+        .Stretch()
+        .Image(bench::Backdrop(kWidth, kHeight));
+    return shell;
+}
+
+// Her node: three quarters of the screen tall, feet near the bottom.
+engine::ui::Node& CharacterNode(engine::Shell& shell) {
+    return shell.GetCanvas()
+        .Root()
+        .Add("Character")
+        .Anchor({0.5f, 0})
+        .Pivot({0.5f, 0})
+        .Pos({0, 60})
+        .Size({1080, kHeight * 0.75f});
 }
 
 // The eye-blink value as the app's blinker makes it: |sin| over ~0.31 s, every 2.5 s here.
@@ -62,18 +73,8 @@ void BM_FrameCharacter(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    auto shell = std::make_unique<engine::Shell>(
-        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
-    auto& canvas = shell->GetCanvas();
-    canvas.Root().Add("BackGroundFilter").Stretch().Image(Backdrop());
-    // Three quarters of the screen tall, feet near the bottom.
-    auto& node = canvas.Root()
-                     .Add("Character")
-                     .Anchor({0.5f, 0})
-                     .Pivot({0.5f, 0})
-                     .Pos({0, 60})
-                     .Size({1080, kHeight * 0.75f});
+    auto shell = HomeLikeShell();
+    auto& node = CharacterNode(*shell);
     engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
     double t = 0;
     auto frame = [&] {
@@ -113,17 +114,8 @@ void BM_CharacterScale(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    auto shell = std::make_unique<engine::Shell>(
-        engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight)}));
-    auto& canvas = shell->GetCanvas();
-    canvas.Root().Add("BackGroundFilter").Stretch().Image(Backdrop());
-    auto& node = canvas.Root()
-                     .Add("Character")
-                     .Anchor({0.5f, 0})
-                     .Pivot({0.5f, 0})
-                     .Pos({0, 60})
-                     .Size({1080, kHeight * 0.75f});
+    auto shell = HomeLikeShell();
+    auto& node = CharacterNode(*shell);
     engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
     auto& surfaces = character->Surfaces();
     auto deviceScale = [&] {

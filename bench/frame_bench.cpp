@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Backdrop.h"
 #include "engine/base/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/shell/Shell.h"
@@ -24,19 +25,8 @@ using engine::ui::VAlign;
 
 constexpr int kWidth = 1080, kHeight = 2340;
 
-// An opaque full-screen picture: a soft sky gradient with some texture so it is not flat.
 std::shared_ptr<engine::Texture> Backdrop() {
-    auto t = std::make_shared<engine::Texture>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double v = double(y) / kHeight;
-            const int r = int(250 - 60 * v + 5 * std::sin(x * 0.01));
-            const int g = int(220 - 20 * v);
-            const int b = int(200 + 50 * v);
-            t->Pixels()[size_t(y) * kWidth + x] = 0xff000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return t;
+    return bench::Backdrop(kWidth, kHeight);
 }
 
 // A small picture (an avatar or a weather icon), drawn smaller than it is.
