@@ -99,7 +99,9 @@ void HeadlessRunner::WaitMotion(const ScriptCommand& c) {
     if (!moving()) throw ScriptError(c.line, "the character plays no motion");
     const int limit = FrameCount(c.seconds);
     for (int i = 0; i < limit && moving(); ++i) Frames(1);
-    if (moving()) throw ScriptError(c.line, "the motion still plays after " + std::to_string(c.seconds) + " s");
+    if (moving())
+        throw ScriptError(c.line,
+                          "the motion still plays after " + std::to_string(c.seconds) + " s");
 }
 
 void HeadlessRunner::Mic(const ScriptCommand& c) {

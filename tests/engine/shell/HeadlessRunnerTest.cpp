@@ -152,7 +152,8 @@ TEST_F(HeadlessRunnerTest, WaitMotionWaitsForTheMotionToEndAndFailsWithoutOne) {
     }
     inMotion = nullptr;
     EXPECT_EQ(Run("wait-motion\n"), 1);
-    EXPECT_NE(stderrText.find("script:1: no character in this app"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("script:1: no character in this app"), std::string::npos)
+        << stderrText;
 }
 
 TEST_F(HeadlessRunnerTest, HostMessagesKeysAndDragsReachTheApp) {

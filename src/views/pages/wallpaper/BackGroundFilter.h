@@ -59,7 +59,8 @@ class BackGroundFilter : public engine::Component {
     std::vector<engine::ui::Color> MaskColor{
         engine::ui::Color::Hex("#F2B29A").WithAlpha(0.25f),  // dawn: peach
         engine::ui::Color::Hex("#4FA8D8").WithAlpha(0.25f),  // day: sky blue
-        engine::ui::Color::Hex("#FFE3EC").WithAlpha(0.25f),  // dusk: a pale rose that lifts the violet
+        engine::ui::Color::Hex("#FFE3EC").WithAlpha(
+            0.25f),  // dusk: a pale rose that lifts the violet
         engine::ui::Color::Hex("#050C20").WithAlpha(0.40f),  // night: deeper blue
     };
     // What the clock over each background is written in: dark on the light skies (the dusk sky
