@@ -57,6 +57,16 @@ engine::ui::Node& CharacterNode(engine::Shell& shell) {
         .Size({1080, kHeight * 0.75f});
 }
 
+// Her model, or the benchmark skipped with the reason.
+std::unique_ptr<engine::puppet::Character> LoadOrSkip(benchmark::State& state) {
+    try {
+        return engine::puppet::Character::Load(ModelDir());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
 // The eye-blink value as the app's blinker makes it: |sin| over ~0.31 s, every 2.5 s here.
 float BlinkAt(double t) {
     const double phase = std::fmod(t, 2.5);
@@ -66,13 +76,8 @@ float BlinkAt(double t) {
 }
 
 void BM_FrameCharacter(benchmark::State& state) {
-    std::unique_ptr<engine::puppet::Character> character;
-    try {
-        character = engine::puppet::Character::Load(ModelDir());
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    auto character = LoadOrSkip(state);
+    if (!character) return;
     auto shell = HomeLikeShell();
     auto& node = CharacterNode(*shell);
     engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
@@ -107,13 +112,8 @@ BENCHMARK(BM_FrameCharacter)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // repainted when its new picture is done. Timed: the slowest of those frames, the hitch a user
 // could see. Counters: how many frames it took and all of them together (ms).
 void BM_CharacterScale(benchmark::State& state) {
-    std::unique_ptr<engine::puppet::Character> character;
-    try {
-        character = engine::puppet::Character::Load(ModelDir());
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    auto character = LoadOrSkip(state);
+    if (!character) return;
     auto shell = HomeLikeShell();
     auto& node = CharacterNode(*shell);
     engine::puppet::CharacterView view(*character, node, shell->GetRenderer());

@@ -43,6 +43,7 @@
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/RemindMsg.h"
 #include "tests/engine/audio/WavBytes.h"
+#include "tests/support/SceneInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace KeltoProject::Testing {
@@ -112,10 +113,8 @@ struct BrainSetup {
 // The companion's whole neighbourhood, headless: canvas, tweens, store, host, router (not
 // started: only its slots and current page matter here), toast, reminder pop-up, voice, bubble,
 // character and manager. The wall clock moves with the frames, 60 a second.
-class BrainScene {
+class BrainScene : public kelto::testing::SceneInput<BrainScene> {
   public:
-    static constexpr double kFrame = 1.0 / 60;
-
     using Setup = BrainSetup;
 
     explicit BrainScene(Setup setup = Setup{}) : clock(setup.now) {
@@ -185,10 +184,6 @@ class BrainScene {
         scene->Frame(kFrame);
         audio.Pump(kFrame);
         Canvas().Events().BeginInputFrame();
-    }
-    void Run(double seconds) {
-        const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
-        for (int i = 0; i < frames; ++i) Frame();
     }
 
     // What the bubble says, "" while it is closed or fading out.
