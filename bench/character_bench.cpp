@@ -108,9 +108,11 @@ BENCHMARK(BM_FrameCharacter)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // Her re-render for a new scale once a window resize has settled. While the size keeps
 // changing the old pictures are drawn stretched (not timed); 0.2 s after the last change her
 // parts are composed at the new scale and the parts she shows at rest (hidden poses, mouths
-// and eyes wait until they show) rasterised anew, back to front, a band of rows a frame, each
-// repainted when its new picture is done. Timed: the slowest of those frames, the hitch a user
-// could see. Counters: how many frames it took and all of them together (ms).
+// and eyes wait until they show) rasterised anew, back to front, whole parts a frame up to a
+// budget, each repainted when its new picture is done. Timed: every one of those frames, from
+// the one where the scale settles to the last new picture on screen, so the whole cost of the
+// re-render (and of those frames' drawing) counts. Counters: how many frames it took and the
+// slowest of them (ms), the hitch a user could see.
 void BM_CharacterScale(benchmark::State& state) {
     auto character = LoadOrSkip(state);
     if (!character) return;
@@ -130,7 +132,7 @@ void BM_CharacterScale(benchmark::State& state) {
     frame();
     bool flip = false;
     uint64_t renders = 0, frames = 0;
-    double total = 0;
+    double slowest = 0;
     for (auto _ : state) {
         // The window is a hair's breadth taller or shorter: a new scale, which then holds.
         flip = !flip;
@@ -139,7 +141,7 @@ void BM_CharacterScale(benchmark::State& state) {
             frame();
         } while (!surfaces.SettlesNow(deviceScale(), character->Time() + kFrame));
         const uint64_t before = surfaces.Renders();
-        double slowest = 0;
+        double total = 0;
         do {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(frame());
@@ -149,13 +151,13 @@ void BM_CharacterScale(benchmark::State& state) {
             total += seconds;
             ++frames;
         } while (surfaces.WouldRerender(deviceScale(), character->Time() + kFrame));
-        state.SetIterationTime(slowest);
+        state.SetIterationTime(total);
         renders += surfaces.Renders() - before;
     }
     const double n = double(state.iterations());
     state.counters["rendersPerRescale"] = double(renders) / n;
     state.counters["framesPerRescale"] = double(frames) / n;
-    state.counters["msPerRescale"] = total * 1000 / n;
+    state.counters["slowestFrameMs"] = slowest * 1000;
 }
 BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond)->UseManualTime();
 

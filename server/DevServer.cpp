@@ -2,11 +2,15 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
+#include "engine/base/Files.h"
+#include "server/ReplyTime.h"
 #include "server/ServerCodes.h"
 #include "server/WavCheck.h"
 
@@ -97,12 +101,47 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
     });
     if (_config.staticDir) {
         _http->set_mount_point("/images", (*_config.staticDir / "images").string());
-        _http->set_mount_point("/packages", (*_config.staticDir / "packages").string());
+        if (_config.packageBytesPerSecond) {
+            ServeSlowPackages();
+        } else {
+            _http->set_mount_point("/packages", (*_config.staticDir / "packages").string());
+        }
     }
     Routes();
 }
 
 DevServer::~DevServer() = default;
+
+void DevServer::ServeSlowPackages() {
+    _http->Get(R"(/packages/([A-Za-z0-9_.\-]+))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   const std::string name = req.matches[1];
+                   auto bytes = std::make_shared<std::string>();
+                   try {
+                       if (name.starts_with(".")) throw std::runtime_error("hidden");
+                       *bytes = engine::ReadFileBytes(*_config.staticDir / "packages" / name);
+                   } catch (const std::exception&) {
+                       res.status = 404;
+                       res.set_content("not found", "text/plain");
+                       return;
+                   }
+                   // A tenth of a second's worth at a time, given up when the server stops.
+                   const size_t step = std::max<size_t>(1, *_config.packageBytesPerSecond / 10);
+                   res.set_content_provider(
+                       bytes->size(), "application/octet-stream",
+                       [this, bytes, step](size_t offset, size_t length, httplib::DataSink& sink) {
+                           {
+                               std::unique_lock lock(_stopLock);
+                               if (_stopped.wait_for(lock, std::chrono::milliseconds(100),
+                                                     [this] { return _stopping; })) {
+                                   return false;
+                               }
+                           }
+                           sink.write(bytes->data() + offset, std::min(step, length));
+                           return true;
+                       });
+               });
+}
 
 int DevServer::Bind(int port) {
     if (port == 0) {
@@ -279,6 +318,12 @@ DevServer::Reply DevServer::Weather(const Call&) {
 }
 
 DevServer::Reply DevServer::VoiceSchedule(const Call& call) {
+    Reply reply = VoiceReply(call);
+    RecordVoice(call, reply);
+    return reply;
+}
+
+DevServer::Reply DevServer::VoiceReply(const Call& call) {
     const RequestField* rate = call.Text("audio_rate");
     if (!rate || rate->value != "8k") return {ServerCodes::BadField, "audio_rate 必须为 8k"};
     const RequestField* file = FindField(call.fields, "file");
@@ -286,15 +331,71 @@ DevServer::Reply DevServer::VoiceSchedule(const Call& call) {
     if (const auto problem = WavCheck::Problem(file->value)) {
         return {ServerCodes::BadAudio, "音频格式错误: " + *problem};
     }
-    std::lock_guard lock(_voiceLock);
-    if (_nextVoiceReply >= _config.voiceReplies.size()) {
-        return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+    Json scripted;
+    {
+        std::lock_guard lock(_voiceLock);
+        if (_nextVoiceReply >= _config.voiceReplies.size()) {
+            return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+        }
+        scripted = _config.voiceReplies[_nextVoiceReply++];
     }
-    const Json& scripted = _config.voiceReplies[_nextVoiceReply++];
+    // "delay": seconds the recognition takes, so a demo can show the page waiting.
+    if (scripted.contains("delay") && scripted["delay"].is_number()) {
+        const double delay = std::clamp(scripted["delay"].get<double>(), 0.0, 10.0);
+        scripted.erase("delay");
+        std::unique_lock lock(_stopLock);
+        _stopped.wait_for(lock, std::chrono::duration<double>(delay), [this] { return _stopping; });
+    }
     if (scripted.contains("code")) {
         return {scripted.value("code", 0), scripted.contains("data") ? scripted["data"] : Json()};
     }
-    return {0, scripted};
+    Json data = scripted;
+    if (data.contains("time") && data["time"].is_string()) {
+        // Checked when the config was read; written against the moment it is answered.
+        data["time"] = ReplyTime::Resolve(data["time"].get<std::string>(), Now()).value_or(0);
+    }
+    return {0, data};
+}
+
+// What the voice service was sent, for tests and demos to read back: the text fields in their
+// order (the signature's too), the file's size and what its header says, and the answer.
+void DevServer::RecordVoice(const Call& call, const Reply& reply) {
+    Json fields = Json::array();
+    Json file;
+    for (const auto& f : call.fields) {
+        if (!f.isFile) {
+            fields.push_back({{"name", f.name}, {"value", f.value}});
+            continue;
+        }
+        file = {{"name", f.name},
+                {"fileName", f.fileName},
+                {"contentType", f.contentType},
+                {"bytes", f.value.size()}};
+        if (const auto format = WavCheck::Read(f.value)) {
+            file["format"] = {{"tag", format->tag},
+                              {"channels", format->channels},
+                              {"sampleRate", format->sampleRate},
+                              {"bitsPerSample", format->bitsPerSample},
+                              {"riffSize", format->riffSize},
+                              {"dataBytes", format->dataBytes}};
+        }
+    }
+    Json line = {{"at", Now()},
+                 {"fields", fields},
+                 {"file", file},
+                 {"code", reply.code},
+                 {"data", reply.data}};
+    std::lock_guard lock(_voiceLock);
+    _voiceRequests.push_back(line);
+    if (!_config.voiceLog) return;
+    std::ofstream out(*_config.voiceLog, std::ios::app);
+    out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    if (!out) Log("cannot write the voice log " + _config.voiceLog->string());
+}
+
+std::vector<nlohmann::json> DevServer::VoiceRequests() const {
+    std::lock_guard lock(_voiceLock);
+    return _voiceRequests;
 }
 
 DevServer::Reply DevServer::Echo(const Call& call) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/FeedbackStore.h"
 #include "server/RequestGuard.h"
@@ -41,12 +42,16 @@ class DevServer {
     // One line a request (method, path, envelope code; never a field). Default: standard error.
     std::function<void(std::string_view)> LogLine;
 
+    // The voice requests received so far, as the voice log records them (see ServerConfig).
+    std::vector<nlohmann::json> VoiceRequests() const;
+
   private:
     struct Call;
     struct Reply;
     using Endpoint = std::function<Reply(const Call&)>;
 
     void Routes();
+    void ServeSlowPackages();
     void AddGet(const std::string& path, bool isSigned, Endpoint endpoint);
     void AddPost(const std::string& path, bool isSigned, Endpoint endpoint);
     Reply Serve(const Call& call, bool isSigned, const Endpoint& endpoint);
@@ -57,6 +62,8 @@ class DevServer {
     Reply Feedback(const Call& call);
     Reply Weather(const Call& call);
     Reply VoiceSchedule(const Call& call);
+    Reply VoiceReply(const Call& call);
+    void RecordVoice(const Call& call, const Reply& reply);
     Reply Echo(const Call& call);
     Reply Stall(const Call& call);
 
@@ -65,8 +72,9 @@ class DevServer {
     RequestGuard _guard;
     std::unique_ptr<httplib::Server> _http;
     int _port = 0;
-    std::mutex _voiceLock;
+    mutable std::mutex _voiceLock;
     size_t _nextVoiceReply = 0;
+    std::vector<nlohmann::json> _voiceRequests;
     std::mutex _stopLock;
     std::condition_variable _stopped;
     bool _stopping = false;

@@ -20,13 +20,16 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kelto-devserver [--port N] [--settings FILE] [--db FILE] [--config FILE]\n"
+    "                       [--voice-log FILE]\n"
     "  --port N         port on 127.0.0.1 (default 8765; 0 = any free port)\n"
     "  --settings FILE  the app's settings.json (SERVER_ACCESS_SECRET must match the app's)\n"
     "  --db FILE        SQLite database of received feedback\n"
     "  --config FILE    JSON: version record, weather, scripted voice replies, static folder\n"
+    "  --voice-log FILE each voice request as a JSON line (fields, WAV size and format)\n"
     "config keys: version {version, description, package (file in staticDir/packages/), time,\n"
     "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
-    "  voiceReplies [SpeechReqItem | {code, data}], staticDir, maxBodyBytes, testRoutes,\n"
+    "  voiceReplies [SpeechReqItem (time: seconds or \"+1d 15:00\") | {code, data}], voiceLog,\n"
+    "  staticDir, maxBodyBytes, testRoutes,\n"
     "  fixedServerTime\n";
 
 struct Options {
@@ -34,6 +37,7 @@ struct Options {
     std::optional<std::string> settings;
     std::optional<std::string> db;
     std::optional<std::string> config;
+    std::optional<std::string> voiceLog;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -59,6 +63,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.db = value;
         } else if (arg == "--config") {
             o.config = value;
+        } else if (arg == "--voice-log") {
+            o.voiceLog = value;
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -70,8 +76,8 @@ int Run(const Options& o) {
     // An explicit settings file must exist; the default one is made on first run, as the app does.
     const Settings settings =
         o.settings ? Settings::Load(*o.settings) : Settings::LoadOrCreate(Settings::DefaultPath());
-    const ServerConfig config =
-        o.config ? ServerConfig::Load(*o.config) : ServerConfig::Defaults();
+    ServerConfig config = o.config ? ServerConfig::Load(*o.config) : ServerConfig::Defaults();
+    if (o.voiceLog) config.voiceLog = *o.voiceLog;
     std::filesystem::path db;
     if (o.db) {
         db = *o.db;

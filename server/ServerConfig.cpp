@@ -1,6 +1,9 @@
 #include "server/ServerConfig.h"
 
+#include <ctime>
+
 #include "engine/base/Files.h"
+#include "server/ReplyTime.h"
 #include "src/core/CommonUtils.h"
 
 namespace KeltoProject::DevServer {
@@ -75,10 +78,24 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
         if (doc.contains("voiceReplies")) {
             for (const auto& reply : doc.at("voiceReplies")) {
                 if (!reply.is_object()) Fail(file, "every voice reply must be an object");
+                if (reply.contains("time") && reply["time"].is_string() &&
+                    !ReplyTime::Resolve(reply["time"].get<std::string>(), std::time(nullptr))) {
+                    Fail(file, "voice reply time \"" + reply["time"].get<std::string>() +
+                                   "\" is neither seconds nor like \"+1d 15:00\"");
+                }
                 c.voiceReplies.push_back(reply);
             }
         }
+        if (doc.contains("voiceLog")) {
+            std::filesystem::path log = doc.at("voiceLog").get<std::string>();
+            c.voiceLog = log.is_absolute() ? log : file.parent_path() / log;
+        }
         if (doc.contains("maxBodyBytes")) c.maxBodyBytes = doc.at("maxBodyBytes").get<size_t>();
+        if (doc.contains("packageBytesPerSecond")) {
+            c.packageBytesPerSecond = doc.at("packageBytesPerSecond").get<size_t>();
+            if (*c.packageBytesPerSecond == 0)
+                Fail(file, "\"packageBytesPerSecond\" must be above 0");
+        }
         if (doc.contains("testRoutes")) c.testRoutes = doc.at("testRoutes").get<bool>();
         if (doc.contains("fixedServerTime")) {
             c.fixedServerTime = doc.at("fixedServerTime").get<uint32_t>();

@@ -27,10 +27,17 @@ struct ServerConfig {
     std::optional<std::filesystem::path> packageFile;
     nlohmann::json weather;
     // Answers of /AI/VoiceSchedule in turn: a SpeechReqItem object, or a whole envelope
-    // {"code": N, "data": ...} for a scripted failure.
+    // {"code": N, "data": ...} for a scripted failure. A reply's "time" may be written against
+    // the moment it is answered ("+1d 15:00", see ReplyTime); it is resolved then. "delay"
+    // (seconds, at most 10) holds the answer back, as a slow recogniser would.
     std::vector<nlohmann::json> voiceReplies;
+    // Where each voice request is recorded, one JSON object a line (its text fields, the WAV's
+    // size and format, the answer's code); relative paths are taken from the config's folder.
+    std::optional<std::filesystem::path> voiceLog;
     // Root of /images/ and /packages/; relative paths are taken from the config file's folder.
     std::optional<std::filesystem::path> staticDir;
+    // Packages trickle out at this rate instead of at once (a slow line, to watch the progress).
+    std::optional<size_t> packageBytesPerSecond;
     size_t maxBodyBytes = 2 * 1024 * 1024;
     // Test-only routes under /Test/ (echo, stall, odd replies).
     bool testRoutes = false;

@@ -46,4 +46,32 @@ std::optional<std::string> WavCheck::Problem(std::string_view bytes) {
     return haveFormat ? "no data chunk" : "no format chunk";
 }
 
+std::optional<WavCheck::Format> WavCheck::Read(std::string_view bytes) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    Format f;
+    f.riffSize = U32(bytes, 4);
+    bool haveFormat = false;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string_view id = bytes.substr(at, 4);
+        const uint64_t size = U32(bytes, at + 4);
+        const size_t body = at + 8;
+        if (id == "fmt " && !haveFormat && size >= 16 && body + 16 <= bytes.size()) {
+            f.tag = U16(bytes, body);
+            f.channels = U16(bytes, body + 2);
+            f.sampleRate = U32(bytes, body + 4);
+            f.bitsPerSample = U16(bytes, body + 14);
+            haveFormat = true;
+        } else if (id == "data") {
+            f.dataBytes = size;
+            break;
+        }
+        if (size > bytes.size() - body) break;
+        at = body + size + (size & 1);
+    }
+    return f;
+}
+
 }  // namespace KeltoProject::DevServer

@@ -6,6 +6,7 @@
 #include "engine/base/DataDirectory.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/ShellOptions.h"
+#include "engine/shell/X11Window.h"
 #include "src/app/AppOptions.h"
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/KeltoApp.h"
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(AppOptions::Usage(), stdout);
         return 0;
+    }
+    // She stands on an X11 desktop only (a shaped window); headless runs need none.
+    if (options.desktopCompanion && !shellOptions.headless &&
+        !engine::X11Window::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "kelto: --desktop-companion needs an X11 display (DISPLAY is unset or "
+                     "unreachable; on Wayland it needs XWayland)\n");
+        return 2;
     }
     try {
         KeltoApp app(options);

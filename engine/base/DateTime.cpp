@@ -75,8 +75,20 @@ int64_t OffsetAtUtc(int64_t utcTicks) {
     return local.tm_gmtoff * TimeSpan::TicksPerSecond;
 }
 
-// Offset of the process time zone from UTC at the given local wall-clock time.
+// Offset of the process time zone from UTC at the given local wall-clock time. A wall time the
+// clocks pass twice (set back, or a mean time giving way to the standard) takes the later
+// offset every time: mktime's own pick there depends on what it was asked before.
 int64_t OffsetAtLocal(int64_t localTicks) {
+    const int64_t day = TimeSpan::TicksPerDay;
+    const auto fits = [localTicks](int64_t offset) {
+        const int64_t utc = localTicks - offset;
+        return utc >= 0 && utc <= DateTime::MaxTicks && OffsetAtUtc(utc) == offset;
+    };
+    if (localTicks > day && localTicks < DateTime::MaxTicks - day) {
+        const int64_t later = OffsetAtUtc(localTicks + day), earlier = OffsetAtUtc(localTicks - day);
+        if (fits(later)) return later;
+        if (fits(earlier)) return earlier;
+    }
     const DateTime dt(localTicks);
     tm fields{};
     fields.tm_year = dt.Year() - 1900;

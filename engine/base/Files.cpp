@@ -48,16 +48,31 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
         }
         done += static_cast<size_t>(n);
     }
-    if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
-        const int err = errno;
+    // The descriptor is closed whether or not the sync failed: a full disk must not leak it.
+    const int syncErr = sync && ::fsync(fd) != 0 ? errno : 0;
+    const int closeErr = ::close(fd) != 0 ? errno : 0;
+    if (syncErr != 0 || closeErr != 0) {
         ::unlink(temp.c_str());
-        Fail("cannot write", path, err);
+        Fail("cannot write", path, syncErr != 0 ? syncErr : closeErr);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
         Fail("cannot replace", path, err);
     }
+}
+
+size_t RemoveLeftTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    size_t removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t tmp = name.rfind(".tmp");
+        if (name.front() != '.' || tmp == std::string::npos || tmp + 4 == name.size()) continue;
+        if (name.find_first_not_of("0123456789", tmp + 4) != std::string::npos) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -13,6 +13,10 @@ namespace engine {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          bool sync = true, std::filesystem::perms mode = std::filesystem::perms::none);
 
+// Removes the temporary files that writes into `dir` killed before their rename left behind.
+// Only for a folder nobody else is writing into at the time (its owner holds the lock).
+// Returns how many it removed.
+size_t RemoveLeftTemporaries(const std::filesystem::path& dir);
 // The whole file as bytes. Throws std::runtime_error naming the path and the reason.
 std::string ReadFileBytes(const std::filesystem::path& path);
 

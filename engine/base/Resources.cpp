@@ -17,6 +17,21 @@ std::optional<std::filesystem::path>& GeneratedOverride() {
     return root;
 }
 
+// An installed program finds its resources beside it: <prefix>/bin/kelto and
+// <prefix>/share/kelto/resources (the generated ones, voice clips, in the same folder).
+std::optional<std::filesystem::path> InstalledRoot() {
+    static const std::optional<std::filesystem::path> root = [] {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::optional<std::filesystem::path>();
+        auto shared = self.parent_path().parent_path() / "share" / "kelto" / "resources";
+        if (!std::filesystem::is_directory(shared, ec))
+            return std::optional<std::filesystem::path>();
+        return std::optional<std::filesystem::path>(shared);
+    }();
+    return root;
+}
+
 std::optional<std::filesystem::path> FindIn(const std::filesystem::path& root,
                                             const std::filesystem::path& relative) {
     const std::filesystem::path wanted = root / relative;
@@ -39,6 +54,7 @@ std::optional<std::filesystem::path> FindIn(const std::filesystem::path& root,
 std::filesystem::path Resources::Root() {
     if (RootOverride()) return *RootOverride();
     if (const char* env = std::getenv("KELTO_RESOURCES"); env && *env) return env;
+    if (const auto installed = InstalledRoot()) return *installed;
     return KELTO_RESOURCE_DIR;
 }
 
@@ -53,6 +69,7 @@ void Resources::SetRoot(std::filesystem::path root) {
 std::filesystem::path Resources::GeneratedRoot() {
     if (GeneratedOverride()) return *GeneratedOverride();
     if (const char* env = std::getenv("KELTO_GENERATED_RESOURCES"); env && *env) return env;
+    if (const auto installed = InstalledRoot()) return *installed;
     return KELTO_GENERATED_RESOURCE_DIR;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -30,12 +31,21 @@ public:
 
     void Tick(Phase phase);
 
+    // Routines held by every runner of the process (running, or ended and not yet let go): a
+    // long run checks it does not grow.
+    static size_t HeldCount() { return _held; }
+
 private:
     struct Entry {
+        Entry() { ++_held; }
+        ~Entry() { --_held; }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
         RoutineHandle handle;
         Routine routine;
         bool stopped = false;
     };
+    static inline size_t _held = 0;
 
     Entry* Find(RoutineHandle handle) const;
     void RunStep(Entry& entry);

@@ -11,6 +11,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/host/HostMessages.h"
 
 namespace engine {
@@ -69,17 +70,11 @@ void DesktopHost::BuildMethods() {
              if (OnVibrate) OnVibrate(kVibrateMs);
              return Reply(0);
          }},
-        // No live wallpaper on a desktop: report it off, so the button keeps offering it.
-        {"SsetLivePaper",
-         [this](const Args&) {
-             SendToApp("OnLWPclosed", "");
-             return Reply(1, "桌面版不支持动态壁纸");
-         }},
+        {"SsetLivePaper", [this](const Args&) { return OpenCompanion(); }},
         {"RemoveLivePaper",
          [this](const Args& a) {
              BoolArg(a, 0);
-             SendToApp("OnLWPclosed", "");
-             return Reply(0);
+             return RemoveCompanion();
          }},
         {"set_to_quit",
          [this](const Args& a) {
@@ -93,6 +88,16 @@ void DesktopHost::BuildMethods() {
 }
 
 std::optional<std::string> DesktopHost::Call(std::string_view method, const Args& args) {
+    if (_log.is_open()) {
+        nlohmann::ordered_json line;
+        line["t"] = Time::Seconds();
+        line["method"] = std::string(method);
+        line["args"] = nlohmann::ordered_json::array();
+        for (const auto& arg : args) {
+            std::visit([&](const auto& value) { line["args"].push_back(value); }, arg);
+        }
+        LogLine(line.dump());
+    }
     const auto it = _methods.find(method);
     if (it == _methods.end()) throw std::invalid_argument("no host method " + std::string(method));
     return it->second(args);
@@ -182,6 +187,71 @@ std::string DesktopHost::OpenInputPopupWindow(const Args& args) {
         HostMessages::Send(receiver, message, typed);
     });
     return Reply(0);
+}
+
+// The desktop's wallpaper is 青岚 standing on it. Without X11 there is none: reported off, so
+// the button keeps offering it.
+std::string DesktopHost::OpenCompanion() {
+    if (!_companionOpen && !(OnOpenCompanion && OnOpenCompanion())) {
+        Tell("OnLWPclosed");
+        return Reply(1, "桌面伴侣需要 X11 桌面");
+    }
+    _companionOpen = true;
+    Tell("OnLWPopened");
+    Tell("hideHomeUI");
+    return Reply(0);
+}
+
+std::string DesktopHost::RemoveCompanion() {
+    if (_companionOpen) {
+        _companionOpen = false;
+        if (OnCloseCompanion) OnCloseCompanion();
+        Tell("showHomeUI");
+    }
+    Tell("OnLWPclosed");
+    return Reply(0);
+}
+
+void DesktopHost::CloseCompanion() {
+    if (_companionOpen) RemoveCompanion();
+}
+
+std::vector<DesktopHost::MenuLine> DesktopHost::CompanionMenu() {
+    std::vector<MenuLine> lines;
+    lines.push_back({"打开青岚", [this] { CloseCompanion(); }});
+    lines.push_back({_companionMuted ? "取消静音" : "静音", [this] {
+                         _companionMuted = !_companionMuted;
+                         // Empty mutes; anything else gives back the voice switch's own say.
+                         Tell("setQinglanAudio", _companionMuted ? "" : "1");
+                     }});
+    const bool autostart = _autostart.Enabled();
+    lines.push_back({autostart ? "开机时出现 ✓" : "开机时出现",
+                     [this, autostart] { _autostart.SetEnabled(!autostart); }});
+    lines.push_back({"退出", [this] { Quit(); }});
+    return lines;
+}
+
+void DesktopHost::Tell(const std::string& method, const std::string& text) {
+    if (_log.is_open()) {
+        nlohmann::ordered_json line;
+        line["t"] = Time::Seconds();
+        line["message"] = method;
+        line["text"] = text;
+        LogLine(line.dump());
+    }
+    SendToApp(method, text);
+}
+
+void DesktopHost::SetLog(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    _log.open(file, std::ios::out | std::ios::trunc);
+    if (!_log) Log::Error("desktop host: cannot write " + file.string());
+}
+
+void DesktopHost::LogLine(const std::string& line) {
+    // Flushed per line, so a test can read the log while the app runs.
+    _log << line << '\n' << std::flush;
 }
 
 std::string DesktopHost::Quit() {

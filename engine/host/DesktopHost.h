@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/host/Autostart.h"
 #include "engine/host/HostActivity.h"
 #include "engine/host/IcsCalendar.h"
 
@@ -39,6 +42,27 @@ class DesktopHost : public HostActivity {
     // before handing the key to the app. True when the host took it (and called OnQuit).
     bool ConsumeBackKey();
 
+    // The wallpaper service of a desktop: the companion window. The shell opens it (false: no
+    // X11 here) and closes it; the host tells the app as a phone's host would.
+    std::function<bool()> OnOpenCompanion;
+    std::function<void()> OnCloseCompanion;
+    bool CompanionOpen() const { return _companionOpen; }
+    // Ends the companion from her own menu, as RemoveLivePaper does.
+    void CloseCompanion();
+
+    struct MenuLine {
+        std::string text;
+        std::function<void()> action;
+    };
+    // Her right-click menu: back to the app, mute or unmute, start with the session, quit.
+    std::vector<MenuLine> CompanionMenu();
+    bool CompanionMuted() const { return _companionMuted; }
+    const Autostart& CompanionAutostart() const { return _autostart; }
+
+    // From now on every call and every message to the app is appended to `file` as a JSON
+    // line: {"t", "method", "args"} for calls, {"t", "message", "text"} for messages.
+    void SetLog(const std::filesystem::path& file);
+
     bool CalendarPermission() const { return _calendarPermission; }
     const std::filesystem::path& CalendarFile() const { return _calendar.File(); }
 
@@ -53,6 +77,11 @@ class DesktopHost : public HostActivity {
     std::string InstallApk(const Args& args) const;
     std::string OpenInputPopupWindow(const Args& args);
     std::string Quit();
+    std::string OpenCompanion();
+    std::string RemoveCompanion();
+    // A message to the app, logged.
+    void Tell(const std::string& method, const std::string& text = "");
+    void LogLine(const std::string& line);
     void LoadState();
     void SaveState() const;
 
@@ -61,6 +90,10 @@ class DesktopHost : public HostActivity {
     IcsCalendar _calendar;
     bool _calendarPermission = false;
     bool _toQuit = false;
+    bool _companionOpen = false;
+    bool _companionMuted = false;
+    Autostart _autostart{"kelto", Autostart::ProgramPath() + " --desktop-companion"};
+    std::ofstream _log;
     std::map<std::string, Method, std::less<>> _methods;
 };
 

@@ -34,7 +34,26 @@ void FakeHost::Append(std::string_view method, const Args& args) {
     _log << line.dump() << '\n' << std::flush;
 }
 
+void FakeHost::Tell(const std::string& message) {
+    nlohmann::ordered_json line;
+    line["t"] = _clock();
+    line["message"] = message;
+    line["text"] = "";
+    _log << line.dump() << '\n' << std::flush;
+    SendToApp(message, "");
+}
+
 std::string FakeHost::Answer(std::string_view method) {
+    if (wallpaperService && method == "SsetLivePaper") {
+        _wallpaperOn = true;
+        Tell("OnLWPopened");
+        Tell("hideHomeUI");
+    }
+    if (wallpaperService && method == "RemoveLivePaper") {
+        if (_wallpaperOn) Tell("showHomeUI");
+        _wallpaperOn = false;
+        Tell("OnLWPclosed");
+    }
     if (method == "AddCalendarEvent") return Reply(0, std::to_string(_nextEventId++));
     if (method == "GetSystemInfo") {
         nlohmann::ordered_json reply;

@@ -25,8 +25,14 @@ class FakeHost : public HostActivity {
 
     const std::filesystem::path& LogFile() const { return _logFile; }
 
+    // Plays a host whose wallpaper service works: SsetLivePaper answers "OnLWPopened" then
+    // "hideHomeUI", RemoveLivePaper "showHomeUI" then "OnLWPclosed", each logged as a line
+    // {"t", "message", "text"}. Off, the script plays the host.
+    bool wallpaperService = false;
+
   private:
     void Append(std::string_view method, const Args& args);
+    void Tell(const std::string& message);
     std::string Answer(std::string_view method);
 
     std::filesystem::path _logFile;
@@ -34,6 +40,7 @@ class FakeHost : public HostActivity {
     std::string _sdk;
     std::ofstream _log;
     int _nextEventId = 1;
+    bool _wallpaperOn = false;
 };
 
 }  // namespace engine

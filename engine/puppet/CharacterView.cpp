@@ -163,7 +163,6 @@ void CharacterView::Sync() {
     // parts rasterised anew over the next frames, each damaged when its new picture shows.
     auto& surfaces = _character.Surfaces();
     const bool everything = surfaces.SettlesNow(scale, _character.Time());
-    const std::vector<size_t> swapping = surfaces.TakeReady();
     const std::vector<Placement> now = Placements(device);
     double damage[4];
     bool any = false;
@@ -171,8 +170,7 @@ void CharacterView::Sync() {
     for (size_t i = 0; i < now.size() && i < _drawn.size(); ++i) {
         const Placement& a = _drawn[i];
         const Placement& b = now[i];
-        bool changed =
-            a.shown != b.shown || std::find(swapping.begin(), swapping.end(), i) != swapping.end();
+        bool changed = a.shown != b.shown;
         double moved = 0;
         if (!changed && b.shown) {
             changed = std::abs(a.opacity - b.opacity) > 0.5f / 255;
@@ -190,11 +188,18 @@ void CharacterView::Sync() {
     ui::Canvas* canvas = _node.GetCanvas();
     // A slow drift (her idle sway and breath) is drawn every few frames: steps stay under a
     // pixel and a half, so it reads just as smooth for a fraction of the redraws.
-    const bool damaged = any && canvas && (urgent || _syncsSinceDamage >= kSlowFrames);
-    // Rasterising for a new scale goes into frames that draw nothing else where it can.
+    bool damaged = any && canvas && (urgent || _syncsSinceDamage >= kSlowFrames);
+    // Rasterising for a new scale goes into frames that draw nothing else where it can; the
+    // pictures it finishes show in this very frame.
     if (everything || !damaged || ++_advanceWaited > 2) {
         surfaces.Advance(_character.GetRig(), _character.Pose(), scale, _character.Time());
         _advanceWaited = 0;
+    }
+    for (const size_t i : surfaces.TakeReady()) {
+        if (i >= now.size() || i >= _drawn.size()) continue;
+        if (_drawn[i].shown) Grow(damage, _drawn[i].box, any);
+        if (now[i].shown) Grow(damage, now[i].box, any);
+        damaged = any && canvas;
     }
     if (!damaged) return;
     _syncsSinceDamage = 0;

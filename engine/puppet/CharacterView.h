@@ -43,9 +43,10 @@ class CharacterView {
 
     static constexpr double kMovePixels = 0.5;
     // Moves up to this far (device pixels since last drawn) are slow: redrawn every
-    // kSlowFrames frames (15 Hz), which her idle sway and breath need no more than.
+    // kSlowFrames frames (12 Hz), which her idle sway and breath need no more than: on a phone
+    // screen her head's sway steps about a pixel, in a desktop window under half a pixel.
     static constexpr double kSlowPixels = 1.5;
-    static constexpr int kSlowFrames = 4;
+    static constexpr int kSlowFrames = 5;
     // A resize is over once her scale has held this long; only then are parts rasterised anew.
     static constexpr double kSettleSeconds = 0.2;
 

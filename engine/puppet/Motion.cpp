@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -61,14 +62,17 @@ Motion Motion::Parse(std::string_view text, const std::string& label, const Rig&
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double
         fail(std::string("not valid JSON (") + e.what() + ")");
     }
     if (!root.is_object()) fail("the top level must be an object");
     Motion motion;
     auto number = [&](const json& j, const std::string& what) {
         if (!j.is_number()) fail(what + " must be a number");
-        return j.get<float>();
+        const double value = j.get<double>();
+        if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+            fail(what + " is out of range");
+        return static_cast<float>(value);
     };
     if (!root.contains("duration")) fail("\"duration\" is missing");
     motion.duration = number(root["duration"], "\"duration\"");

@@ -152,39 +152,25 @@ PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double sca
     if (part.ink.Empty() || (part.surface && SameScale(part.scale, scale))) return part;
     // After a rescale the old picture stands in, stretched, while Advance rasterises the new.
     if (part.surface && _settleSeconds > 0) return part;
-    double all = INFINITY;
-    RasterBand(rig, node, scale, all);
+    Raster(rig, node, scale);
     Swap(part);
     return part;
 }
 
-bool PartSurfaces::RasterBand(const Rig& rig, size_t node, double scale, double& budget) {
+void PartSurfaces::Raster(const Rig& rig, size_t node, double scale) {
     Part& part = _parts[node];
-    if (!part.next || !SameScale(part.nextScale, scale)) {
-        if (part.next) cairo_surface_destroy(part.next);
-        part.nextScale = scale;
-        part.nextX = int(std::floor(part.ink.x * scale)) - kMargin;
-        part.nextY = int(std::floor(part.ink.y * scale)) - kMargin;
-        const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.nextX;
-        const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.nextY;
-        part.next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
-        part.nextRows = 0;
-        part.ready = false;
-    }
-    const int w = cairo_image_surface_get_width(part.next);
-    const int h = cairo_image_surface_get_height(part.next);
-    int rows = h - part.nextRows;
-    if (std::isfinite(budget)) rows = std::clamp(int(std::ceil(budget / w)), kFewestRows, rows);
-    budget -= double(rows) * w;
-    // The band as a surface of its own over those rows: a clip would send cairo down another
-    // path that rounds edges differently from a whole picture.
-    cairo_surface_flush(part.next);
-    cairo_surface_t* band = cairo_image_surface_create_for_data(
-        cairo_image_surface_get_data(part.next) +
-            size_t(part.nextRows) * size_t(cairo_image_surface_get_stride(part.next)),
-        CAIRO_FORMAT_ARGB32, w, rows, cairo_image_surface_get_stride(part.next));
-    cairo_t* cr = cairo_create(band);
-    cairo_translate(cr, -part.nextX, -part.nextY - part.nextRows);
+    if (part.next) cairo_surface_destroy(part.next);
+    part.nextScale = scale;
+    part.nextX = int(std::floor(part.ink.x * scale)) - kMargin;
+    part.nextY = int(std::floor(part.ink.y * scale)) - kMargin;
+    const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.nextX;
+    const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.nextY;
+    part.next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+    part.ready = false;
+    // Whole parts: librsvg walks all of a part's shapes whatever the clip, so rasterising one
+    // in bands of rows costs about as much again per band.
+    cairo_t* cr = cairo_create(part.next);
+    cairo_translate(cr, -part.nextX, -part.nextY);
     cairo_scale(cr, scale, scale);
     const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
     const std::string id = "#" + rig.nodes[node].svgId;
@@ -194,10 +180,7 @@ bool PartSurfaces::RasterBand(const Rig& rig, size_t node, double scale, double&
         g_error_free(error);
     }
     cairo_destroy(cr);
-    cairo_surface_destroy(band);
-    cairo_surface_mark_dirty(part.next);
-    part.nextRows += rows;
-    return part.nextRows >= h;
+    cairo_surface_flush(part.next);
 }
 
 void PartSurfaces::Swap(Part& part) {
@@ -227,8 +210,12 @@ void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceSca
             continue;
         }
         part.swap = false;
-        if (budget > 0 && RasterBand(rig, i, scale, budget)) part.ready = true;
         _pending = true;
+        if (budget <= 0) continue;
+        Raster(rig, i, scale);
+        part.ready = true;
+        budget -= double(cairo_image_surface_get_width(part.next)) *
+                  cairo_image_surface_get_height(part.next);
     }
 }
 
@@ -248,8 +235,7 @@ void PartSurfaces::Prepare(const Rig& rig, double scale) {
         Part& part = _parts[i];
         if (!rig.nodes[i].draw || part.ink.Empty()) continue;
         if (part.surface && SameScale(part.scale, scale)) continue;
-        double all = INFINITY;
-        RasterBand(rig, i, scale, all);
+        Raster(rig, i, scale);
         Swap(part);
     }
 }

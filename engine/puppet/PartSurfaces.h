@@ -52,11 +52,10 @@ class PartSurfaces {
     // the old scale stretched, and rasterise anew only once a scale has held this long (by the
     // `now` given to Draw). 0: rasterise at once.
     void SetSettleSeconds(double seconds) { _settleSeconds = seconds; }
-    // Once a new scale has settled, rasterises the shown parts for it, back to front, a band of
-    // rows at a time, about this many pixels a call (the caller's frame); finished pictures
-    // wait for TakeReady. Meanwhile the old ones are drawn stretched.
-    static constexpr double kRasterPixelsPerFrame = 100000;
-    static constexpr int kFewestRows = 32;  // a band of a part is no thinner
+    // Once a new scale has settled, rasterises the shown parts for it, back to front, whole
+    // parts until about this many pixels a call (the caller's frame; at least one part);
+    // finished pictures wait for TakeReady. Meanwhile the old ones are drawn stretched.
+    static constexpr double kRasterPixelsPerFrame = 600000;
     void Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now);
     // Nodes whose new pictures are done: the next Draw shows them (damage their boxes).
     std::vector<size_t> TakeReady();
@@ -80,11 +79,10 @@ class PartSurfaces {
         int originX = 0;   // surface pixel (0, 0) in scaled SVG pixels
         int originY = 0;
         std::vector<PixelRect> opaque;  // fully opaque bands, surface pixels
-        // The picture for a new scale while it is rasterised, and how many rows are done.
+        // The picture for a new scale, once rasterised.
         cairo_surface_t* next = nullptr;
         double nextScale = 0;
         int nextX = 0, nextY = 0;
-        int nextRows = 0;
         bool ready = false;  // `next` is done
         bool swap = false;   // the next Draw shows it
     };
@@ -104,9 +102,8 @@ class PartSurfaces {
     // The scale parts are rasterised at now, given the device's (which may wait to settle).
     double RenderScale(double deviceScale, double now);
     Part& Ensure(const Rig& rig, size_t node, double scale);
-    // Rasterises the next rows of the node's picture for `scale` within `budget` (pixels,
-    // lessened); true when it is complete.
-    bool RasterBand(const Rig& rig, size_t node, double scale, double& budget);
+    // Rasterises the node's picture for `scale` into `next`.
+    void Raster(const Rig& rig, size_t node, double scale);
     void Swap(Part& part);
     void DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cairo_matrix_t& world,
                   const cairo_matrix_t* clipWorld, const cairo_matrix_t& device, double opacity,

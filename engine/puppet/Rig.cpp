@@ -1,6 +1,8 @@
 #include "engine/puppet/Rig.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -21,7 +23,10 @@ class RigParser {
 
     float Number(const json& j, const std::string& what) const {
         if (!j.is_number()) Fail(what + " must be a number");
-        return j.get<float>();
+        const double value = j.get<double>();
+        if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+            Fail(what + " is out of range");
+        return static_cast<float>(value);
     }
 
     std::pair<float, float> Pair(const json& j, const std::string& what) const {
@@ -265,7 +270,7 @@ Rig Rig::Parse(std::string_view text, const std::string& label) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double
         parser.Fail(std::string("not valid JSON (") + e.what() + ")");
     }
     if (!root.is_object()) parser.Fail("the top level must be an object");

@@ -103,6 +103,7 @@ bool Renderer::Render(const ui::Canvas& canvas) {
                    float((py1 - py0) / scale)};
     }
     _partial = !full;
+    _lastDrawn = {px0, py0, px1 - px0, py1 - py0};
     ++_framesDrawn;
     if (_partial) ++_partialFramesDrawn;
 
@@ -112,7 +113,7 @@ bool Renderer::Render(const ui::Canvas& canvas) {
         cairo_clip(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, clearColor.r, clearColor.g, clearColor.b, 1);
+    cairo_set_source_rgba(cr, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 

@@ -50,8 +50,14 @@ class Renderer {
     uint64_t FramesDrawn() const { return _framesDrawn; }
     // Of those, the frames that repainted only a damaged region.
     uint64_t PartialFramesDrawn() const { return _partialFramesDrawn; }
+    // The frame pixels the last drawn frame changed: all of them, or the damaged box.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const PixelBox& LastDrawn() const { return _lastDrawn; }
 
-    // What shows where no node draws (opaque).
+    // What shows where no node draws: opaque in a window; clear for a shaped one, whose
+    // clear pixels are cut away.
     PaintColor clearColor{0, 0, 0, 1};
 
     // Custom drawing for one node (the character, say): called after the node's image and text,
@@ -92,6 +98,7 @@ class Renderer {
     uint64_t _drawnVersion = 0;
     uint64_t _framesDrawn = 0;
     uint64_t _partialFramesDrawn = 0;
+    PixelBox _lastDrawn;
     bool _partial = false;  // this frame repaints only _damage (canvas units)
     ui::Rect _damage;
     const ui::Node* _focusedText = nullptr;  // text node of the field being edited, this frame

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -58,6 +59,8 @@ std::vector<std::string_view> Words(std::string_view rest) {
     while (!Trim(rest).empty()) words.push_back(NextWord(rest));
     return words;
 }
+
+constexpr double kLongestWait = 365.0 * 24 * 3600;
 
 class LineParser {
   public:
@@ -160,9 +163,20 @@ class LineParser {
         return value;
     }
 
+    // A point on the canvas: a float, so a number past a float's range is refused, not cast.
+    float Coordinate(std::string_view word, const char* what) const {
+        const double value = Number(word, what);
+        if (std::abs(value) > std::numeric_limits<float>::max()) {
+            Fail(std::string(what) + " \"" + std::string(word) + "\" is out of range");
+        }
+        return static_cast<float>(value);
+    }
+
     double Seconds(std::string_view word) const {
         const double s = Number(word, "seconds");
         if (s < 0) Fail("seconds must not be negative");
+        // Waits are counted in frames of an int; a year of them still fits.
+        if (s > kLongestWait) Fail("seconds must not pass a year");
         return s;
     }
 
@@ -175,8 +189,8 @@ class LineParser {
 
     void ParsePoint() {
         const auto a = Args(2);
-        _out.x = static_cast<float>(Number(a[0], "X"));
-        _out.y = static_cast<float>(Number(a[1], "Y"));
+        _out.x = Coordinate(a[0], "X");
+        _out.y = Coordinate(a[1], "Y");
     }
 
     void ParseTap() {
@@ -194,10 +208,10 @@ class LineParser {
 
     void ParseDrag() {
         const auto a = Args(5);
-        _out.x = static_cast<float>(Number(a[0], "X1"));
-        _out.y = static_cast<float>(Number(a[1], "Y1"));
-        _out.x2 = static_cast<float>(Number(a[2], "X2"));
-        _out.y2 = static_cast<float>(Number(a[3], "Y2"));
+        _out.x = Coordinate(a[0], "X1");
+        _out.y = Coordinate(a[1], "Y1");
+        _out.x2 = Coordinate(a[2], "X2");
+        _out.y2 = Coordinate(a[3], "Y2");
         _out.seconds = Seconds(a[4]);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/shell/Shell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -8,9 +9,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Preferences.h"
 #include "engine/base/Scene.h"
 #include "engine/base/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/shell/CompanionWindow.h"
 #include "engine/shell/HeadlessRunner.h"
 #include "engine/shell/Script.h"
 #include "engine/shell/Window.h"
@@ -44,14 +47,16 @@ Shell::Shell(ShellOptions options) : _options(std::move(options)), _pacer(_optio
     Resize(w, h);
     _scene->OnRender = [this] {
         // Minimised or hidden, the app runs on (timers, reminders) but draws nothing.
-        if (_window && !_window->IsShowing()) return;
+        if (!_companion && _window && !_window->IsShowing()) return;
         _drawn = _renderer->Render(GetCanvas()) || _drawn;
     };
 }
 
 Shell::~Shell() {
     if (_window) _window->Detach();  // the canvas goes with the scene, before the window
-    _scene.reset();                  // components go while the clock and window are still there
+    if (_companion) _companion->Detach();
+    _scene.reset();  // components go while the clock and window are still there
+    _companion.reset();
     _window.reset();
 }
 
@@ -89,7 +94,80 @@ void Shell::OpenWindow() {
 }
 
 void Shell::ShakeWindow(double seconds) {
-    if (_window) _window->Shake(seconds);
+    if (_companion) {
+        _companion->Shake(seconds);
+    } else if (_window) {
+        _window->Shake(seconds);
+    }
+}
+
+void Shell::CompanionSize(float scale, int& width, int& height) {
+    width = int(std::lround(ui::Canvas::kWidth * scale));
+    height = int(std::lround(GetCanvas().Height() * scale));
+}
+
+bool Shell::OpenCompanion() {
+    if (_options.headless || !_window) return false;
+    _closingCompanion = false;
+    if (_companion) return true;
+    const float scale = std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale),
+                                   kCompanionScaleMin, kCompanionScaleMax);
+    std::optional<CompanionWindow::Point> place;
+    if (Preferences::HasKey("CompanionX") && Preferences::HasKey("CompanionY")) {
+        place = CompanionWindow::Point{Preferences::GetInt("CompanionX"),
+                                       Preferences::GetInt("CompanionY")};
+    }
+    int w = 0, h = 0;
+    CompanionSize(scale, w, h);
+    try {
+        _companion = std::make_unique<CompanionWindow>(w, h, place);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelto: %s\n", e.what());
+        return false;
+    }
+    _companion->OnPlaced = [](CompanionWindow::Point p) {
+        Preferences::SetInt("CompanionX", p.x);
+        Preferences::SetInt("CompanionY", p.y);
+        Preferences::Save();
+    };
+    _companion->OnZoom = [this](int steps) { ZoomCompanion(steps); };
+    _companion->OnMenuRequest = [this] {
+        if (_companion && hooks.CompanionMenu) _companion->ShowMenu(hooks.CompanionMenu());
+    };
+    _window->Detach();
+    _window->SetShown(false);
+    // Nothing is drawn behind her: what stays clear is cut out of the window.
+    _renderer->clearColor = {0, 0, 0, 0};
+    Resize(w, h);
+    _companion->Attach(GetCanvas());
+    return true;
+}
+
+void Shell::CloseCompanion() {
+    if (_companion) _closingCompanion = true;
+}
+
+void Shell::EndCompanion() {
+    _closingCompanion = false;
+    if (!_companion) return;
+    _companion->Detach();
+    _companion.reset();
+    _renderer->clearColor = {0, 0, 0, 1};
+    _window->SetShown(true);
+    Resize(_window->PixelWidth(), _window->PixelHeight());
+    _window->Attach(GetCanvas());
+}
+
+void Shell::ZoomCompanion(int steps) {
+    const float now = std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale),
+                                 kCompanionScaleMin, kCompanionScaleMax);
+    const float scale = std::clamp(now * std::pow(kCompanionZoomStep, float(steps)),
+                                   kCompanionScaleMin, kCompanionScaleMax);
+    if (scale == now) return;
+    Preferences::SetFloat("CompanionScale", scale);
+    int w = 0, h = 0;
+    CompanionSize(scale, w, h);
+    _companion->Resize(w, h);  // remembers the place, and saves
 }
 
 int Shell::Run() {
@@ -119,25 +197,43 @@ int Shell::RunHeadless() {
 
 int Shell::RunWindow() {
     OpenWindow();
-    FramePacer pacer(false);
-    auto last = FramePacer::SteadyNow();
-    while (!_quit && !_window->QuitRequested()) {
-        _window->PollEvents();
-        if (_window->PixelWidth() != _renderer->Width() ||
-            _window->PixelHeight() != _renderer->Height()) {
-            Resize(_window->PixelWidth(), _window->PixelHeight());
-        }
-        // Unseen, ten frames a second are enough for timers and reminders.
-        const double frame =
-            _window->IsShowing() ? 1.0 / std::max(1, Application::TargetFrameRate()) : 0.1;
-        pacer.BeforeFrame(frame);
-        const auto now = FramePacer::SteadyNow();
-        // A stall (a dragged window, a breakpoint) must not fling the app forward.
-        const double dt = std::min((now - last).count(), 0.1);
-        last = now;
-        if (Step(dt) || _window->NeedsRepaint()) _window->Present(_renderer->Frame());
+    while (RunWindowFrame()) {
     }
     return 0;
+}
+
+bool Shell::RunWindowFrame() {
+    if (_quit) return false;
+    if (_closingCompanion) EndCompanion();
+    if (_companion) {
+        _companion->PollEvents();
+        if (_companion->QuitRequested()) return false;
+    } else {
+        _window->PollEvents();
+        if (_window->QuitRequested()) return false;
+    }
+    const int pw = _companion ? _companion->PixelWidth() : _window->PixelWidth();
+    const int ph = _companion ? _companion->PixelHeight() : _window->PixelHeight();
+    if (pw != _renderer->Width() || ph != _renderer->Height()) Resize(pw, ph);
+    // Unseen, ten frames a second are enough for timers and reminders.
+    const double frame = _companion || _window->IsShowing()
+                             ? 1.0 / std::max(1, Application::TargetFrameRate())
+                             : 0.1;
+    _windowPacer.BeforeFrame(frame);
+    const auto now = FramePacer::SteadyNow();
+    // A stall (a dragged window, a breakpoint) must not fling the app forward.
+    const double dt = _lastFrame ? std::min((now - *_lastFrame).count(), 0.1) : frame;
+    _lastFrame = now;
+    const bool drawn = Step(dt);
+    if (_companion) {
+        if (drawn || _companion->NeedsRepaint()) _companion->Present(_renderer->Frame());
+    } else if (drawn || _window->NeedsRepaint()) {
+        // Only what the frame changed goes to the display.
+        const auto& box = _renderer->LastDrawn();
+        const SDL_Rect changed{box.x, box.y, box.width, box.height};
+        _window->Present(_renderer->Frame(), drawn ? &changed : nullptr);
+    }
+    return !_quit;
 }
 
 int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene) {

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/shell/FramePacer.h"
+#include "engine/shell/PopupWindow.h"
 #include "engine/shell/ShellOptions.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ class Scene;
 class ScopedClock;
 class VirtualClock;
 class Window;
+class CompanionWindow;
 namespace audio {
 class AudioSystem;
 }  // namespace audio
@@ -34,6 +37,8 @@ struct ShellHooks {
     std::function<void(const std::filesystem::path& wavFile)> OnMicFile;
     // True while the character plays a motion (script: wait-motion).
     std::function<bool()> IsCharacterInMotion;
+    // The lines of the desktop companion's menu (right click on her).
+    std::function<std::vector<PopupWindow::Line>()> CompanionMenu;
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
@@ -73,15 +78,31 @@ class Shell {
     void OpenWindow();
     // Runs the window loop or the headless script; returns the process exit code.
     int Run();
+    // One turn of the window loop (events, frame, present); false once the app should end.
+    bool RunWindowFrame();
     // Ends the window loop after the current frame.
     void RequestQuit() { _quit = true; }
     // The desktop's vibration: the window shakes briefly (nothing happens headless).
     void ShakeWindow(double seconds = 0.3);
     Window* GetWindow() const { return _window.get(); }
 
+    // The desktop companion: the canvas leaves the window for a shaped window of its own on
+    // the desktop, drawn on nothing; the window hides meanwhile. False where no X11 window can
+    // be opened (headless, Wayland without XWayland); then nothing changes.
+    bool OpenCompanion();
+    // Back to the window, after the current frame.
+    void CloseCompanion();
+    CompanionWindow* GetCompanion() const { return _companion.get(); }
+    // Her size on the desktop in pixels a canvas unit, remembered with her place.
+    static constexpr float kCompanionScale = 0.25f, kCompanionScaleMin = 0.12f,
+                           kCompanionScaleMax = 0.6f, kCompanionZoomStep = 1.1f;
+
   private:
     int RunWindow();
     int RunHeadless();
+    void EndCompanion();
+    void ZoomCompanion(int steps);
+    void CompanionSize(float scale, int& width, int& height);
 
     ShellOptions _options;
     std::unique_ptr<VirtualClock> _virtualClock;
@@ -92,8 +113,12 @@ class Shell {
     ui::UiSystem* _ui = nullptr;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Window> _window;
+    std::unique_ptr<CompanionWindow> _companion;
+    bool _closingCompanion = false;
     std::unique_ptr<audio::AudioSystem> _audio;
     FramePacer _pacer;
+    FramePacer _windowPacer{false};
+    std::optional<FramePacer::Seconds> _lastFrame;
     bool _drawn = false;
     bool _quit = false;
 };

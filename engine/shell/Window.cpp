@@ -1,9 +1,12 @@
 #include "engine/shell/Window.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -59,10 +62,12 @@ Window::Window(int width, int height) {
     _window = SDL_CreateWindow("青岚", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    _sdlRenderer =
-        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_sdlRenderer)
+    // Frames go straight into the window's own surface, and only the rows that changed are
+    // sent to the display: no texture upload and no GL pass over the whole window per frame.
+    // X11 has a surface of its own (shared memory); elsewhere SDL backs it with a texture.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (!SDL_GetWindowSurface(_window))
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_StopTextInput();  // on only while a field is being edited
     RefreshSize();
@@ -70,8 +75,6 @@ Window::Window(int width, int height) {
 
 Window::~Window() {
     Detach();
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -88,7 +91,12 @@ void Window::Detach() {
 
 void Window::RefreshSize() {
     SDL_GetWindowSize(_window, &_width, &_height);
-    SDL_GetRendererOutputSize(_sdlRenderer, &_pixelWidth, &_pixelHeight);
+    // The surface is what frames are drawn for; a new size gives a new one.
+    if (SDL_Surface* surface = SDL_GetWindowSurface(_window)) {
+        _pixelWidth = surface->w;
+        _pixelHeight = surface->h;
+    }
+    _needsRepaint = true;
 }
 
 float Window::ToCanvas(int windowCoordinate) const {
@@ -187,23 +195,51 @@ void Window::HandleKey(const SDL_KeyboardEvent& key) {
     if (const auto k = KeyOf(key.keysym.sym)) events.KeyDown(*k);
 }
 
+void Window::SetShown(bool shown) {
+    if (shown) {
+        SDL_ShowWindow(_window);
+        _needsRepaint = true;
+    } else {
+        SDL_HideWindow(_window);
+    }
+}
+
 bool Window::IsShowing() const {
     return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-void Window::Present(const Texture& frame) {
-    if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
-        if (_texture) SDL_DestroyTexture(_texture);
-        // Cairo's ARGB32 in native byte order is SDL's ARGB8888; the frame is opaque.
-        _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
-        _textureWidth = frame.Width();
-        _textureHeight = frame.Height();
+void Window::Present(const Texture& frame, const SDL_Rect* changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (!surface) return;
+    const SDL_Rect all{0, 0, std::min(surface->w, frame.Width()),
+                       std::min(surface->h, frame.Height())};
+    const bool whole =
+        !changed || _needsRepaint || surface->w != frame.Width() || surface->h != frame.Height();
+    SDL_Rect r = all;
+    if (!whole && !SDL_IntersectRect(changed, &all, &r)) return;
+    if (r.w <= 0 || r.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (whole && (surface->w != frame.Width() || surface->h != frame.Height())) {
+        SDL_FillRect(surface, nullptr, 0);  // mid-resize: what the frame does not reach
     }
-    SDL_UpdateTexture(_texture, nullptr, frame.Pixels(), frame.Stride());
-    SDL_RenderClear(_sdlRenderer);
-    SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
-    SDL_RenderPresent(_sdlRenderer);
+    const auto* from = reinterpret_cast<const uint8_t*>(frame.Pixels()) +
+                       size_t(r.y) * size_t(frame.Stride()) + size_t(r.x) * 4;
+    auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * size_t(surface->pitch) +
+               size_t(r.x) * surface->format->BytesPerPixel;
+    // Cairo's ARGB32 in native byte order is SDL's ARGB8888; the frame is opaque, so an XRGB
+    // surface takes the same bytes.
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        for (int y = 0; y < r.h; ++y) {
+            std::memcpy(to + size_t(y) * size_t(surface->pitch),
+                        from + size_t(y) * size_t(frame.Stride()), size_t(r.w) * 4);
+        }
+    } else {
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, frame.Stride(), format, to,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(_window, &r, 1);
     _needsRepaint = false;
 }
 

@@ -29,11 +29,15 @@ class Window {
     void Detach();
     // Handles the pending events; sizes are refreshed here.
     void PollEvents();
-    void Present(const Texture& frame);
+    // Shows the frame; `changed` (frame pixels) limits what is sent to the display, unless
+    // the window must be painted again whole.
+    void Present(const Texture& frame, const SDL_Rect* changed = nullptr);
     // The window was uncovered or restored: the last frame must be shown again.
     bool NeedsRepaint() const { return _needsRepaint; }
     // False while minimised or hidden: nothing is drawn then.
     bool IsShowing() const;
+    // Hidden while the app lives in another window (the desktop companion).
+    void SetShown(bool shown);
     // A short shake, the desktop's stand-in for the phone's vibration.
     void Shake(double seconds = 0.3);
     bool QuitRequested() const { return _quit; }
@@ -50,9 +54,6 @@ class Window {
     void StepShake();
 
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _sdlRenderer = nullptr;
-    SDL_Texture* _texture = nullptr;
-    int _textureWidth = 0, _textureHeight = 0;
     int _width = 0, _height = 0;            // logical
     int _pixelWidth = 0, _pixelHeight = 0;  // drawable
     ui::Canvas* _canvas = nullptr;

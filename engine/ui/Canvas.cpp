@@ -51,29 +51,47 @@ Rect Canvas::TakeDamage() const {
 }
 
 namespace {
-// Active nodes top down. A callback may add or remove nodes: children are walked by index and a
-// node that went away during its callback is not descended into.
-void ForEachActive(Node& node, const std::function<void(Node&)>& fn) {
-    if (!node.ActiveSelf()) return;
+// Active nodes top down; `visit` runs on each and says whether the node is still there. A
+// visit may add or remove nodes: children are walked by index and a node that went away during
+// its visit is not descended into. Runs every frame over the whole tree, so nodes without the
+// elements a pass looks at cost no more than the test.
+template <class Visit>
+void ForEachActive(Node& node, const Visit& visit) {
+    if (!node.ActiveSelf() || !visit(node)) return;
+    for (size_t i = 0; i < node.ChildCount(); ++i) ForEachActive(node.Child(i), visit);
+}
+
+// Runs `fn` on the node, telling whether the node outlived it.
+template <class Fn>
+bool Outlives(Node& node, const Fn& fn) {
     const NodeRef self = node.Ref();
-    fn(node);
-    if (!self.Get()) return;
-    for (size_t i = 0; i < node.ChildCount(); ++i) ForEachActive(node.Child(i), fn);
+    fn();
+    return self.Get() != nullptr;
 }
 }  // namespace
 
 void Canvas::Update(float deltaSeconds) {
     ForEachActive(*_root, [&](Node& n) {
-        if (auto* list = n.Get<RecyclingList>()) list->Update(deltaSeconds);
-        if (auto* view = n.Get<SnapScrollView>()) view->Update(deltaSeconds);
+        auto* list = n.Get<RecyclingList>();
+        auto* view = n.Get<SnapScrollView>();
+        if (!list && !view) return true;
+        return Outlives(n, [&] {
+            if (list) list->Update(deltaSeconds);
+            if (auto* v = n.Get<SnapScrollView>()) v->Update(deltaSeconds);
+        });
     });
     UpdateLayout();
 }
 
 void Canvas::UpdateLayout() {
     ForEachActive(*_root, [](Node& n) {
-        if (auto* fitter = n.Get<AspectRatioFitter>()) fitter->Apply();
-        if (auto* grid = n.Get<GridLayout>()) grid->Apply();
+        auto* fitter = n.Get<AspectRatioFitter>();
+        auto* grid = n.Get<GridLayout>();
+        if (!fitter && !grid) return true;
+        return Outlives(n, [&] {
+            if (fitter) fitter->Apply();
+            if (auto* g = n.Get<GridLayout>()) g->Apply();
+        });
     });
 }
 

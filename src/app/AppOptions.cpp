@@ -8,7 +8,9 @@ const char* AppOptions::Usage() {
     return "usage: kelto [--headless --script S [--snapshot-dir O]] [--size WxH]\n"
            "             [--clock virtual [--now 2025-03-05T10:30:00]]\n"
            "             [--data-dir D] [--settings FILE] [--server URL]\n"
-           "             [--host fake|desktop] [--host-log FILE] [--deeplink URL] [--seed N]\n";
+           "             [--host fake|desktop] [--host-log FILE] [--deeplink URL] [--seed N]\n"
+           "             [--mic FILE.wav]\n"
+           "             [--desktop-companion]\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
@@ -17,6 +19,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         std::string arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--desktop-companion") {
+            o.desktopCompanion = true;
             continue;
         }
         std::string value;
@@ -49,6 +55,9 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             }
         } else if (arg == "--host-log") {
             o.hostLog = value;
+        } else if (arg == "--mic") {
+            if (value.empty()) throw std::invalid_argument("--mic needs a WAV file");
+            o.mic = value;
         } else if (arg == "--deeplink") {
             o.deeplink = value;
         } else if (arg == "--seed") {

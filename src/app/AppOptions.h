@@ -17,6 +17,8 @@ struct AppOptions {
     std::optional<std::string> hostLog;   // --host-log FILE (fake host)
     std::string deeplink;                 // --deeplink URL
     std::optional<unsigned> seed;         // --seed N: her choices of lines and motions repeat
+    std::optional<std::string> mic;       // --mic FILE.wav: a virtual microphone hearing it
+    bool desktopCompanion = false;        // --desktop-companion: start as 青岚 on the desktop
     bool help = false;                    // --help
 
     // Throws std::invalid_argument with a message for the user.

@@ -1,5 +1,8 @@
 #include "src/app/KeltoApp.h"
 
+#include "engine/audio/Microphone.h"
+#include "engine/audio/SdlMicrophone.h"
+#include "engine/audio/VirtualMicrophone.h"
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Scene.h"
@@ -11,9 +14,11 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpPump.h"
 #include "engine/puppet/Animator.h"
+#include "engine/shell/CompanionWindow.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
 #include "src/app/BackKeyGate.h"
+#include "src/app/CompanionStart.h"
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/InputPopup.h"
 #include "src/character/CharacterController.h"
@@ -55,6 +60,7 @@ using namespace UiViews;
 KeltoApp::KeltoApp(AppOptions options) : _options(std::move(options)) {}
 
 KeltoApp::~KeltoApp() {
+    engine::audio::Microphone::Clear();
     if (Commons::AndroidNativeCall::TarActivity() == _host.get()) {
         Commons::AndroidNativeCall::SetTarActivity(nullptr);
     }
@@ -72,8 +78,33 @@ void KeltoApp::Prepare() {
 }
 
 void KeltoApp::Build(engine::Shell& shell) {
+    MakeMicrophone(shell);
     MakeHost(shell);
     BuildComponents(shell);
+}
+
+// --mic: a virtual microphone hears the file (and what a script's "mic" line gives it later);
+// a window records from the sound card; headless without a file there is none.
+void KeltoApp::MakeMicrophone(engine::Shell& shell) {
+    using namespace engine::audio;
+    Microphone::Clear();
+    auto virtualMic = [] {
+        auto mic = std::make_unique<VirtualMicrophone>();
+        VirtualMicrophone* seen = mic.get();
+        Microphone::Install(std::move(mic));
+        return seen;
+    };
+    VirtualMicrophone* heard = nullptr;
+    if (_options.mic) {
+        heard = virtualMic();
+        heard->HearFile(*_options.mic);
+    } else if (!shell.Options().headless) {
+        for (auto& device : SdlMicrophone::List()) Microphone::Install(std::move(device));
+    }
+    shell.hooks.OnMicFile = [heard, virtualMic](const fs::path& file) mutable {
+        if (!heard) heard = virtualMic();
+        heard->HearFile(file);
+    };
 }
 
 void KeltoApp::MakeHost(engine::Shell& shell) {
@@ -81,12 +112,20 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
     if (_options.host == AppOptions::Host::Fake) {
         const fs::path log =
             _options.hostLog ? fs::path(*_options.hostLog) : dataDir / "host-log.jsonl";
-        _host = std::make_unique<engine::FakeHost>(log);
+        auto fake = std::make_unique<engine::FakeHost>(log);
+        fake->wallpaperService = _options.desktopCompanion;
+        _host = std::move(fake);
     } else {
         auto desktop =
             std::make_unique<engine::DesktopHost>(dataDir, GameInfo::Config().Get("sdk", "33"));
         desktop->OnQuit = [&shell] { shell.RequestQuit(); };
         desktop->OnVibrate = [&shell](int ms) { shell.ShakeWindow(ms / 1000.0); };
+        if (_options.hostLog) desktop->SetLog(*_options.hostLog);
+        shell.hooks.CompanionMenu = [host = desktop.get()] {
+            std::vector<engine::PopupWindow::Line> lines;
+            for (auto& line : host->CompanionMenu()) lines.push_back({line.text, line.action});
+            return lines;
+        };
         _host = std::move(desktop);
     }
     Commons::AndroidNativeCall::SetTarActivity(_host.get());
@@ -118,19 +157,43 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
         scene.Add<Controllers::Character::CharacterController>(canvas, shell.GetRenderer());
     auto& companion = scene.Add<Controllers::InteractiveManager>();
     if (_options.seed) companion.Seed(*_options.seed);
+    character.HoverPointer = [&shell]() -> std::optional<engine::ui::Vec2> {
+        if (auto* desktop = shell.GetCompanion()) return desktop->PointerOnCanvas();
+        return std::nullopt;
+    };
+    // Away from the app's window, a due item also gets a note of its own beside her.
+    companion.OnDeadline = [&shell](const std::string& text) {
+        if (auto* desktop = shell.GetCompanion()) desktop->ShowNote("日程提醒", text, 4.5);
+    };
     shell.hooks.IsCharacterInMotion = [&character] {
         return character.animator && character.animator->IsInMotion();
     };
 
     auto& home = scene.Add<Home::HomePage>(canvas);
+    // On the desktop she stands on nothing: the sky and the home page's controls (whose fade in
+    // would outlast hideHomeUI) stay behind in the window.
+    if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) {
+        desktop->OnOpenCompanion = [&shell, &background, &home] {
+            if (!shell.OpenCompanion()) return false;
+            if (background.root) background.root->SetActive(false);
+            if (home.Controls) home.Controls->SetActive(false);
+            return true;
+        };
+        desktop->OnCloseCompanion = [&shell, &background, &home] {
+            shell.CloseCompanion();
+            if (background.root) background.root->SetActive(true);
+            if (home.Controls) home.Controls->SetActive(true);
+        };
+    }
     home.OnChangeBG = [&background] { background.ChangeBG(); };
     background.OnTextColor = [&home](engine::ui::Color color, float seconds) {
         home.SetTextColor(color, seconds);
     };
     auto& schedule = scene.Add<Schedule::SchedulePage>(canvas);
+    // The menu bar belongs to the two tabs: the settings and check-in pages lie over it.
+    auto& menu = scene.Add<MenuBar>(canvas);
     auto& setting = scene.Add<Setting::SettingPage>(canvas);
     auto& sign = scene.Add<Sign::SignePageCtrl>(canvas);
-    auto& menu = scene.Add<MenuBar>(canvas);
     auto& notification = scene.Add<Schedule::Notification>(canvas);
     home.NotificationCenter = &notification;
     auto& editor = scene.Add<Schedule::scheduleEditPageManager>(canvas);
@@ -151,7 +214,8 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     }
     auto& toast = scene.Add<MessageView>(canvas);
     // Host messages (wallpaper, typed text); its debug panel lies over everything.
-    scene.Add<LiveWallpaperManager>(canvas);
+    auto& wallpaper = scene.Add<LiveWallpaperManager>(canvas);
+    wallpaper.SetEditTitle = [&editor](const std::string& text) { editor.SetTitle(text); };
 
     auto& router = scene.Add<ViewRouter>();
     router.HomeUI = &home;
@@ -162,6 +226,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     router.scheduleEdit = &editor;
     router.notification = &notification;
     router.speechReg = &speech;
+    speech.RefreshSchedules = [&router] { router.NotifyGlobalUpdateSchedule(); };
     router.loading = &loading;
     router.updatePage = &update;
     router.planPage = &plan;
@@ -177,6 +242,8 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
         .StartRemind = [&companion] { companion.StartRemind(); },
         .TriggerAddSchedule = [&companion] { companion.TriggerAddSchedule(); },
     };
+
+    if (_options.desktopCompanion) scene.Add<CompanionStart>();
 
     if (store.TakeBackedUpNotice()) toast.ShowMsg("日程文件无法读取，已备份原文件并重新开始", 3);
 }

@@ -29,6 +29,7 @@ public:
     engine::HostActivity* Host() const { return _host.get(); }
 
 private:
+    void MakeMicrophone(engine::Shell& shell);
     void MakeHost(engine::Shell& shell);
     void BuildComponents(engine::Shell& shell);
 

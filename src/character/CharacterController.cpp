@@ -76,6 +76,12 @@ void CharacterController::Update() {
 void CharacterController::LateUpdate() {
     lookTarget.pointerHeld = PointerIsDown();
     lookTarget.pointerPosition = PointerPosition();
+    if (!lookTarget.pointerHeld && HoverPointer) {
+        if (const auto hover = HoverPointer()) {
+            lookTarget.pointerHeld = true;
+            lookTarget.pointerPosition = *hover;
+        }
+    }
     eyeAutoBlink.LateUpdate(engine::Time::DeltaTime());
     // Hidden, she costs nothing; she picks up where she was when shown again.
     if (!_character || !Drawables->ActiveInHierarchy()) return;

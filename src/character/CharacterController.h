@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class CharacterController : public engine::Component {
     bool IsPointerOverUi(engine::ui::Vec2 screenPosition) const;
     // Hit-tests the pointer position and reports the areas (or the miss).
     void HandleTouch();
+
+    // Where the pointer is while no button is held, if she should follow it then too (on the
+    // desktop her eyes follow the mouse anywhere on the screen); canvas units.
+    std::function<std::optional<engine::ui::Vec2>()> HoverPointer;
 
     // Set by the interaction manager.
     std::function<void(const std::vector<std::string>&)> OnTouch;

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "src/character/TableNumbers.h"
+
 namespace KeltoProject::Controllers {
 
 namespace {
@@ -24,7 +26,7 @@ std::vector<Row> Lookup(const std::vector<int32_t>& ids, const std::map<std::str
 
 std::vector<int32_t> Ids(const nlohmann::ordered_json& j, const char* key) {
     if (!j.contains(key) || j.at(key).is_null()) return {};
-    return j.at(key).get<std::vector<int32_t>>();
+    return TableIds(j.at(key), key);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ std::vector<SentenceItem> InteractiveItem::GetSentenceItems(
 }
 
 void from_json(const nlohmann::ordered_json& j, InteractiveItem& item) {
-    item.id = j.at("id").get<int32_t>();
+    item.id = TableId(j.at("id"), "id");
     item.condition = j.value("condition", std::string());
     item.touch = Ids(j, "touch");
     item.motion = Ids(j, "motion");

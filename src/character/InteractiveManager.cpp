@@ -453,6 +453,7 @@ engine::Routine InteractiveManager::RemindTimer() {
                 popup->ShowMsg(ReminderPopup(name));
             }
         }
+        if (OnDeadline) OnDeadline(ReminderPopup(name));
         if (item->advanceTime != -2) Commons::NativeWrapper::Vibrate();
         co_await engine::Wait(1.2);
     }

@@ -70,6 +70,10 @@ class InteractiveManager : public engine::Component {
     // Replaces the tables (tests and tools; the constructor reads the resources).
     void LoadTables(InteractiveTables tables);
 
+    // Each deadline she announces, with the reminder pop-up's text (the desktop companion
+    // shows it in a note of its own).
+    std::function<void(const std::string& popupText)> OnDeadline;
+
     // Seams. Every random pick goes through RandomIndex (0 .. count-1).
     std::function<int(int count)> RandomIndex;
     void Seed(unsigned seed) { _random.seed(seed); }

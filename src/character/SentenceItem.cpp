@@ -2,13 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/character/TableNumbers.h"
+
 namespace KeltoProject::Controllers {
 
 void from_json(const nlohmann::ordered_json& j, SentenceItem& item) {
-    item.id = j.at("id").get<int32_t>();
+    item.id = TableId(j.at("id"), "id");
     item.text = j.at("text").get<std::string>();
     item.remark = j.value("remark", std::string());
-    item.duration = j.at("duration").get<float>();
+    item.duration = TableSeconds(j.at("duration"), "duration");
 }
 
 }  // namespace KeltoProject::Controllers

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/audio/Microphone.h"
 #include "engine/base/Log.h"
 
 namespace KeltoProject::Commons {
@@ -25,6 +26,8 @@ void AndroidNativeCall::Send(std::string_view method, const engine::HostActivity
 }
 
 bool AndroidNativeCall::HasMicrophone() {
+    // A microphone the engine lists (the sound card's, or a virtual one) is there to record from.
+    if (!engine::audio::Microphone::Devices().empty()) return true;
     engine::HostActivity* host = _tarActivity;
     if (!host) return false;
     try {

@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 
 #include "engine/base/Files.h"
 #include "src/core/AESCryptor.h"
+#include "src/core/GameInfo.h"
 #include "src/datatool/Commands.h"
 
 namespace KeltoProject::DataTool {
@@ -13,11 +15,20 @@ using Commons::Bytes;
 
 constexpr const char* kUsage = "[--key-string K | --settings F] [IN [OUT]]";
 
+// A bare name that is not in the current folder ("ud.data", "sd.data") is the app's own file
+// in the data folder.
+std::filesystem::path FindDataFile(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec) || name.find('/') != std::string::npos) return name;
+    const std::filesystem::path inData = GameInfo::TEXT_PATH() + name;
+    return std::filesystem::exists(inData, ec) ? inData : std::filesystem::path(name);
+}
+
 Bytes ReadInput(const std::vector<std::string>& files, Io& io) {
     if (files.empty() || files[0] == "-") {
         return Bytes(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
     }
-    const std::string bytes = engine::ReadFileBytes(files[0]);
+    const std::string bytes = engine::ReadFileBytes(FindDataFile(files[0]));
     return Bytes(bytes.begin(), bytes.end());
 }
 
@@ -65,8 +76,9 @@ Command EncryptCommand() {
 
 Command DecryptCommand() {
     return {"decrypt", kUsage,
-            "decrypt a store or check-in file (IN, default standard input) to OUT (default "
-            "standard output); nothing is written when the key is wrong",
+            "decrypt a store or check-in file (IN, default standard input; a bare ud.data or "
+            "sd.data is the data folder's) to OUT (default standard output); nothing is written "
+            "when the key is wrong",
             [](Args& args, Io& io) { return Transform(args, io, false); }};
 }
 

@@ -9,6 +9,10 @@ const std::vector<Command>& Commands() {
         LogCommand(),
         LunarCommand(),
         AgendaCommand(),
+        AddCommand(),
+        ExportIcsCommand(),
+        ImportIcsCommand(),
+        CheckinCommand(),
         CallCommand(),
     };
     return commands;

@@ -10,6 +10,10 @@ Command DecryptCommand();
 Command LogCommand();
 Command LunarCommand();
 Command AgendaCommand();
+Command CheckinCommand();
 Command CallCommand();
+Command AddCommand();
+Command ExportIcsCommand();
+Command ImportIcsCommand();
 
 }  // namespace KeltoProject::DataTool

@@ -68,6 +68,9 @@ void KeltoFileSystem::Awake() {
     // A second app on the same folder stops here, before it can reach the store.
     _lock = std::make_unique<DataDirectoryLock>(engine::DataDirectory::Path());
     _instance = this;
+    // Saves killed before their rename leave temporaries; under the lock nobody else writes.
+    engine::RemoveLeftTemporaries(engine::DataDirectory::Path());
+    engine::RemoveLeftTemporaries(GameInfo::TEXT_PATH());
     StartUp();
 }
 
@@ -203,21 +206,28 @@ void KeltoFileSystem::Save(LocalData* data) {
     if (_readOnly) throw std::logic_error("the store was opened read-only");
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     data->ConvertToStorage();
-    const std::string json = Models::StoreJson::Write(*data);
+    WriteSealedFile(GameInfo::USER_DATA_PATH(), Models::StoreJson::Write(*data), _durableSaves);
+}
+
+void KeltoFileSystem::WriteSealedFile(const std::string& path, std::string_view plain,
+                                      bool durable) {
     Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
-    const Commons::Bytes sealed = cipher.Encrypt(Commons::ToBytes(json));
+    const Commons::Bytes sealed = cipher.Encrypt(Commons::ToBytes(plain));
     engine::WriteFileAtomically(
-        GameInfo::USER_DATA_PATH(),
-        std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()),
-        _durableSaves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        path, std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()),
+        durable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+Commons::Bytes KeltoFileSystem::ReadSealedFile(const std::string& path) {
+    const Commons::Bytes bytes = ReadWhole(path);
+    Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
+    return cipher.Decrypt(bytes);
 }
 
 std::unique_ptr<LocalData> KeltoFileSystem::Load() {
     const std::string path = GameInfo::USER_DATA_PATH();
     if (!std::filesystem::exists(path)) return nullptr;
-    const Commons::Bytes bytes = ReadWhole(path);
-    Commons::AESCryptor cipher(GameInfo::USER_DATA_KEY(), "");
-    const Commons::Bytes plain = cipher.Decrypt(bytes);
+    const Commons::Bytes plain = ReadSealedFile(path);
     auto data = std::make_unique<LocalData>(Models::StoreJson::Read(
         std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
     data->ConvertToUse();
@@ -231,14 +241,18 @@ std::unique_ptr<LocalData> KeltoFileSystem::Create() {
 }
 
 std::optional<std::filesystem::path> KeltoFileSystem::Backup() {
-    const std::filesystem::path store = GameInfo::USER_DATA_PATH();
-    if (!std::filesystem::exists(store)) return std::nullopt;
+    return BackupFile(GameInfo::USER_DATA_PATH());
+}
+
+std::optional<std::filesystem::path> KeltoFileSystem::BackupFile(
+    const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) return std::nullopt;
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     const std::filesystem::path backup =
         std::filesystem::path(GameInfo::TEXT_PATH()) /
         (DateTime::Now().ToString("yyyyMMddhhmm") + "_" + Commons::Guid::NewGuid());
-    // Durable before anything may replace the store file.
-    engine::WriteFileAtomically(backup, engine::ReadFileBytes(store), true);
+    // Durable before anything may replace the file.
+    engine::WriteFileAtomically(backup, engine::ReadFileBytes(file), true);
     return backup;
 }
 

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Component.h"
 #include "engine/base/DateTime.h"
+#include "src/core/Bytes.h"
 #include "src/models/ActivityData.h"
 #include "src/models/LocalData.h"
 #include "src/schedule/DataDirectoryLock.h"
@@ -72,6 +74,15 @@ class KeltoFileSystem : public engine::Component {
     const std::optional<std::filesystem::path>& LastBackup() const { return _lastBackup; }
     // Benchmarks only: skip the fsync of saves.
     void SetDurableSaves(bool durable) { _durableSaves = durable; }
+
+    // The file format our encrypted files share (the store and the check-in file): the whole
+    // file read in 3 MiB reads and decrypted under USER_DATA_KEY; throws when it cannot be.
+    static Commons::Bytes ReadSealedFile(const std::string& path);
+    // Encrypts `plain` under USER_DATA_KEY and replaces `path` atomically, readable by us only.
+    static void WriteSealedFile(const std::string& path, std::string_view plain, bool durable);
+    // Copies `file` to "yyyyMMddhhmm_GUID" in the text folder (12-hour clock); the path, or
+    // nothing when there is no such file.
+    static std::optional<std::filesystem::path> BackupFile(const std::filesystem::path& file);
 
   private:
     void StartUp();

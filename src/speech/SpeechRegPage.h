@@ -1,23 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "engine/base/Component.h"
+#include "engine/base/Routine.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Geometry.h"
 #include "src/core/IPage.h"
+#include "src/net/SpeechReqItem.h"
+#include "src/speech/AudioRecord.h"
+#include "src/speech/VoiceWav.h"
 
 namespace engine::ui {
+class CanvasGroup;
 class Node;
-}
+class Text;
+}  // namespace engine::ui
 
 namespace KeltoProject::UiViews::Speech {
 
-// The speech overlay that turns a sentence into a schedule item. So far its heading and the way
-// out; the recorder and the server round trip are not here yet, so pressing records nothing.
+// The speech overlay: hold the microphone, say what to plan, let go; the server answers with a
+// title and a time (the editor opens prefilled) or asks for the missing part, and the page keeps
+// that conversation for the next sentence.
 class SpeechRegPage : public engine::Component, public IPage {
-public:
+  public:
     // Lays the page out under `parent`; its root node is "SpeechRegPage".
     explicit SpeechRegPage(engine::ui::Node& parent);
     ~SpeechRegPage() override;
     static SpeechRegPage* GetInstance() { return _instance; }
-
 
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
@@ -25,20 +38,75 @@ public:
     // Ignored while a recording is being sent.
     void BtnExit();
     void BtnSafeTips();
-    // The microphone button's press; there is no recorder yet.
-    void PointerDown() {}
+
+    // The microphone button's pointer handlers; positions in canvas units (y down).
+    void PointerDown();
+    void PointerUp();
+    void BeginDrag(engine::ui::Vec2 position);
+    void Dragging(engine::ui::Vec2 position);
+    void enterButton(engine::ui::Vec2 position);
+    void exitButton(engine::ui::Vec2 position);
+
+    bool IsRecording() const { return _isRecording; }
+    bool IsLocked() const { return _lockMicBtn; }
+    const std::optional<Models::Net::SpeechReqItem>& Context() const { return _speechContext; }
+
+    // After an item spoken away from the schedule page is saved: the router's refresh of the
+    // schedule and home pages (wired by the app, so this room does not link the router's code).
+    std::function<void()> RefreshSchedules;
 
     // Recording was started from the menu bar's long press.
     bool is_auto = false;
+    float Py = 0;
 
     engine::ui::Node* root = nullptr;
     engine::ui::Node* Title = nullptr;
+    engine::ui::Node* NoDateTimeTitle = nullptr;
+    engine::ui::Node* RegPage = nullptr;
+    engine::ui::Node* ErrorPage = nullptr;
+    engine::ui::Text* TimerText = nullptr;
+    engine::ui::Node* NormalTips = nullptr;
+    engine::ui::Node* RecordingTips = nullptr;
+    engine::ui::Node* RecordingEffect = nullptr;
+    engine::ui::Node* RecordingEffectCircle1 = nullptr;
+    engine::ui::Node* RecordingEffectCircle2 = nullptr;
+    engine::ui::Node* PointingAni = nullptr;
+    engine::ui::Node* DefaultAni = nullptr;
     engine::ui::Node* MicBtn = nullptr;
+    std::unique_ptr<UiComponent::VoiceWav> VoiceWav;
 
-private:
+    static constexpr int _timeoutSec = 15;
+
+  private:
     void Build(engine::ui::Node& canvas);
+    void BuildMic(engine::ui::Node& frame);
+    void SetRecordStatus(bool isRecording, float duration);
+    void RecordEffect(bool on, float duration);
+    // Ends the recording and sends what it holds; nothing is sent when it holds nothing.
+    void Finish(bool toastIfEmpty);
+    void Abandon();
+    void StopImageFades();
+    void ShowTitle(bool waitingForMore);
+    void ShowError();
+    engine::Routine Countdown();
+    engine::Routine Levels();
+    engine::Routine RequestSpeechReg();
+    void OnReply(const Models::Net::SpeechReqItem& item);
+    void OnFailure(const std::string& message, int32_t code);
+    // Screen pixels a canvas unit, for the drag distances.
+    static float PixelsPerUnit();
+
     static inline SpeechRegPage* _instance = nullptr;
+    bool _isRecording = false;
     bool _lockMicBtn = false;
+    std::unique_ptr<Commons::AudioRecord> _audioRecorder;
+    std::vector<float> _sampleData;
+    std::optional<Models::Net::SpeechReqItem> _speechContext;
+    engine::ui::Vec2 _micBtnLastDragPos;
+    engine::RoutineHandle _timeoutFunc;
+    engine::RoutineHandle _voiceWavFunc;
+    engine::RoutineHandle _requestFunc;
+    engine::tween::SequencePtr _effectSeq;
 };
 
 }  // namespace KeltoProject::UiViews::Speech

@@ -40,7 +40,9 @@ server_pid=""
 with_server() {
   local bindir
   bindir=$(dirname "$kelto")
-  "$bindir/kelto-devserver" --port 0 --config "$here/config/$1" --settings "$data/settings.json" \
+  local config=$1
+  [[ "$config" == /* ]] || config="$here/config/$config"
+  "$bindir/kelto-devserver" --port 0 --config "$config" --settings "$data/settings.json" \
     --db "$data/devserver.db" >"$data/server.out" 2>"$data/server.log" &
   server_pid=$!
   trap 'kill $server_pid 2>/dev/null || true; rm -rf "$data"' EXIT
@@ -172,6 +174,162 @@ case "$scenario" in
     run_served companion_due_home 2025-03-05T13:00:00
     run_served companion_due_away 2025-03-05T14:00:00
     [[ $(count companion_due_away Vibrate) -ge 1 ]] || fail "no Vibrate in the host log away from home"
+    ;;
+  checkin)
+    run accept_and_skip 2025-03-05T09:00:00
+    # A history of 15 check-ins, 8 days: 早睡早起 6 days, 运动 2, 读书 7 (done yesterday).
+    mkdir -p "$data/t"
+    "$(dirname "$kelto")/kelto-data" encrypt --settings "$data/settings.json" >"$data/t/sd.data" <<<'{
+      "SignCountToday":2,"ThisDate":"2025-03-04T21:00:00","SignCount":15,"SignDays":8,
+      "SignDataSingle":{"读书":7,"散步":0,"运动":2,"吃早餐":0,"学习":0,"看新闻":0,"日行一善":0,"做计划":0,"早睡早起":6},
+      "SignStatus":{"读书":true,"散步":false,"运动":true,"吃早餐":false,"学习":false,"看新闻":false,"日行一善":false,"做计划":false,"早睡早起":false},
+      "SignSettingItemStatus":{"读书":true,"散步":true,"运动":true,"吃早餐":true,"学习":true,"看新闻":true,"日行一善":true,"做计划":true,"早睡早起":true}}' \
+      || fail "could not write the check-in file"
+    run checkin 2025-03-05T13:00:00
+    listed=$("$(dirname "$kelto")/kelto-data" checkin --settings "$data/settings.json" --data-dir "$data")
+    [[ $(grep -c . <<<"$listed") -eq 9 ]] || fail "checkin did not list nine habits: $listed"
+    grep -qx $'早睡早起\t7\t4\t1' <<<"$listed" || fail "早睡早起 not at 7 days, level 4, badge 1: $listed"
+    grep -qx $'读书\t8\t4\t1' <<<"$listed" || fail "读书 not at 8 days: $listed"
+    "$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" --data-dir "$data" sd.data \
+      | jq -e '.SignStatus["看新闻"] == false and .SignSettingItemStatus["看新闻"] == false and .SignCountToday == 3 and .SignDays == 9' >/dev/null \
+      || fail "sd.data does not hold today's check-ins and the hidden habit"
+    ;;
+  settings_feedback)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server plain.json
+    run_served settings_feedback 2025-03-05T13:00:00
+    rows=$(sqlite3 -separator '|' "$data/devserver.db" 'SELECT feedback_type, content FROM feedback')
+    [[ "$rows" == "1|早上的提醒能不能让青岚用语音说出来？"* ]] || fail "feedback not stored with its type: '$rows'"
+    [[ $(sqlite3 "$data/devserver.db" 'SELECT count(*) FROM feedback') -eq 1 ]] || fail "the placeholder was sent too"
+    ;;
+  settings_pages)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server plain.json
+    run_served settings_pages 2025-03-05T13:00:00
+    [[ $(count settings_pages RequestCalendarPermission) -eq 0 ]] || fail "a granted calendar was asked for again"
+    ;;
+  update_download | update_mismatch)
+    run accept_and_skip 2025-03-05T09:00:00
+    mkdir -p "$data/static/packages"
+    package="$data/static/packages/qinglan-9.9.0.apk"
+    head -c 500000 /dev/urandom >"$package"
+    rate=""
+    [[ $scenario == update_download ]] && rate='"packageBytesPerSecond": 100000,'
+    cat >"$data/update.json" <<JSON
+{"staticDir": "$data/static", $rate
+ "version": {"version": "9.9.0", "description": "日程卡片可以左右滑动了。\n新的月历，节日一目了然。", "state": 1,
+             "package": "qinglan-9.9.0.apk"}}
+JSON
+    with_server "$data/update.json"
+    announced=$(md5sum "$package" | cut -d' ' -f1)
+    # What the server hands out now is not what it announced.
+    [[ $scenario == update_mismatch ]] && head -c 400000 /dev/urandom >"$package"
+    run_served "$scenario" 2025-03-05T13:00:00
+    cmp -s "$package" "$data/qll_new.apk" || fail "qll_new.apk is not the downloaded package"
+    reports=$(sqlite3 "$data/devserver.db" "SELECT content FROM feedback WHERE title = '用户更新失败'")
+    if [[ $scenario == update_download ]]; then
+      [[ -z "$reports" ]] || fail "a good update was reported as failed: $reports"
+      closed=$(calls update_download RemoveLivePaper | jq -c '.args')
+      [[ "$closed" == "[false]" ]] || fail "the wallpaper was not closed first: '$closed'"
+      installed=$(calls update_download InstallApk | jq -r '.args[0]')
+      [[ "$installed" == "$data/qll_new.apk" ]] || fail "the host got '$installed' to install"
+      jq -e -s 'map(.method) | index("RemoveLivePaper") < index("InstallApk")' "$data/update_download.jsonl" >/dev/null \
+        || fail "installed before the wallpaper closed"
+      seen=$(jq -r '[.[] | select(.path | endswith("/ProcessText")) | .text] | first' "$out/update_mid_tree.json")
+      [[ "$seen" =~ ^[0-9]+%$ && "$seen" != "0%" && "$seen" != "100%" ]] || fail "no progress mid-download: '$seen'"
+    else
+      [[ $(count update_mismatch InstallApk) -eq 0 ]] || fail "a mismatched package went to the host"
+      got=$(md5sum "$package" | cut -d' ' -f1)
+      [[ "${reports,,}" == *"更新包md5:$announced"* ]] || fail "the report lacks the announced MD5: $reports"
+      [[ "${reports,,}" == *"用户下载包md5:$got"* ]] || fail "the report lacks the downloaded MD5: $reports"
+      [[ "$reports" == *"详情:安装失败,"* ]] || fail "the report lacks the detail: $reports"
+    fi
+    ;;
+  schedule_views)
+    run accept_and_skip 2025-03-05T09:00:00
+    # Today: three open items and one done at 07:00; a weekly item on Fridays; items on the
+    # 12th and the 20th, and two around the Spring Festival of 2026.
+    store '{"StorageActivitySortList":[
+      {"id":20250305,"data":{
+        "a1":{"localId":"a1","name":"和产品组对齐下个版本的需求","deadline":"2025-03-05T10:00:00","advanceTime":0},
+        "a2":{"localId":"a2","name":"去邮局寄信","deadline":"2025-03-05T14:30:00","advanceTime":5},
+        "a3":{"localId":"a3","name":"整理这个星期所有会议的记录并且发给项目组里的每一位同事","deadline":"2025-03-05T16:00:00","advanceTime":-2},
+        "a4":{"localId":"a4","name":"晨跑五公里","deadline":"2025-03-05T07:00:00","advanceTime":-2,"FinishList":[1741129200]}}},
+      {"id":20250312,"data":{"b1":{"localId":"b1","name":"看牙医","deadline":"2025-03-12T15:00:00","advanceTime":30,"EventId":"7"}}},
+      {"id":20250320,"data":{"b2":{"localId":"b2","name":"春分踏青","deadline":"2025-03-20T09:00:00","advanceTime":30}}},
+      {"id":20260216,"data":{"c1":{"localId":"c1","name":"回家吃年夜饭","deadline":"2026-02-16T18:00:00","advanceTime":60}}},
+      {"id":20260303,"data":{"c2":{"localId":"c2","name":"元宵灯会","deadline":"2026-03-03T19:00:00","advanceTime":60}}}],
+      "RRuleList":[{"localId":"r1","name":"周会","deadline":"2025-02-07T09:30:00","rrule":2,"advanceTime":10}]}'
+    run schedule_views 2025-03-05T09:00:00
+    [[ $(count schedule_views DeleteCalendarEvents) -eq 1 ]] || fail "no single DeleteCalendarEvents"
+    calls schedule_views DeleteCalendarEvents | jq -e '.args == ["-1"]' >/dev/null \
+      || fail "the deleted item's id \"-1\" did not reach the host"
+    plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
+    jq -e '[.StorageActivitySortList[] | select(.id == 20250305) | .data[] | .name] | index("去邮局寄信") == null' \
+      <<<"$plain" >/dev/null || fail "the deleted item is still stored"
+    jq -e '.StorageActivitySortList[] | select(.id == 20250305) | .data.a4.FinishList == []' \
+      <<<"$plain" >/dev/null || fail "undo did not reach the store"
+    # February 2026 has four rows: 28 day cells and no blanks.
+    [[ $(jq '[.[] | select(.path | test("/Calendar/Main/[0-9]+$")) | select(.visible)] | length' \
+      "$out/schedule_festivals_tree.json") -eq 28 ]] || fail "February 2026 is not 28 cells"
+    ;;
+  schedule_edit)
+    # On the desktop host, whose calendar file the editor mirrors into; the first run grants it.
+    run accept_and_skip 2025-03-05T09:00:00 --host desktop
+    run schedule_edit_add 2025-03-05T09:00:00 --host desktop
+    run schedule_edit_restart 2025-03-05T09:20:00 --host desktop
+    plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
+    jq -e '.StorageActivitySortList == [] and (.RRuleList | length) == 1' <<<"$plain" >/dev/null \
+      || fail "the store does not hold exactly the one weekly item: $plain"
+    jq -e '.RRuleList[0] | .name == "每周三的读书会" and .rrule == 2 and .advanceTime == -2
+           and .deadline == "2025-03-05T09:30:00" and .FinishList == [.DDLTimeStamp] and .IsFinish' \
+      <<<"$plain" >/dev/null || fail "the weekly item is not stored as made and marked: $plain"
+    event=$(jq -r '.RRuleList[0].EventId' <<<"$plain")
+    [[ "$event" != "-1" ]] || fail "the item has no calendar event"
+    grep -q "UID:$event" "$data/calendar.ics" || fail "calendar.ics lacks the item's event $event"
+    grep -q "RRULE:FREQ=WEEKLY;BYDAY=WE" "$data/calendar.ics" || fail "calendar.ics lacks the weekly rule"
+    grep -q "DTSTART:20250305T093000" "$data/calendar.ics" || fail "calendar.ics has another start"
+    ! grep -q "BEGIN:VALARM" "$data/calendar.ics" || fail "an item without reminder got an alarm"
+    ;;
+  voice_dialogue)
+    command -v espeak-ng >/dev/null || fail "espeak-ng is needed to speak the test sentence"
+    espeak-ng -v cmn -w "$data/sentence.wav" "明天开会" || fail "espeak-ng could not speak"
+    cat >"$data/voice.json" <<JSON
+{"voiceLog": "$data/voice.jsonl",
+ "voiceReplies": [
+   {"state": 1, "delay": 1.5, "eventContent": "开会", "time": 0, "message": "几点开会？",
+    "cur_pending_utter": "明天开会", "cur_pending_words": "开会", "cur_state": "need_time"},
+   {"state": 0, "eventContent": "开会", "time": "+1d 15:00", "message": "好的"}]}
+JSON
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server "$data/voice.json"
+    run_served voice_dialogue 2025-03-05T13:00:00 --mic "$data/sentence.wav"
+    voice=$data/voice.jsonl
+    [[ $(wc -l <"$voice") -eq 3 ]] || fail "the server did not get three voice requests"
+    names() { sed -n "$1p" "$voice" | jq -c '[.fields[].name]'; }
+    [[ $(names 1) == '["audio_rate","ts","sign"]' ]] || fail "first request fields: $(names 1)"
+    [[ $(names 2) == '["audio_rate","event","last_pending_utter","last_pending_words","last_state","ts","sign"]' ]] \
+      || fail "second request fields: $(names 2)"
+    [[ $(names 3) == '["audio_rate","ts","sign"]' ]] || fail "the context outlived its answer: $(names 3)"
+    sed -n 2p "$voice" | jq -e '[.fields[] | select(.name | test("^(event|last_)")) | .value]
+      == ["开会", "明天开会", "开会", "need_time"]' >/dev/null || fail "the context did not travel back"
+    jq -se 'all(.[].file; .format.tag == 1 and .format.channels == 1 and .format.sampleRate == 8000
+      and .format.bitsPerSample == 16 and .bytes == 44 + .format.dataBytes
+      and .format.riffSize == .bytes - 8 and .format.dataBytes > 8000)' "$voice" >/dev/null \
+      || fail "a recording is not 8 kHz mono 16-bit WAV of the sentence"
+    due=$(sed -n 2p "$voice" | jq -r '.data.time')
+    # The editor showed the scripted day and time; the store holds the item at that moment.
+    day=$(date -d "@$due" '+%-m月%-d号')
+    jq -e --arg d "$day" 'any(.[]; .visible and (.text // "" | contains($d)))' \
+      "$out/voice_editor_tree.json" >/dev/null || fail "the editor does not show $day"
+    plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
+    jq -e --argjson t "$due" \
+      '[.StorageActivitySortList[].data[] | select(.name == "开会" and .DDLTimeStamp == $t)] | length == 1' \
+      <<<"$plain" >/dev/null || fail "the spoken item was not stored for $(date -d "@$due")"
+    # The bars stood at different heights while she spoke.
+    heights=$(jq '[.[] | select(.path | test("/VoiceWav/Bar[0-9]+$")) | .rect[3]] | unique | length' \
+      "$out/voice_recording_tree.json")
+    ((heights > 3)) || fail "the level bars did not move with the voice"
     ;;
   *)
     fail "unknown scenario"

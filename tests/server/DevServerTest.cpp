@@ -193,4 +193,32 @@ TEST_F(DevServerTest, BadBodiesGetAnEnvelopeNotACrash) {
     EXPECT_TRUE(StoredContents().empty());
 }
 
+TEST(DevServerSlowPackages, ServeTheWholeFileInStepsAndNothingElse) {
+    NetTesting::TempDir dir;
+    auto config = DevServer::ServerConfig::Defaults();
+    config.staticDir = dir.Path();
+    config.packageBytesPerSecond = 20000;
+    const std::string bytes(5000, 'p');
+    engine::WriteFileAtomically(dir.Path() / "packages" / "qinglan.apk", bytes);
+    engine::WriteFileAtomically(dir.Path() / "secret.txt", "not a package");
+    DevServer::DevServer server(NetTesting::TestSettings(), config, dir.Path() / "fb.db");
+    server.LogLine = {};
+    httplib::Client client("127.0.0.1", server.Bind(0));
+    std::thread thread([&server] { server.Run(); });
+
+    auto whole = client.Get("/packages/qinglan.apk");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->body, bytes);
+    EXPECT_EQ(whole->get_header_value("Content-Length"), "5000");
+    for (const char* path :
+         {"/packages/gone.apk", "/packages/..%2Fsecret.txt", "/packages/.hidden"}) {
+        auto refused = client.Get(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 404) << path;
+    }
+    server.Stop();
+    thread.join();
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/base/Files.h"
 #include "server/ServerConfig.h"
 #include "src/core/CommonUtils.h"
@@ -53,6 +56,7 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
         {R"({"staticDir": ".", "version": {"package": "missing.apk"}})", "missing.apk"},
         {R"({"staticDir": ".", "version": {"package": "../x.apk"}})", "plain file name"},
         {R"({"maxBodyBytes": "big"})", "config"},
+        {R"({"voiceReplies": [{"state": 0, "time": "tomorrow"}]})", "tomorrow"},
     };
     for (const auto& c : cases) {
         engine::WriteFileAtomically(dir.Path() / "c.json", c.text);
@@ -63,6 +67,18 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }
+}
+
+// What ./scripts/run serves: a short spoken dialogue, asking for the time and then getting it.
+TEST(ServerConfig, TheSampleConfigScriptsADialogue) {
+    const char* resources = std::getenv("KELTO_RESOURCES");
+    ASSERT_TRUE(resources);
+    const ServerConfig c =
+        ServerConfig::Load(std::filesystem::path(resources) / "devserver" / "sample.json");
+    ASSERT_GE(c.voiceReplies.size(), 2u);
+    EXPECT_EQ(c.voiceReplies[0]["state"], 1);
+    EXPECT_EQ(c.voiceReplies[1]["state"], 0);
+    EXPECT_TRUE(c.voiceReplies[1]["time"].is_string());
 }
 
 }  // namespace

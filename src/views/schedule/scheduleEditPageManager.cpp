@@ -1,13 +1,126 @@
 #include "src/views/schedule/scheduleEditPageManager.h"
 
-#include "engine/ui/Button.h"
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Screen.h"
+#include "engine/base/Texture.h"
+#include "engine/render/SvgRaster.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icon.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/core/CommonUtils.h"
+#include "src/core/EventBus.h"
+#include "src/core/Main.h"
+#include "src/core/NativeWrapper.h"
+#include "src/schedule/KeltoFileSystem.h"
+#include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/PageFrame.h"
+#include "src/views/schedule/FancyDatePickerController.h"
+#include "src/views/schedule/RemindCtrl.h"
+#include "src/views/schedule/RepeatInitor.h"
+#include "src/views/schedule/scheduleEditLook.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
 namespace ui = engine::ui;
+namespace tw = engine::tween;
+using Commons::CommonUtils;
+using Commons::EventBus;
+using Commons::EventSet;
+using Commons::NativeWrapper;
+using engine::DateTime;
+using Models::ActivityData;
+using Models::RepeatStatus;
+
+namespace {
+
+constexpr float kPopupSlide = 0.2f;
+constexpr float kPanelTop = 560;  // where the white panel of rows starts, below the header
+constexpr float kTallShift = 62;  // one more line of title
+
+std::string AddCalendarEvent(const ActivityData& a) {
+    return NativeWrapper::AddCalendarEvent(a.Name.value_or(""), a.Description.value_or(""),
+                                           a.Deadline, static_cast<int>(a.RRuleType),
+                                           a.advanceTime);
+}
+
+void Toast(const std::string& text) {
+    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(text, 3);
+}
+
+// A row of the panel: a tap target with an icon, a name on the left and, optionally, a value
+// with a chevron on the right. Returns the value's text (or null).
+ui::Text* BuildSettingRow(ui::Node& row, const std::string& icon, const std::string& name,
+                          const std::string& valueName) {
+    row.Image(ui::Color::Clear());
+    row.Add("Line")
+        .Anchor({0, 0}, {1, 0})
+        .Pivot({0.5f, 0})
+        .Size({0, 2})
+        .Image(ui::Color::Hex("#EEF1F2"))
+        .Raycast(false);
+    row.Add("Icon")
+        .Anchor({0, 0.5f})
+        .Pivot({0, 0.5f})
+        .Pos({8, 0})
+        .Size({72, 72})
+        .Icon(icon, 48, EditLook::Accent)
+        .Raycast(false);
+    row.Add("Name")
+        .Anchor({0, 0}, {0, 1})
+        .Pivot({0, 0.5f})
+        .Pos({100, 0})
+        .Size({240, 0})
+        .Text(name, ui::TextStyle{}.Size(40).Colour(EditLook::TextMain).Align(ui::HAlign::Left))
+        .Raycast(false);
+    if (valueName.empty()) return nullptr;
+    row.Add("More")
+        .Anchor({1, 0.5f})
+        .Pivot({1, 0.5f})
+        .Size({64, 64})
+        .Icon("chevron_right", 48, EditLook::TextSecondary)
+        .Raycast(false);
+    auto& value =
+        row.Add(valueName)
+            .Anchor({0, 0}, {1, 1})
+            .Offsets({340, 0}, {-72, 0})
+            .Text("",
+                  ui::TextStyle{}.Size(38).Colour(EditLook::TextSecondary).Align(ui::HAlign::Right))
+            .Raycast(false);
+    return value.Get<ui::Text>();
+}
+
+// A date chip: a pill with a label, tapped for its shortcut.
+ui::Node& BuildChip(ui::Node& parent, const std::string& name, float x, float width,
+                    std::function<void()> onClick) {
+    auto& chip = parent.Add(name)
+                     .Anchor({0, 1})
+                     .Pivot({0, 1})
+                     .Pos({x, -14})
+                     .Size({width, 84})
+                     .Image(ui::Color::Hex("#EEF2F3"))
+                     .Radius(42);
+    chip.OnClick(std::move(onClick));
+    return chip;
+}
+
+ui::TextStyle ChipText() {
+    return ui::TextStyle{}
+        .Size(34)
+        .Colour(EditLook::TextMain)
+        .Align(ui::HAlign::Center)
+        .Wrap(ui::TextWrap::None);
+}
+
+}  // namespace
 
 scheduleEditPageManager::scheduleEditPageManager(ui::Node& parent) {
     _instance = this;
@@ -19,33 +132,575 @@ scheduleEditPageManager::~scheduleEditPageManager() {
 }
 
 void scheduleEditPageManager::Build(ui::Node& canvas) {
-    root = &BuildPageFrame(canvas, "scheduleEditPageManager", "新建日程", topNotch);
-    topNotch->SetName("topNotch");
-    EditTitle = topNotch->Find("Title");
-    EditTitle->SetName("EditTitle");
-    topNotch->Find("BackToHome")->SetName("BtnBackToMain");
-    topNotch->Find("BtnBackToMain")->OnClick([this] { BtnBackToMain(); });
+    root = &canvas.Add("scheduleEditPageManager").Stretch();
+    root->Image(ui::Color::Hex("#F6F8F9"));
+    root->Group();
+    root->OnPointerDown([this](ui::PointerEvent& ev) { OnPointerDown(ev.position); });
+    root->OnBeginDrag([this](ui::PointerEvent&) { StartDrag(); });
+    root->OnEndDrag([this](ui::PointerEvent& ev) { EndDrag(ev.position); });
+
+    backGround = &root->Add("backGround")
+                      .Anchor({0, 1}, {1, 1})
+                      .Pivot({0.5f, 1})
+                      .Size({0, 720})
+                      .Image(EditLook::AccentSoft)
+                      .Raycast(false);
+
+    topNotch = &root->Add("topNotch").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150});
+    auto& back = topNotch->Add("BtnBackToMain")
+                     .Anchor({0, 0.5f})
+                     .Pivot({0, 0.5f})
+                     .Pos({24, 0})
+                     .Size({120, 120})
+                     .Image(ui::Color::White().WithAlpha(0.85f))
+                     .Radius(60);
+    back.Add("Icon").Stretch().Icon("chevron_left", 64, EditLook::TextMain).Raycast(false);
+    back.OnClick([this] { BtnBackToMain(); });
+    EditTitle = &topNotch->Add("EditTitle").Stretch({180, 0}, {-220, 0});
+    EditTitle->Text("添加日程", ui::TextStyle{}
+                                    .Size(56)
+                                    .Weight(ui::FontWeight::Medium)
+                                    .Colour(EditLook::TextMain)
+                                    .Align(ui::HAlign::Center));
+    auto& finish = topNotch->Add("BtnFinish")
+                       .Anchor({1, 0.5f})
+                       .Pivot({1, 0.5f})
+                       .Pos({-32, 0})
+                       .Size({180, 96})
+                       .Image(EditLook::Accent)
+                       .Radius(48);
+    finish.Add("Label")
+        .Stretch()
+        .Text("完成", ui::TextStyle{}
+                          .Size(40)
+                          .Weight(ui::FontWeight::Medium)
+                          .Colour(ui::Color::White())
+                          .Align(ui::HAlign::Center))
+        .Raycast(false);
+    finish.OnClick([this] { BtnFinish(); });
+
+    auto& panel = root->Add("Panel").Stretch({0, -60}, {0, -kPanelTop});
+    panel.Image(ui::Color::White()).Radius(48);
+    panel.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, -6}, 18});
+    BuildRows(panel);
+
+    auto& mask = root->Add("Mask").Stretch().Image(ui::Color::Rgba(0, 0, 0, 0.45f));
+    mask.OnClick([this] { BtMask(); });
+    Mask = &mask.Group();
+    Mask->SetAlpha(0);
+    Mask->SetInteractable(false);
+    Mask->SetBlocksRaycasts(false);
+
+    popupTimeSet = &BuildPopup("popupTimeSet", "选择时间", "TimeBackToMain", 820,
+                               [this] { TimeBackToMain(); });
+    auto& wheel = popupTimeSet->Add("Wheel").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
+    wheel.Pos({0, -170}).Size({0, 500});
+    TimePicker = std::make_unique<FancyDatePickerController>(wheel);
+    TimePicker->root->Stretch();
+
+    popupRepeat =
+        &BuildPopup("popupRepeat", "重复", "RepeatBackToMain", 780, [this] { RepeatBackToMain(); });
+    auto& repeat = popupRepeat->Add("Options").Stretch({0, 0}, {0, -170});
+    RepeatInitor = std::make_unique<Schedule::RepeatInitor>(repeat);
+    RepeatInitor->root->Stretch();
+
+    popupRemind =
+        &BuildPopup("popupRemind", "提醒", "RemindBackToMain", 520, [this] { RemindBackToMain(); });
+    auto& remind = popupRemind->Add("Options").Stretch({0, 0}, {0, -170});
+    RemindCtrl = std::make_unique<Schedule::RemindCtrl>(remind);
+    RemindCtrl->root->Stretch();
+}
+
+void scheduleEditPageManager::BuildRows(ui::Node& panel) {
+    inputR = &panel.Add("inputR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 150});
+    inputR->Image(EditLook::Field).Radius(32).OnClick([this] { BtEnterTitleInput(); });
+    AndroidTxt = &inputR->Add("TitleInput").Stretch({40, 16}, {-150, -16}).Raycast(false);
+    AndroidTxt->Text("", ui::TextStyle{}
+                             .Size(44)
+                             .Colour(ui::Color::Hex("#CCCCCC"))
+                             .Align(ui::HAlign::Left, ui::VAlign::Middle)
+                             .Ellipsis());
+    TitleInput = AndroidTxt->Get<ui::Text>();
+    auto& mic = inputR->Add("BtnMic")
+                    .Anchor({1, 0.5f})
+                    .Pivot({1, 0.5f})
+                    .Pos({-20, 0})
+                    .Size({110, 110})
+                    .Image(EditLook::AccentSoft)
+                    .Radius(55);
+    mic.Add("Icon").Stretch().Icon("mic", 56, EditLook::Accent).Raycast(false);
+    mic.OnClick([this] { BtnMic(); });
+    audioInputButton = &mic.Group();
+
+    timeR = &panel.Add("timeR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 156});
+    BuildSettingRow(*timeR, "calendar_month", "", "");
+    timeR->OnClick([this] { BtnEnterTimeSet(); });
+    auto& today = BuildChip(*timeR, "BtnToday", 100, 150, [this] { BtnToday(); });
+    TodayImg = today.Get<ui::Image>();
+    Today = today.Add("Today").Stretch().Text("今天", ChipText()).Raycast(false).Get<ui::Text>();
+    auto& tomorrow = BuildChip(*timeR, "BtnTomorrow", 270, 150, [this] { BtnTomorrow(); });
+    TomorrowImg = tomorrow.Get<ui::Image>();
+    Tomorrow =
+        tomorrow.Add("Tomorrow").Stretch().Text("明天", ChipText()).Raycast(false).Get<ui::Text>();
+    auto& other = BuildChip(*timeR, "TimeTextNew", 440, 400, [this] { BtnEnterTimeSet(); });
+    TimeTextNewBgImg = other.Get<ui::Image>();
+    TimeTextNewIconImg = other.Add("TimeTextNewIconImg")
+                             .Anchor({0, 0.5f})
+                             .Pivot({0, 0.5f})
+                             .Pos({24, 0})
+                             .Size({56, 56})
+                             .Icon("calendar_month", 40, EditLook::TextSecondary)
+                             .Raycast(false)
+                             .Get<ui::Icon>();
+    TimeText_Date = other.Add("TimeText_Date")
+                        .Anchor({0, 0}, {0, 1})
+                        .Pivot({0, 0.5f})
+                        .Pos({90, 0})
+                        .Size({170, 0})
+                        .Text("", ChipText().Align(ui::HAlign::Left))
+                        .Raycast(false)
+                        .Get<ui::Text>();
+    TimeText_Time = other.Add("TimeText_Time")
+                        .Anchor({1, 0}, {1, 1})
+                        .Pivot({1, 0.5f})
+                        .Pos({-28, 0})
+                        .Size({120, 0})
+                        .Text("", ChipText().Align(ui::HAlign::Right))
+                        .Raycast(false)
+                        .Get<ui::Text>();
+    TimeText =
+        timeR->Add("TimeText")
+            .Anchor({0, 0}, {1, 0})
+            .Pivot({0, 0})
+            .Offsets({104, 8}, {0, 52})
+            .Text("",
+                  ui::TextStyle{}.Size(30).Colour(EditLook::TextSecondary).Align(ui::HAlign::Left))
+            .Raycast(false)
+            .Get<ui::Text>();
+
+    repeatR = &panel.Add("repeatR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 156});
+    RepeatText = BuildSettingRow(*repeatR, "repeat", "重复", "RepeatText");
+    repeatR->OnClick([this] { BtnEnterRepeate(); });
+    remindR = &panel.Add("remindR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 156});
+    RemindText = BuildSettingRow(*remindR, "alarm", "提醒", "RemindText");
+    remindR->OnClick([this] { BtnEnterRemind(); });
+    LayoutRows(false);
+}
+
+ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std::string& heading,
+                                              const std::string& closeName, float height,
+                                              std::function<void()> close) {
+    auto& popup = root->Add(name).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height});
+    popup.Pos({0, -height}).Image(ui::Color::White()).Radius(48);
+    popup.Group().SetAlpha(0);
+    popup.Add("Heading")
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -40})
+        .Size({-400, 100})
+        .Text(heading, ui::TextStyle{}
+                           .Size(44)
+                           .Weight(ui::FontWeight::Medium)
+                           .Colour(EditLook::TextMain)
+                           .Align(ui::HAlign::Center))
+        .Raycast(false);
+    auto& done = popup.Add(closeName)
+                     .Anchor({1, 1})
+                     .Pivot({1, 1})
+                     .Pos({-40, -40})
+                     .Size({160, 100})
+                     .Image(ui::Color::Clear());
+    done.Add("Label")
+        .Stretch()
+        .Text("确定", ui::TextStyle{}
+                          .Size(40)
+                          .Weight(ui::FontWeight::Medium)
+                          .Colour(EditLook::Accent)
+                          .Align(ui::HAlign::Right))
+        .Raycast(false);
+    done.OnClick(std::move(close));
+    return popup;
+}
+
+void scheduleEditPageManager::Start() {
+    // How tall one line of title is; a taller title gets the two-line rows.
+    const std::string shown = is_titleMsgActive ? TitleInput->Value() : "";
+    TitleInput->SetText("请输入日程");
+    basichight = TitleInput->PreferredHeight();
+    SetTitleA(shown);
 }
 
 void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
+    AndroidTxt->SetActive(true);
+    _currentState = EditSubState::Main;
     root->SetActive(true);
-    HandleNotch();
-    _needMsg = needMsg;
-    EditTitle->Get<ui::Text>()->SetText(activity ? "编辑日程" : "新建日程");
+    _needMessage = needMsg;
     _activityData = std::move(activity);
+    HandleNotch();
+    // Each opening starts with every pop-up put away.
+    tw::Kill(Mask);
+    Mask->SetAlpha(0);
+    Mask->SetInteractable(false);
+    Mask->SetBlocksRaycasts(false);
+    for (ui::Node* popup : {popupTimeSet, popupRepeat, popupRemind}) {
+        tw::Kill(popup);
+        popup->SetAnchoredPosition({0, -popup->SizeDelta().y});
+        popup->Group().SetAlpha(0);
+    }
+
+    if (_activityData) {
+        const ActivityData& a = *_activityData;
+        SetTimeLabels(a.Deadline);
+        TimePicker->Init(a.Deadline);
+        _targetDate = a.Deadline;
+        SetTitleA(a.Name.value_or(""));
+        SelectRepeateStatus(a.RRuleType);
+        SelectPreRemindMinute(a.advanceTime);
+        RepeatInitor->Init(a.RRuleType, a.Deadline);
+        RemindCtrl->Init(a.advanceTime);
+    } else {
+        const DateTime t = DefaultDeadline();
+        SetTitleA("");
+        SetTimeLabels(t);
+        TimePicker->Init(t);
+        _targetDate = t;
+        RepeatInitor->Init(RepeatStatus::NoRepeat, t);
+        SelectRepeateStatus(RepeatStatus::NoRepeat);
+        RemindCtrl->Init(0);
+        SelectPreRemindMinute(0);
+    }
+    HighlightChips();
+    const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
+    EditTitle->Get<ui::Text>()->SetText(isNew ? "添加日程" : "修改日程");
 }
 
 void scheduleEditPageManager::Display(bool isShow, float duration) {
     FadePage(*root, isShow, duration);
 }
 
-void scheduleEditPageManager::HandleNotch() {
-    PlaceTopBar(*topNotch, 20);
+void scheduleEditPageManager::HandleEscape() {
+    if (_currentState == EditSubState::Main) return BtnBackToMain();
+    ClosePopup();
 }
+
+void scheduleEditPageManager::HandleNotch() {
+    topNotch->SetAnchoredPosition({0, -(Main::StatusBarInset() + 20)});
+    topNotch->SetSizeDelta({0, 150});
+}
+
+DateTime scheduleEditPageManager::DefaultDeadline() {
+    const DateTime now = DateTime::Now();
+    if (now.Minute() < 30) return now.AddMinutes(30 - now.Minute());
+    return now.AddMinutes(-now.Minute()).AddHours(1);
+}
+
+// --- chosen values and their labels --------------------------------------------------------------
+
+void scheduleEditPageManager::SelectTargetDate(const DateTime& value) {
+    _targetDate = value;
+    SetTimeLabels(value);
+}
+
+void scheduleEditPageManager::SelectRepeateStatus(RepeatStatus value) {
+    _repeatStatus = value;
+    SetRepeatLabel(value);
+}
+
+void scheduleEditPageManager::SelectPreRemindMinute(int value) {
+    _preRemindMinute = value;
+    SetPreRemindLabel(value);
+}
+
+void scheduleEditPageManager::SetTimeLabels(const DateTime& t) {
+    TimeText->SetText(fmt::format("{}月{}日  星期{}  {}时 {:02}分", t.Month(), t.Day(),
+                                  CommonUtils::DayOfWeekCN(t.DayOfWeek()), t.Hour(), t.Minute()));
+    TimeText_Date->SetText(fmt::format("{}月{}号", t.Month(), t.Day()));
+    TimeText_Time->SetText(fmt::format("{}:{:02}", t.Hour(), t.Minute()));
+    SetHeader(t);
+}
+
+void scheduleEditPageManager::SetHeader(const DateTime& t) {
+    const int hour = t.Hour();
+    const bool isMorning = hour >= 6 && hour <= 11;
+    const bool isNoon = hour >= 12 && hour <= 17;
+    Sprite& sprite = isMorning ? morning : isNoon ? noon : night;
+    if (!sprite.texture) sprite = LoadSprite(isMorning ? "morning" : isNoon ? "noon" : "night");
+    auto* image = backGround->Get<ui::Image>();
+    image->SetTexture(sprite.texture);
+    image->SetColor(sprite.texture ? ui::Color::White() : EditLook::AccentSoft);
+    // The heading sits on the picture: light on the night sky, dark on the day ones.
+    EditTitle->Get<ui::Text>()->SetColor(isMorning || isNoon ? EditLook::TextMain
+                                                             : ui::Color::White());
+    const float width = backGround->RectSize().x;
+    backGround->SetAnchoredPosition({0, 0});
+    backGround->SetSizeDelta({0, width * sprite.height / std::max(sprite.width, 1.0f)});
+}
+
+scheduleEditPageManager::Sprite scheduleEditPageManager::LoadSprite(const std::string& name) const {
+    Sprite sprite;
+    const auto file = engine::Resources::Root() / "schedule" / (name + ".svg");
+    try {
+        const auto size = engine::SvgRaster::IntrinsicSize(file);
+        sprite.width = static_cast<float>(size.width);
+        sprite.height = static_cast<float>(size.height);
+        // Drawn once at the pixels it covers across the screen.
+        const int w = std::max(1, engine::Screen::Width());
+        const int h = std::max(1, static_cast<int>(std::lround(w * size.height / size.width)));
+        sprite.texture = engine::SvgRaster::Rasterise(file, w, h);
+    } catch (const std::exception& e) {
+        engine::Log::Warning(fmt::format("editor picture {}: {}", name, e.what()));
+    }
+    return sprite;
+}
+
+void scheduleEditPageManager::SetRepeatLabel(RepeatStatus status) {
+    switch (status) {
+        case RepeatStatus::NoRepeat:
+            return RepeatText->SetText("不重复");
+        case RepeatStatus::EveryDay:
+            return RepeatText->SetText("每天");
+        case RepeatStatus::EveryWeek:
+            return RepeatText->SetText("每周");
+        case RepeatStatus::EveryMonth:
+            return RepeatText->SetText("每月");
+    }
+}
+
+void scheduleEditPageManager::SetPreRemindLabel(int minutes) {
+    if (minutes == RemindCtrl::RemindValue) RemindText->SetText("提醒");
+    if (minutes == RemindCtrl::NoRemindValue) RemindText->SetText("不提醒");
+}
+
+void scheduleEditPageManager::HighlightChips() {
+    const DateTime day = _targetDate.Date();
+    const DateTime today = DateTime::Today();
+    const bool isToday = day == today;
+    const bool isTomorrow = day == today.AddDays(1);
+    const bool isOther = !isToday && !isTomorrow;
+    const auto paint = [this](ui::Image* bg, std::initializer_list<ui::Text*> texts, bool on) {
+        bg->SetColor(on ? BtnColorChosed : BtnColorNoChosed);
+        for (ui::Text* t : texts) t->SetColor(on ? TextColorChosed : TextColorNoChosed);
+    };
+    paint(TodayImg, {Today}, isToday);
+    paint(TomorrowImg, {Tomorrow}, isTomorrow);
+    paint(TimeTextNewBgImg, {TimeText_Date, TimeText_Time}, isOther);
+    // The chosen and the plain picture of the chip's icon.
+    TimeTextNewIconImg->SetColor(isOther ? TextColorChosed : EditLook::TextSecondary);
+}
+
+// --- title -------------------------------------------------------------------------------------
+
+void scheduleEditPageManager::SetTitleA(const std::string& Msg) {
+    auto& mic = *audioInputButton;
+    if (!Msg.empty()) {
+        is_titleMsgActive = true;
+        TitleInput->SetText(Msg);
+        TitleInput->SetColor(ui::Color::Hex("#333333"));
+        mic.SetAlpha(0);
+        mic.SetInteractable(false);
+        mic.SetBlocksRaycasts(false);
+    } else {
+        is_titleMsgActive = false;
+        TitleInput->SetText("请输入日程内容");
+        TitleInput->SetColor(ui::Color::Hex("#CCCCCC"));
+        mic.SetAlpha(1);
+        mic.SetInteractable(true);
+        mic.SetBlocksRaycasts(true);
+    }
+    LayoutRows(basichight > 0 && TitleInput->PreferredHeight() > basichight);
+}
+
+void scheduleEditPageManager::LayoutRows(bool tall) {
+    const float shift = tall ? kTallShift : 0;
+    inputR->SetAnchoredPosition({0, -55});
+    inputR->SetSizeDelta({-96, 150 + shift});
+    timeR->SetAnchoredPosition({0, -(241 + shift)});
+    repeatR->SetAnchoredPosition({0, -(397 + shift)});
+    remindR->SetAnchoredPosition({0, -(553 + shift)});
+}
+
+void scheduleEditPageManager::BtEnterTitleInput() {
+    NativeWrapper::OpenInputPopupWindow(1, is_titleMsgActive ? TitleInput->Value() : "");
+}
+
+void scheduleEditPageManager::BtnMic() {
+    if (NativeWrapper::HasRecordPermission()) {
+        BtnBackToMain();
+        EventBus::Emit(EventSet::OpenSpeehReg);
+        return;
+    }
+    EventBus::Emit(EventSet::OpenSafeTips);
+    Toast("请开启录音权限");
+}
+
+// --- deadline ----------------------------------------------------------------------------------
+
+void scheduleEditPageManager::SetDeadline(const DateTime& t) {
+    SetTimeLabels(t);
+    TimePicker->Init(t);
+    _targetDate = t;
+    HighlightChips();
+}
+
+void scheduleEditPageManager::BtnToday() {
+    SetDeadline(DefaultDeadline());
+}
+
+void scheduleEditPageManager::BtnTomorrow() {
+    SetDeadline(DateTime::Today().AddDays(1).AddHours(8));
+}
+
+// --- pop-ups -----------------------------------------------------------------------------------
+
+void scheduleEditPageManager::OpenPopup(EditSubState state, ui::Node& popup) {
+    _currentState = state;
+    popup.Group().SetAlpha(1);
+    tw::Kill(Mask);
+    Mask->SetBlocksRaycasts(true);
+    Mask->SetInteractable(false);
+    tw::Fade(*Mask, 1, kPopupSlide)->OnComplete([this] { Mask->SetInteractable(true); });
+    tw::Kill(&popup);
+    tw::MoveY(popup, 0, kPopupSlide);
+    if (auto result = TimePicker->Result()) {
+        RepeatInitor->Init(_repeatStatus, *result);
+    } else {
+        RepeatInitor->Init(_repeatStatus, _targetDate);
+    }
+    if (state == EditSubState::Remind) RemindCtrl->Init(_preRemindMinute);
+}
+
+void scheduleEditPageManager::BtnEnterTimeSet() {
+    OpenPopup(EditSubState::Timeset, *popupTimeSet);
+}
+
+void scheduleEditPageManager::BtnEnterRepeate() {
+    OpenPopup(EditSubState::Repeatset, *popupRepeat);
+}
+
+void scheduleEditPageManager::BtnEnterRemind() {
+    OpenPopup(EditSubState::Remind, *popupRemind);
+}
+
+void scheduleEditPageManager::ClosePopup() {
+    ui::Node* popup = _currentState == EditSubState::Timeset     ? popupTimeSet
+                      : _currentState == EditSubState::Repeatset ? popupRepeat
+                      : _currentState == EditSubState::Remind    ? popupRemind
+                                                                 : nullptr;
+    if (!popup) return;
+    Mask->SetInteractable(false);
+    Mask->SetBlocksRaycasts(false);
+    tw::Kill(Mask);
+    tw::Fade(*Mask, 0, kPopupSlide);
+    tw::Kill(popup);
+    tw::MoveY(*popup, -popup->SizeDelta().y, kPopupSlide)->OnComplete([popup] {
+        popup->Group().SetAlpha(0);
+    });
+    switch (_currentState) {
+        case EditSubState::Remind:
+            SelectPreRemindMinute(RemindCtrl->GetResult());
+            break;
+        case EditSubState::Repeatset:
+            SelectRepeateStatus(RepeatInitor->GetResult());
+            break;
+        case EditSubState::Timeset:
+            if (auto chosen = TimePicker->Result()) SelectTargetDate(*chosen);
+            HighlightChips();
+            break;
+        case EditSubState::Main:
+            break;
+    }
+    _currentState = EditSubState::Main;
+}
+
+void scheduleEditPageManager::BtMask() {
+    ClosePopup();
+}
+void scheduleEditPageManager::TimeBackToMain() {
+    ClosePopup();
+}
+void scheduleEditPageManager::RepeatBackToMain() {
+    ClosePopup();
+}
+void scheduleEditPageManager::RemindBackToMain() {
+    ClosePopup();
+}
+
+// --- leaving -----------------------------------------------------------------------------------
 
 void scheduleEditPageManager::BtnBackToMain() {
     Display(false, 0);
     if (OnCancel) OnCancel(_activityData);
+}
+
+void scheduleEditPageManager::OnPointerDown(ui::Vec2 position) {
+    _pointerVect = position;
+}
+
+void scheduleEditPageManager::StartDrag() {
+    _lastDragVect = _pointerVect;
+}
+
+void scheduleEditPageManager::EndDrag(ui::Vec2 position) {
+    // Inside a pop-up a sideways drag belongs to the pop-up, not to the page.
+    if (_currentState != EditSubState::Main) return;
+    if (position.x - _lastDragVect.x > 5) BtnBackToMain();
+}
+
+void scheduleEditPageManager::BtnFinish() {
+    const std::string title = is_titleMsgActive ? TitleInput->Value() : "";
+    if (title.empty()) return Toast("没有填写日程内容");
+    if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
+    const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
+    StopRoutine(_saveFunc);
+    _saveFunc = StartRoutine(isNew ? Creation(title) : Modification(title));
+    SetTitleA("");
+}
+
+engine::Routine scheduleEditPageManager::Creation(std::string title) {
+    auto activity = std::make_shared<ActivityData>();
+    activity->Name = title;
+    activity->Deadline = _targetDate;
+    activity->RRuleType = _repeatStatus;
+    activity->advanceTime = _preRemindMinute;
+    activity->EventId = AddCalendarEvent(*activity);
+    if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
+        store->AddActiviy(activity);
+        store->Save();
+    }
+    NativeWrapper::RefreshWidgetData();
+    if (_needMessage) Toast("创建成功");
+    TitleInput->SetText("");
+    Display(false, 0);
+    if (OnFinish) OnFinish(activity);
+    co_await engine::NextFrame();
+}
+
+engine::Routine scheduleEditPageManager::Modification(std::string title) {
+    const Models::ActivityPtr a = _activityData;
+    const std::string oldId = a->EventId.value_or("-1");
+    if (oldId != "-1") NativeWrapper::DeleteCalendarEvent({oldId});
+    ActivityData temporary;
+    temporary.Name = title;
+    temporary.Description = a->Description;
+    temporary.Deadline = _targetDate;
+    temporary.RRuleType = _repeatStatus;
+    temporary.advanceTime = _preRemindMinute;
+    // In the item before the save, so the file holds the new event.
+    a->EventId = AddCalendarEvent(temporary);
+    if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
+        store->ModifyActivity(a, title, _targetDate, _repeatStatus, _preRemindMinute);
+        store->Save();
+    }
+    NativeWrapper::RefreshWidgetData();
+    a->Name = title;
+    a->Deadline = _targetDate;
+    a->RRuleType = _repeatStatus;
+    a->advanceTime = _preRemindMinute;
+    Toast("修改成功");
+    TitleInput->SetText("");
+    Display(false, 0);
+    if (OnFinish) OnFinish(a);
+    co_await engine::NextFrame();
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -1,42 +1,102 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/DateTime.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Geometry.h"
 #include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
 #include "src/models/ActivityData.h"
 
-namespace engine::ui {
-class Node;
+namespace engine {
+class Texture;
 }
+namespace engine::ui {
+class CanvasGroup;
+class Icon;
+class Image;
+class Node;
+class Text;
+}  // namespace engine::ui
 
 namespace KeltoProject::UiViews::Schedule {
 
-// The schedule editor overlay. So far it keeps the item it was opened with and can only be left
-// without saving; the title, the date-time wheel, repeat, reminder and saving are not here yet.
+class FancyDatePickerController;
+class RemindCtrl;
+class RepeatInitor;
+
+// The schedule editor: one full-screen page that creates an item or changes a stored one. The
+// title comes from the host's text pop-up, the deadline from two chips or the date-time wheel,
+// repeat and reminder from their pop-ups. Finishing checks the input, writes the store, mirrors
+// the item into the host calendar and hands it to whoever opened the page.
 class scheduleEditPageManager : public engine::Component,
                                 public IHandleEscape,
                                 public IHandleNotch {
   public:
     using ActivityCallback = std::function<void(Models::ActivityPtr)>;
+    enum class EditSubState { Main = 0, Timeset = 1, Repeatset = 2, Remind = 3 };
+    // A picture of the header, as drawn for the screen, with the drawing's own proportions.
+    struct Sprite {
+        std::shared_ptr<const engine::Texture> texture;
+        float width = 1080;
+        float height = 720;
+    };
 
     // Lays the page out under `parent`; its root node is "scheduleEditPageManager".
     explicit scheduleEditPageManager(engine::ui::Node& parent);
     ~scheduleEditPageManager() override;
     static scheduleEditPageManager* GetInstance() { return _instance; }
+    void Start() override;
 
-    // `activity` may be none (a new item); needMsg: toast after a save.
+    // `activity` may be none (a blank new item), a template without LocalId, or a stored item.
     void Init(Models::ActivityPtr activity, bool needMsg);
     void Display(bool isShow, float duration);
-    void HandleEscape() override { BtnBackToMain(); }
+    void HandleEscape() override;
     void HandleNotch() override;
+    // The text typed in the host's pop-up.
+    void SetTitle(const std::string& Msg) { SetTitleA(Msg); }
+    void SetTitleA(const std::string& Msg);
+
+    // The next half hour from now: 10:05 and 10:29 give 10:30, 10:30 gives 11:00.
+    static engine::DateTime DefaultDeadline();
+
+    engine::DateTime SelectTargetDate() const { return _targetDate; }
+    void SelectTargetDate(const engine::DateTime& value);
+    Models::RepeatStatus SelectRepeateStatus() const { return _repeatStatus; }
+    void SelectRepeateStatus(Models::RepeatStatus value);
+    int SelectPreRemindMinute() const { return _preRemindMinute; }
+    void SelectPreRemindMinute(int value);
+
+    // Handlers of the page's controls.
+    void BtEnterTitleInput();
+    void BtnMic();
+    void BtnToday();
+    void BtnTomorrow();
+    void BtnEnterTimeSet();
+    void BtnEnterRepeate();
+    void BtnEnterRemind();
+    void BtMask();
+    void TimeBackToMain();
+    void RepeatBackToMain();
+    void RemindBackToMain();
     // Leaves without saving.
     void BtnBackToMain();
+    void backToLastMainPage() { BtnBackToMain(); }
+    void BtnFinish();
+    // The swipe-back gesture on the page.
+    void OnPointerDown(engine::ui::Vec2 position);
+    void StartDrag();
+    void EndDrag(engine::ui::Vec2 position);
 
     const Models::ActivityPtr& Activity() const { return _activityData; }
-    bool NeedMsg() const { return _needMsg; }
+    bool NeedMsg() const { return _needMessage; }
+    EditSubState CurrentState() const { return _currentState; }
+    bool IsTitleMsgActive() const { return is_titleMsgActive; }
+    float BasicHight() const { return basichight; }
 
     ActivityCallback OnFinish;
     ActivityCallback OnCancel;
@@ -44,12 +104,70 @@ class scheduleEditPageManager : public engine::Component,
     engine::ui::Node* root = nullptr;
     engine::ui::Node* topNotch = nullptr;
     engine::ui::Node* EditTitle = nullptr;
+    engine::ui::Node* backGround = nullptr;
+    engine::ui::Node* AndroidTxt = nullptr;
+    engine::ui::Text* TitleInput = nullptr;
+    engine::ui::CanvasGroup* audioInputButton = nullptr;
+    engine::ui::Text* TimeText = nullptr;
+    engine::ui::Text* TimeText_Date = nullptr;
+    engine::ui::Text* TimeText_Time = nullptr;
+    engine::ui::Text* Today = nullptr;
+    engine::ui::Text* Tomorrow = nullptr;
+    engine::ui::Image* TodayImg = nullptr;
+    engine::ui::Image* TomorrowImg = nullptr;
+    engine::ui::Image* TimeTextNewBgImg = nullptr;
+    engine::ui::Icon* TimeTextNewIconImg = nullptr;
+    engine::ui::Text* RepeatText = nullptr;
+    engine::ui::Text* RemindText = nullptr;
+    engine::ui::CanvasGroup* Mask = nullptr;
+    engine::ui::Node* popupTimeSet = nullptr;
+    engine::ui::Node* popupRepeat = nullptr;
+    engine::ui::Node* popupRemind = nullptr;
+    engine::ui::Node* inputR = nullptr;
+    engine::ui::Node* timeR = nullptr;
+    engine::ui::Node* repeatR = nullptr;
+    engine::ui::Node* remindR = nullptr;
+    std::unique_ptr<FancyDatePickerController> TimePicker;
+    std::unique_ptr<Schedule::RepeatInitor> RepeatInitor;
+    std::unique_ptr<Schedule::RemindCtrl> RemindCtrl;
+
+    Sprite morning, noon, night;
+    engine::ui::Color TextColorChosed = engine::ui::Color::White();
+    engine::ui::Color TextColorNoChosed = engine::ui::Color::Hex("#333333");
+    engine::ui::Color BtnColorChosed = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color BtnColorNoChosed = engine::ui::Color::Hex("#EEF2F3");
 
   private:
     void Build(engine::ui::Node& canvas);
+    void BuildRows(engine::ui::Node& panel);
+    engine::ui::Node& BuildPopup(const std::string& name, const std::string& heading,
+                                 const std::string& closeName, float height,
+                                 std::function<void()> close);
+    void SetTimeLabels(const engine::DateTime& t);
+    void SetHeader(const engine::DateTime& t);
+    void SetRepeatLabel(Models::RepeatStatus status);
+    void SetPreRemindLabel(int minutes);
+    void HighlightChips();
+    void LayoutRows(bool tall);
+    void OpenPopup(EditSubState state, engine::ui::Node& popup);
+    void ClosePopup();
+    void SetDeadline(const engine::DateTime& t);
+    engine::Routine Creation(std::string title);
+    engine::Routine Modification(std::string title);
+    Sprite LoadSprite(const std::string& name) const;
+
     static inline scheduleEditPageManager* _instance = nullptr;
     Models::ActivityPtr _activityData;
-    bool _needMsg = true;
+    bool _needMessage = true;
+    engine::DateTime _targetDate = engine::DateTime::Now();
+    Models::RepeatStatus _repeatStatus = Models::RepeatStatus::NoRepeat;
+    int _preRemindMinute = 0;
+    bool is_titleMsgActive = false;
+    float basichight = 0;
+    engine::ui::Vec2 _pointerVect{0, 0};
+    engine::ui::Vec2 _lastDragVect{0, 0};
+    EditSubState _currentState = EditSubState::Main;
+    engine::RoutineHandle _saveFunc;
 };
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -188,15 +188,102 @@ TEST_F(DesktopHostTest, VibrateQuitAndBackKeyGoThroughTheHooks) {
     EXPECT_EQ(quits, 2);
 }
 
-TEST_F(DesktopHostTest, LiveWallpaperIsReportedOffOnADesktop) {
+TEST_F(DesktopHostTest, WithoutACompanionWindowTheWallpaperIsReportedOff) {
     DesktopHost host(dir);
     std::vector<std::string> got;
     HostMessages::Register(host.Receiver(),
                            [&](const std::string& m, const std::string&) { got.push_back(m); });
+    host.OnOpenCompanion = [] { return false; };  // no X11 here
     EXPECT_NE(Envelope(host, "SsetLivePaper")["code"], 0);
+    EXPECT_FALSE(host.CompanionOpen());
     EXPECT_EQ(Envelope(host, "RemoveLivePaper", {false})["code"], 0);
     HostMessages::Pump();
     EXPECT_EQ(got, (std::vector<std::string>{"OnLWPclosed", "OnLWPclosed"}));
+}
+
+// The desktop's wallpaper is the companion window: opened, the host says so and hides the home
+// controls; closed (by the app's button or her own menu), it shows them and says it is off.
+TEST_F(DesktopHostTest, CompanionIsTheWallpaperAndTellsTheAppInOrder) {
+    DesktopHost host(dir);
+    host.SetLog(dir / "host.jsonl");
+    std::vector<std::string> got;
+    HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string& t) {
+        got.push_back(t.empty() ? m : m + " " + t);
+    });
+    int opened = 0, closed = 0;
+    host.OnOpenCompanion = [&] { return ++opened > 0; };
+    host.OnCloseCompanion = [&] { ++closed; };
+
+    EXPECT_EQ(Envelope(host, "SsetLivePaper")["code"], 0);
+    EXPECT_EQ(Envelope(host, "SsetLivePaper")["code"], 0) << "asked again while she is out";
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Envelope(host, "RemoveLivePaper", {false})["code"], 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Envelope(host, "SsetLivePaper")["code"], 0);
+    host.CloseCompanion();  // her menu's 打开青岚
+    host.CloseCompanion();  // nothing more to close
+    EXPECT_EQ(closed, 2);
+    HostMessages::Pump();
+    const std::vector<std::string> open{"OnLWPopened", "hideHomeUI"};
+    const std::vector<std::string> close{"showHomeUI", "OnLWPclosed"};
+    std::vector<std::string> expected;
+    for (const auto* part : {&open, &open, &close, &open, &close}) {
+        expected.insert(expected.end(), part->begin(), part->end());
+    }
+    EXPECT_EQ(got, expected);
+
+    // The log has the calls and, after each, what the host answered with.
+    std::ifstream in(dir / "host.jsonl");
+    std::vector<std::string> log;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = json::parse(line);
+        log.push_back(j.contains("method") ? "call " + j["method"].get<std::string>()
+                                           : j["message"].get<std::string>());
+    }
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (std::vector<std::string>{"call SsetLivePaper", "OnLWPopened", "hideHomeUI"}));
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), close);
+}
+
+TEST_F(DesktopHostTest, CompanionMenuMutesAndUnmutesThroughTheAppsVoiceMessage) {
+    DesktopHost host(dir);
+    std::vector<std::string> got;
+    HostMessages::Register(host.Receiver(), [&](const std::string& m, const std::string& t) {
+        got.push_back(m + "(" + t + ")");
+    });
+    const auto line = [&](size_t i) { return host.CompanionMenu().at(i); };
+    EXPECT_EQ(line(0).text, "打开青岚");
+    EXPECT_EQ(line(1).text, "静音");
+    EXPECT_EQ(line(3).text, "退出");
+    line(1).action();
+    EXPECT_EQ(line(1).text, "取消静音");
+    line(1).action();
+    EXPECT_EQ(line(1).text, "静音");
+    HostMessages::Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"setQinglanAudio()", "setQinglanAudio(1)"}))
+        << "an empty text mutes, any other gives the voice switch back its say";
+    int quits = 0;
+    host.OnQuit = [&] { ++quits; };
+    line(3).action();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopHostTest, SessionStartEntryIsWrittenAndRemovedInTheAutostartFolder) {
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    DesktopHost host(dir);
+    const auto entry = dir / "config" / "autostart" / "kelto.desktop";
+    EXPECT_EQ(host.CompanionAutostart().File(), entry);
+    EXPECT_EQ(host.CompanionMenu().at(2).text, "开机时出现");
+    host.CompanionMenu().at(2).action();
+    ASSERT_TRUE(std::filesystem::exists(entry));
+    std::ifstream in(entry);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
+    EXPECT_NE(text.find(" --desktop-companion\n"), std::string::npos) << text;
+    EXPECT_EQ(host.CompanionMenu().at(2).text, "开机时出现 ✓");
+    host.CompanionMenu().at(2).action();
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(DesktopHostTest, NoMicrophoneWhenAudioCannotStart) {

@@ -74,5 +74,24 @@ TEST_F(FakeHostTest, EngineTimeByDefaultAndOneFilePerRun) {
     EXPECT_TRUE(lines[0]["t"].is_number());
 }
 
+// Playing a phone whose wallpaper service works, it answers as that host would, and its log
+// shows the order: the call, then the messages it sent.
+TEST_F(FakeHostTest, WallpaperServiceAnswersInThePhonesOrder) {
+    FakeHost host(dir / "host.jsonl", [] { return 1.0; });
+    host.wallpaperService = true;
+    host.Call("SsetLivePaper", {});
+    host.Call("RemoveLivePaper", {false});
+    host.Call("RemoveLivePaper", {false});
+    std::vector<std::string> log;
+    for (const auto& line : Lines(host.LogFile())) {
+        log.push_back(line.contains("method") ? "call " + line["method"].get<std::string>()
+                                              : line["message"].get<std::string>());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"call SsetLivePaper", "OnLWPopened", "hideHomeUI",
+                                             "call RemoveLivePaper", "showHomeUI", "OnLWPclosed",
+                                             "call RemoveLivePaper", "OnLWPclosed"}))
+        << "closed twice: the home controls were shown the first time already";
+}
+
 }  // namespace
 }  // namespace engine

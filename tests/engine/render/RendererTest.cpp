@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -285,6 +287,11 @@ TEST(Renderer, ADamageOnlyFrameRepaintsJustTheDamagedRect) {
     EXPECT_EQ(At(r, 120, 120), 0xfff6f8f9u);   // the old place shows the page again
     EXPECT_EQ(At(r, 320, 120), 0xff339966u);   // the new place shows the square
     EXPECT_EQ(At(r, 820, 1820), 0xffff0000u);  // outside the damage: untouched
+    // What a window must send on to the display: the damaged pixels only.
+    auto box = [](const Renderer::PixelBox& b) {
+        return std::vector<int>{b.x, b.y, b.width, b.height};
+    };
+    EXPECT_EQ(box(r.LastDrawn()), (std::vector<int>{100, 100, 250, 50}));
 
     // Damage taken is gone: nothing more to draw.
     EXPECT_FALSE(r.Render(s.canvas));
@@ -293,6 +300,7 @@ TEST(Renderer, ADamageOnlyFrameRepaintsJustTheDamagedRect) {
     EXPECT_TRUE(r.Render(s.canvas));
     EXPECT_EQ(r.PartialFramesDrawn(), 1u);
     EXPECT_EQ(At(r, 820, 1820), 0xff000000u);
+    EXPECT_EQ(box(r.LastDrawn()), (std::vector<int>{0, 0, 1080, 2340}));
 }
 
 TEST(Renderer, DamageGathersUntilDrawnAndIsClippedToTheFrame) {
@@ -310,6 +318,10 @@ TEST(Renderer, DamageGathersUntilDrawnAndIsClippedToTheFrame) {
     s.canvas.MarkDamaged({800, 1800, 50, 50});
     EXPECT_TRUE(r.Render(s.canvas));
     EXPECT_EQ(At(r, 410, 910), 0xff000000u);
+    // Both marks in one box of whole pixels, rounded outwards.
+    const Renderer::PixelBox& drawn = r.LastDrawn();
+    EXPECT_EQ((std::vector<int>{drawn.x, drawn.y, drawn.width, drawn.height}),
+              (std::vector<int>{50, 50, 375, 875}));
     Renderer fresh(540, 1170);
     s.Hook(fresh);
     fresh.Render(s.canvas);

@@ -1,16 +1,44 @@
 #include "src/views/pages/main/UpdatePage.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Files.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpOperation.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/core/CommonUtils.h"
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
+#include "src/core/QlLog.h"
+#include "src/net/CommonApi.h"
+#include "src/views/pages/global/MessageView.h"
+#include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/main/PageFrame.h"
 
 namespace KeltoProject::UiViews::Update {
 
 namespace ui = engine::ui;
+namespace tw = engine::tween;
+using Commons::NativeWrapper;
+using Commons::UiCommonUtils;
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
 
 UpdatePage::UpdatePage(ui::Node& parent) {
     _instance = this;
@@ -19,33 +47,18 @@ UpdatePage::UpdatePage(ui::Node& parent) {
 
 UpdatePage::~UpdatePage() {
     if (_instance == this) _instance = nullptr;
+    if (_req && !_req->Done()) engine::HttpClient::Shared().Abort(_req);
 }
 
-void UpdatePage::Build(ui::Node& canvas) {
-    root = &canvas.Add("UpdatePage").Stretch();
-    root->Group();
-    CloseArea = &root->Add("CloseArea").Stretch().Image(ui::Color::Black().WithAlpha(0.5f));
-    CloseArea->OnClick([this] { BtnClose(); });
-    auto& frame = root->Add("Description").Anchor({0.5f, 0.5f}).Size({880, 760});
-    frame.Image(ui::Color::White()).Radius(32);
-    frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -60}).Size({760, 80}).Text(
-        "发现新版本",
-        ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
-    Version =
-        &frame.Add("Version").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -160}).Size({760, 60});
-    Version->Text(
-        "", ui::TextStyle{}.Size(36).Colour(ui::Color::Hex("#888888")).Align(ui::HAlign::Center));
-    DescContent = &frame.Add("DescContent")
-                       .Anchor({0.5f, 1})
-                       .Pivot({0.5f, 1})
-                       .Pos({0, -250})
-                       .Size({760, 300});
-    DescContent->Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left, ui::VAlign::Top));
-    QuitBtn =
-        &frame.Add("QuitBtn").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 60}).Size({560, 120});
-    QuitBtn->Image(ui::Color::Hex("#3FB8AF")).Radius(60).OnClick([this] { Quit(); });
-    QuitBtn->Add("Label").Stretch().Raycast(false).Text(
-        "退出应用", ui::TextStyle{}.Size(44).Colour(ui::Color::White()).Align(ui::HAlign::Center));
+std::filesystem::path UpdatePage::PackagePath() {
+    return engine::DataDirectory::Path() / PackageName;
+}
+
+std::string UpdatePage::PercentText(float progress) {
+    if (!(progress > 0)) progress = 0;
+    // 0.427 is 42 %, not 43: the bar never claims more than has arrived.
+    const int percent = static_cast<int>(std::floor(std::min(progress, 1.0f) * 100.0 + 1e-4));
+    return std::to_string(percent) + "%";
 }
 
 void UpdatePage::Init() {
@@ -53,26 +66,167 @@ void UpdatePage::Init() {
 }
 
 void UpdatePage::Init(const Models::Net::UpdateInfo& updateInfo) {
+    StopDownload();
     _info = updateInfo;
     Version->Get<ui::Text>()->SetText("版本: " + _info.version);
     DescContent->Get<ui::Text>()->SetText(_info.description);
-    // A forced update can only be left by quitting; an optional one closes.
+    UiCommonUtils::DisplayCanvasRightNow(Description->Group(), true);
+    UiCommonUtils::DisplayCanvasRightNow(Updating->Group(), false);
+    PlaceClose(*Description);
     const bool forced = _info.state == 2;
-    CloseArea->Get<ui::Button>()->SetInteractable(!forced);
-    QuitBtn->SetActive(forced);
+    ForceUpdateBtnGrp->SetActive(forced);
+    OptionUpdateBtnGrp->SetActive(!forced);
+    RetryBtnGrp->SetActive(false);
+    // Leaving a forced update is updating or quitting; the retry offers the same.
+    RetryBtnGrp->Find("Quit")->SetActive(forced);
+    RetryBtnGrp->Find("BtnClose")->SetActive(!forced);
+    DisplayCloseArea(!forced, 0);
 }
 
 void UpdatePage::Display(bool isShow, float duration) {
     FadePage(*root, isShow, duration);
 }
 
+void UpdatePage::PlaceClose(const ui::Node& card) {
+    // The close button floats just above whichever card shows.
+    ui::Node* icon = CloseArea->Find("Icon");
+    icon->SetAnchoredPosition({0, card.SizeDelta().y / 2 + 110});
+}
+
+void UpdatePage::DisplayCloseArea(bool isShow, float duration) {
+    CloseArea->SetActive(true);
+    UiCommonUtils::DisplayCanvas(CloseArea->Group(), isShow, duration);
+}
+
+void UpdatePage::EnterUpdate() {
+    StartAndroidUpdate();
+}
+
+void UpdatePage::StartAndroidUpdate() {
+    StopDownload();
+    UiCommonUtils::DisplayCanvas(Description->Group(), false, 0.2f);
+    UiCommonUtils::DisplayCanvas(Updating->Group(), true, 0.2f);
+    PlaceClose(*Updating);
+    ProcessText->Get<ui::Text>()->SetText("0%");
+    SetStatus("正在下载资源", DownloadingColor);
+    _downloadPkgFunc = StartRoutine(DownloadPkg());
+}
+
+void UpdatePage::StopDownload() {
+    StopRoutine(_downloadPkgFunc);
+    StopRoutine(_processTimeFunc);
+    if (_req && !_req->Done()) engine::HttpClient::Shared().Abort(_req);
+    _req.reset();
+}
+
 void UpdatePage::BtnClose() {
+    StopDownload();
     Display(false, 0.2f);
     Commons::EventBus::Emit(Commons::EventSet::RecycleLayer);
 }
 
 void UpdatePage::Quit() {
-    Commons::NativeWrapper::ExitApp();
+    NativeWrapper::ExitApp();
+}
+
+void UpdatePage::SetStatus(const std::string& text, ui::Color color) {
+    auto& desc = *ProcessDesc->Get<ui::Text>();
+    desc.SetText(text);
+    desc.SetColor(color);
+}
+
+engine::Routine UpdatePage::DownloadPkg() {
+    engine::HttpRequest request;
+    request.url = _info.downloadUrl;
+    request.timeoutSeconds = DownloadTimeoutSeconds;
+    _req = engine::HttpClient::Shared().Send(std::move(request));
+    _processTimeFunc = StartRoutine(ProcessTime());
+    const std::shared_ptr<engine::HttpOperation> op = _req;
+    co_await engine::UntilDone(op);
+
+    if (op->Failed()) {
+        co_await Fail("下载失败", "下载失败," + op->Error(), "");
+        co_return;
+    }
+    Refresh();
+    std::string md5;
+    std::string saveError;
+    try {
+        // Written beside and renamed over: a cut write never leaves a half package under its name.
+        engine::WriteFileAtomically(PackagePath(), op->Body());
+        md5 = Commons::CommonUtils::Md5Encode(std::string_view(op->Body()));
+    } catch (const std::exception& e) {
+        saveError = e.what();
+    }
+    if (md5.empty()) {
+        co_await Fail("安装包保存失败", "安装包保存失败," + saveError, "");
+        co_return;
+    }
+    if (!SameIgnoringCase(md5, _info.md5)) {
+        co_await Fail("安装失败",
+                      fmt::format("安装失败,安装包MD5不一致(应为 {}，实为 {})", _info.md5, md5),
+                      md5);
+        co_return;
+    }
+    NativeWrapper::RequestLWPclosing(false);
+    const std::string result = NativeWrapper::InstallPackage(PackagePath().string());
+    // Empty: the host has the package now, and the page stays as it is.
+    if (!result.empty()) co_await Fail("安装失败", "安装失败," + result, md5);
+}
+
+engine::Routine UpdatePage::ProcessTime() {
+    SetStatus("正在下载资源", DownloadingColor);
+    ProcessText->Get<ui::Text>()->SetText("0%");
+    tw::Kill(ProcessBar);
+    ProcessBar->SetSizeDelta({-ProcessBar->Parent()->RectSize().x, 0});
+    while (_req) {
+        Refresh();
+        if (_req->DownloadProgress() >= 1) {
+            SetStatus("下载成功", DownloadingColor);
+            co_return;
+        }
+        co_await engine::Wait(0.1);
+    }
+}
+
+void UpdatePage::Refresh() {
+    float p = _req ? _req->DownloadProgress() : 0;
+    if (!(p > 0)) p = 0;
+    ProcessText->Get<ui::Text>()->SetText(PercentText(p));
+    const float width = ProcessBar->Parent()->RectSize().x;
+    tw::Kill(ProcessBar);
+    tw::Size(*ProcessBar, {-(1 - std::min(p, 1.0f)) * width, 0}, 0.2f);
+}
+
+engine::Routine UpdatePage::Fail(std::string message, std::string detail, std::string md5) {
+    StopRoutine(_processTimeFunc);
+    SetStatus(message, FailedColor);
+    SendUpdateFail(detail, md5);
+    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(message, 2);
+    co_await engine::Wait(0.5);
+    ForceUpdateBtnGrp->SetActive(false);
+    OptionUpdateBtnGrp->SetActive(false);
+    RetryBtnGrp->SetActive(true);
+    RetryBtnGrp->Find("FailText")->Get<ui::Text>()->SetText("更新没有完成：" + message);
+    UiCommonUtils::DisplayCanvasRightNow(Description->Group(), true);
+    UiCommonUtils::DisplayCanvasRightNow(Updating->Group(), false);
+    PlaceClose(*Description);
+}
+
+std::string UpdatePage::FailReport(const std::string& detail, const std::string& md5) const {
+    return "下载地址:" + _info.downloadUrl + "\n更新版本:" + _info.version + "\n" +
+           fmt::format("更新状态:{0}\n", _info.state) + "更新包MD5:" + _info.md5 +
+           "\n用户下载包MD5:" + md5 + "\n详情:" + detail;
+}
+
+void UpdatePage::SendUpdateFail(const std::string& detail, const std::string& md5) {
+    const std::string report = FailReport(detail, md5);
+    try {
+        Commons::QlLog::Error("用户更新失败. " + report);
+    } catch (const std::exception&) {
+        // A full disk must not keep the report from the server.
+    }
+    StartRoutine(Models::Net::CommonApi::RequestSendFeedBack("用户更新失败", report));
 }
 
 }  // namespace KeltoProject::UiViews::Update

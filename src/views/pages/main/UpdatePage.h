@@ -1,19 +1,32 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "engine/base/Component.h"
+#include "engine/ui/Color.h"
 #include "src/core/IPage.h"
 #include "src/net/UpdateInfo.h"
 
-namespace engine::ui {
+namespace engine {
+class HttpOperation;
+namespace ui {
 class Node;
 }
+}  // namespace engine
 
 namespace KeltoProject::UiViews::Update {
 
-// The overlay that announces a newer version. It shows the version and its notes and can be
-// closed (or, for a forced update, the app quit); downloading and installing are not here yet.
+// The overlay that announces a newer version and brings it in: the version and its notes, then
+// the download with its progress, the package saved as "qll_new.apk" in the data folder, checked
+// against the announced MD5 and handed to the host to install. The app never runs the package
+// itself. Every failure is shown, logged and reported to the server, and offers a retry.
 class UpdatePage : public engine::Component, public IPage {
   public:
+    static constexpr const char* PackageName = "qll_new.apk";
+    static constexpr int DownloadTimeoutSeconds = 600;
+
     // Lays the page out under `parent`; its root node is "UpdatePage".
     explicit UpdatePage(engine::ui::Node& parent);
     ~UpdatePage() override;
@@ -23,21 +36,55 @@ class UpdatePage : public engine::Component, public IPage {
     void Init(const Models::Net::UpdateInfo& updateInfo);
     void Display(bool isShow) override { Display(isShow, 0); }
     void Display(bool isShow, float duration);
+    void EnterUpdate();
     void BtnClose();
     void Quit();
+    void DisplayCloseArea(bool isShow, float duration);
+    void Refresh();
+    void SendUpdateFail(const std::string& detail, const std::string& md5);
+
+    // Where the package is saved: the data folder's "qll_new.apk".
+    static std::filesystem::path PackagePath();
+    // The whole percent of a progress (0..1), truncated: "42%" for 0.427.
+    static std::string PercentText(float progress);
+    // The failure report's text, as logged and sent.
+    std::string FailReport(const std::string& detail, const std::string& md5) const;
 
     const Models::Net::UpdateInfo& Info() const { return _info; }
+    bool Downloading() const { return IsRoutineRunning(_downloadPkgFunc); }
 
     engine::ui::Node* root = nullptr;
     engine::ui::Node* Version = nullptr;
     engine::ui::Node* DescContent = nullptr;
-    engine::ui::Node* CloseArea = nullptr;
+    engine::ui::Node* Description = nullptr;
+    engine::ui::Node* Updating = nullptr;
+    engine::ui::Node* ForceUpdateBtnGrp = nullptr;
+    engine::ui::Node* OptionUpdateBtnGrp = nullptr;
+    engine::ui::Node* RetryBtnGrp = nullptr;
     engine::ui::Node* QuitBtn = nullptr;
+    engine::ui::Node* ForceUpdateBtn = nullptr;
+    engine::ui::Node* CloseArea = nullptr;
+    engine::ui::Node* ProcessBar = nullptr;
+    engine::ui::Node* ProcessText = nullptr;
+    engine::ui::Node* ProcessDesc = nullptr;
+    engine::ui::Color DownloadingColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color FailedColor = engine::ui::Color::Hex("#F25C54");
 
   private:
     void Build(engine::ui::Node& canvas);
+    void StartAndroidUpdate();
+    void StopDownload();
+    void SetStatus(const std::string& text, engine::ui::Color color);
+    void PlaceClose(const engine::ui::Node& card);
+    engine::Routine DownloadPkg();
+    engine::Routine ProcessTime();
+    engine::Routine Fail(std::string message, std::string detail, std::string md5);
+
     static inline UpdatePage* _instance = nullptr;
     Models::Net::UpdateInfo _info;
+    std::shared_ptr<engine::HttpOperation> _req;
+    engine::RoutineHandle _downloadPkgFunc;
+    engine::RoutineHandle _processTimeFunc;
 };
 
 }  // namespace KeltoProject::UiViews::Update

@@ -142,10 +142,12 @@ void Note::LayoutNote(const NoteData& note) {
     s2->SetPivot({0.5f, 0.5f});
     const auto l1 = static_cast<long>(NoteData::Length(note.s1));
     const auto l2 = static_cast<long>(NoteData::Length(note.s2));
-    // Lines of nearly equal length are staggered, as a couplet is written.
+    // Vertical lines are read from the right: the first line takes the right column and the
+    // second follows to its left. Lines of nearly equal length are staggered, as a couplet is
+    // written, the second one set lower.
     const float y = std::labs(l1 - l2) <= 1 ? -_lineHeightGap : 0;
-    s1->SetAnchoredPosition(_centerLayoutS1Pos);
-    s2->SetAnchoredPosition(_centerLayoutS1Pos + ui::Vec2{_textGap, y});
+    s1->SetAnchoredPosition(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
+    s2->SetAnchoredPosition(_centerLayoutS1Pos + ui::Vec2{0, y});
     Compose(*s2, std::max(ColumnHeight(*s1), ColumnHeight(*s2) - y));
 }
 

@@ -42,7 +42,8 @@ class Note : public engine::Component, public IPage, public IHandleNotch {
     void DisplayNormal(bool isShow, float duration);
     void StartAutoExit();
     void BtnExit();
-    // Puts one note into the labels: one line in s3, two lines side by side in s1 and s2.
+    // Puts one note into the labels: one line in s3, two lines side by side in s1 (the right
+    // column, read first) and s2.
     void LayoutNote(const NoteData& note);
 
     engine::ui::CanvasGroup* Canvas = nullptr;

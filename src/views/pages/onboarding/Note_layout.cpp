@@ -97,14 +97,15 @@ void Note::Build(ui::Node& parent) {
         .Radius(2)
         .Raycast(false);
 
-    // s1 and s2 stand side by side from the lines' bottom-left corner; s3 holds a single line.
+    // Two lines stand side by side from the lines' bottom-left corner, the first (s1) on the
+    // right where reading starts; s3 holds a single line.
     _lines = &root.Add("Lines").Size({435, 900});
     ui::Node& lines = *_lines;
     s1 = &Column(lines, "s1");
     s2 = &Column(lines, "s2");
     s3 = &Column(lines, "s3").Pivot({0.5f, 0.5f}).Pos({435 / 2.0f, _centerLayoutS1Pos.y});
-    s1->Pos(_centerLayoutS1Pos);
-    s2->Pos(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
+    s1->Pos(_centerLayoutS1Pos + ui::Vec2{_textGap, 0});
+    s2->Pos(_centerLayoutS1Pos);
 
     // Her seal under the note, as a painter signs a scroll.
     _seal = &lines.Add("Seal")

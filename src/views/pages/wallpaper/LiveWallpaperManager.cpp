@@ -18,6 +18,7 @@
 #include "src/views/components/SliderCtrl1.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/HomePage.h"
+#include "src/views/pages/main/SettingPage.h"
 #include "src/views/pages/wallpaper/BackGroundFilter.h"
 
 namespace ui = engine::ui;
@@ -79,6 +80,12 @@ void LiveWallpaperManager::Start() {
     if (!menu1) menu1 = KeltoProject::MenuBar::GetInstance();
     if (!GlobalCanvas && menu1 && menu1->root) GlobalCanvas = &menu1->root->Group();
     if (!BGFilter) BGFilter = BackGroundFilter::GetInstance();
+    if (!PutFeedBackWords) {
+        PutFeedBackWords = [](const std::string& text) {
+            if (auto* page = KeltoProject::UiViews::Setting::SettingPage::GetInstance())
+                page->PutWords(text);
+        };
+    }
     InitdebugMsg();
     // Until the host reports otherwise, the button offers to set the wallpaper.
     if (LWP_bu) LWP_bu->OnClick([] { SsettingLWP(); });

@@ -67,8 +67,8 @@ class LiveWallpaperManager : public engine::Component {
     engine::ui::Node* clearBu = nullptr;
     engine::ui::Node* showSizeBu = nullptr;
 
-    // Where typed text goes: the editor's title and the feedback form. Until those pages take
-    // text, nothing is done with it.
+    // Where typed text goes: the editor's title and the feedback form (the settings page's,
+    // when left unset at start).
     std::function<void(const std::string&)> SetEditTitle;
     std::function<void(const std::string&)> PutFeedBackWords;
 

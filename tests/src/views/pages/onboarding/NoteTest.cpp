@@ -170,8 +170,10 @@ TEST_P(NoteLayoutTest, NearlyEqualLinesAreStaggered) {
     EXPECT_FALSE(note.s3->ActiveSelf());
     EXPECT_EQ(TextOf(*note.s1), c.s1);
     EXPECT_EQ(TextOf(*note.s2), c.s2);
-    EXPECT_EQ(note.s1->AnchoredPosition(), (engine::ui::Vec2{160, 418}));
-    EXPECT_EQ(note.s2->AnchoredPosition(), (engine::ui::Vec2{160 + 115, 418 - c.s2y}));
+    // Vertical lines read from right to left: the first line stands in the right column.
+    EXPECT_EQ(note.s1->AnchoredPosition(), (engine::ui::Vec2{160 + 115, 418}));
+    EXPECT_EQ(note.s2->AnchoredPosition(), (engine::ui::Vec2{160, 418 - c.s2y}));
+    EXPECT_GT(note.s1->WorldRect().x, note.s2->WorldRect().x + 100);
     EXPECT_EQ(note.s2->Pivot(), (engine::ui::Vec2{0.5f, 0.5f}));
 }
 

@@ -1,0 +1,180 @@
+#include "engine/shell/PopupWindow.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/shell/X11Window.h"
+
+namespace engine {
+
+namespace {
+
+// The app's look at desktop scale: white card, radius 12, body text #333333, the accent's
+// soft tint under the hovered choice.
+constexpr int kPadX = 22, kPadY = 10, kLineHeight = 38, kRadius = 12, kMinWidth = 148;
+constexpr int kMaxTextWidth = 320;
+constexpr const char* kFont = "Noto Sans CJK SC 15px";
+
+PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string(kFont);
+    if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_MEDIUM);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_width(layout, kMaxTextWidth * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    return layout;
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold)
+    : _lines(std::move(lines)), _bold(bold) {
+    // Measure on a scratch surface: every line's height at the wrap width, the widest line.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    int width = kMinWidth, top = kPadY;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        PangoLayout* layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        g_object_unref(layout);
+        width = std::max(width, w + 2 * kPadX);
+        _lineTops.push_back(top);
+        top += std::max(kLineHeight, h + 12);
+    }
+    _lineTops.push_back(top);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    const int height = top + kPadY;
+
+    SDL_Rect usable{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    x = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - width));
+    y = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - height));
+    // A pop-up menu window: on top, no frame, no task-bar entry, and no window manager moves it.
+    _window = SDL_CreateWindow("青岚", x, y, width, height,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                   SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU);
+    if (!_window) throw std::runtime_error(std::string("cannot open a pop-up: ") + SDL_GetError());
+    X11Window::Undecorate(_window);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        SDL_DestroyWindow(_window);
+        throw std::runtime_error(std::string("cannot draw a pop-up: ") + SDL_GetError());
+    }
+    _frame = std::make_unique<Texture>(width, height);
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    Draw();
+    X11Window::Apply(_window, _shape);
+    Present();
+}
+
+PopupWindow::~PopupWindow() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+SDL_Rect PopupWindow::LineRect(size_t index) const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    if (index + 1 >= _lineTops.size()) return {x, y, 0, 0};
+    return {x, y + _lineTops[index], Width(), _lineTops[index + 1] - _lineTops[index]};
+}
+
+int PopupWindow::LineAt(int y) const {
+    for (size_t i = 0; i + 1 < _lineTops.size(); ++i) {
+        if (y >= _lineTops[i] && y < _lineTops[i + 1]) return _lines[i].action ? int(i) : -1;
+    }
+    return -1;
+}
+
+void PopupWindow::Handle(const SDL_Event& e) {
+    if (_closed) return;
+    int hover = _hover;
+    if (e.type == SDL_MOUSEMOTION) hover = LineAt(e.motion.y);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) hover = -1;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) Present();
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        const int picked = LineAt(e.button.y);
+        // A note goes on any click; a menu only on a choice.
+        const bool menu =
+            std::any_of(_lines.begin(), _lines.end(), [](const Line& l) { return bool(l.action); });
+        if (picked >= 0) {
+            _closed = true;
+            _picked = _lines[size_t(picked)].action;
+            return;
+        }
+        if (!menu) _closed = true;
+    }
+    if (hover != _hover) {
+        _hover = hover;
+        Draw();
+        Present();
+    }
+}
+
+void PopupWindow::Draw() {
+    const int w = _frame->Width(), h = _frame->Height();
+    std::fill(_frame->Pixels(), _frame->Pixels() + size_t(w) * size_t(h), 0u);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_frame->Pixels()),
+                                            CAIRO_FORMAT_ARGB32, w, h, _frame->Stride());
+    cairo_t* cr = cairo_create(surface);
+    RoundedRect(cr, 0, 0, w, h, kRadius);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0x3F / 255.0, 0xB8 / 255.0, 0xAF / 255.0, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        const int top = _lineTops[i], bottom = _lineTops[i + 1];
+        if (int(i) == _hover) {
+            RoundedRect(cr, 6, top + 2, w - 12, bottom - top - 4, 8);
+            cairo_set_source_rgb(cr, 0xD9 / 255.0, 0xF2 / 255.0, 0xEF / 255.0);
+            cairo_fill(cr);
+        }
+        PangoLayout* layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
+        int tw = 0, th = 0;
+        pango_layout_get_pixel_size(layout, &tw, &th);
+        const bool title = _bold && i == 0;
+        const double grey = (title ? 0x3F : 0x33) / 255.0;
+        if (title) {
+            cairo_set_source_rgb(cr, grey, 0xB8 / 255.0, 0xAF / 255.0);
+        } else {
+            cairo_set_source_rgb(cr, grey, grey, grey);
+        }
+        cairo_move_to(cr, kPadX, top + (bottom - top - th) / 2.0);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    _shape.Trace(*_frame);
+}
+
+void PopupWindow::Present() {
+    SDL_UpdateTexture(_texture, nullptr, _frame->Pixels(), _frame->Stride());
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "engine/base/DateTime.h"
+#include "src/core/GameInfo.h"
+#include "src/datatool/Commands.h"
+#include "src/datatool/StoreSession.h"
+
+namespace KeltoProject::DataTool {
+namespace {
+
+using engine::DateTime;
+
+// yyyy-MM-ddTHH:mm, a local wall-clock time as the editor makes it.
+DateTime ParseAt(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    char tail = 0;
+    if (text.size() != 16 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5 ||
+        mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h > 23 || mi > 59 ||
+        y < 1) {
+        throw UsageError("--at takes yyyy-MM-ddTHH:mm: " + text);
+    }
+    return DateTime(y, mo, d, h, mi, 0);
+}
+
+int WholeNumber(const std::string& text, const char* option, int min, int max) {
+    size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < min || value > max) {
+        throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(min) +
+                         " to " + std::to_string(max) + ": " + text);
+    }
+    return value;
+}
+
+int AddItem(Args& args, Io& io) {
+    const auto at = args.TakeOption("--at");
+    const auto repeat = args.TakeOption("--repeat");
+    const auto advance = args.TakeOption("--advance");
+    const Settings settings = LoadSettings(args);
+    const auto words = args.Positionals(1, 1);
+    if (!at) throw UsageError("--at is needed");
+    if (words[0].empty()) throw UsageError("the title is empty");
+    auto item = std::make_shared<Models::ActivityData>();
+    item->Name = words[0];
+    item->Deadline = ParseAt(*at);
+    item->RRuleType =
+        static_cast<Models::RepeatStatus>(repeat ? WholeNumber(*repeat, "--repeat", 0, 3) : 0);
+    // As the editor: remind at the deadline unless told otherwise; -2 is no reminder.
+    item->advanceTime = advance ? WholeNumber(*advance, "--advance", -2, 60 * 24 * 366) : 0;
+    GameInfo::Configure(settings);
+
+    StoreSession session;
+    session.Add(item);
+    session.Save();
+    io.out << item->LocalId.value_or("") << "\n";
+    return 0;
+}
+
+}  // namespace
+
+Command AddCommand() {
+    return {"add", "[--settings F] TITLE --at yyyy-MM-ddTHH:mm [--repeat 0|1|2|3] [--advance MIN]",
+            "add a schedule item as the editor does (repeat: 0 once, 1 daily, 2 weekly, 3 "
+            "monthly; advance: reminder minutes, -2 none) and print its id; refused while the "
+            "app runs",
+            AddItem};
+}
+
+}  // namespace KeltoProject::DataTool

@@ -1,0 +1,40 @@
+#include "src/datatool/StoreSession.h"
+
+#include "engine/base/DataDirectory.h"
+#include "engine/host/DesktopHost.h"
+#include "src/core/AndroidNativeCall.h"
+#include "src/core/NativeWrapper.h"
+#include "src/models/LocalData.h"
+
+namespace KeltoProject::DataTool {
+
+StoreSession::StoreSession() {
+    const auto folder = engine::DataDirectory::Path();
+    try {
+        _lock = std::make_unique<Controllers::DataDirectoryLock>(folder);
+    } catch (const Controllers::DataDirectoryInUseError&) {
+        throw AppRunningError("the app kelto is running on " + folder.string() +
+                              "; close it first (changes made now would be lost on its next save)");
+    }
+    _store.AppLocalData = _store.Load();
+    if (!_store.AppLocalData) _store.AppLocalData = std::make_unique<Models::LocalData>();
+    _host = std::make_unique<engine::DesktopHost>(folder);
+    Commons::AndroidNativeCall::SetTarActivity(_host.get());
+}
+
+StoreSession::~StoreSession() {
+    Commons::AndroidNativeCall::SetTarActivity(nullptr);
+}
+
+std::string StoreSession::Mirror(const Models::ActivityData& a) {
+    return Commons::NativeWrapper::AddCalendarEvent(a.Name.value_or(""), a.Description.value_or(""),
+                                                    a.Deadline, static_cast<int>(a.RRuleType),
+                                                    a.advanceTime);
+}
+
+void StoreSession::Add(const Models::ActivityPtr& activity) {
+    activity->EventId = Mirror(*activity);
+    _store.AddActiviy(activity);
+}
+
+}  // namespace KeltoProject::DataTool

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "src/models/ActivityData.h"
+#include "src/schedule/DataDirectoryLock.h"
+#include "src/schedule/KeltoFileSystem.h"
+
+namespace engine {
+class DesktopHost;
+}
+
+namespace KeltoProject::DataTool {
+
+// The app is running on the data folder; the tool does not wait for it.
+class AppRunningError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command that changes the schedule, as the app would: it holds the data folder's lock,
+// loads the store through the app's own store code (an unreadable store is an error, never
+// replaced), and mirrors items into the calendar through the desktop host the app uses.
+// GameInfo must be configured first.
+class StoreSession {
+  public:
+    // Throws AppRunningError when the app (or another tool) holds the folder.
+    StoreSession();
+    ~StoreSession();
+    StoreSession(const StoreSession&) = delete;
+    StoreSession& operator=(const StoreSession&) = delete;
+
+    Controllers::KeltoFileSystem& Store() { return _store; }
+    // The host calendar's event id for the item ("-1" without the calendar permission).
+    std::string Mirror(const Models::ActivityData& activity);
+    // Adds the item with its mirror event; the caller saves.
+    void Add(const Models::ActivityPtr& activity);
+    void Save() { _store.Save(); }
+
+  private:
+    std::unique_ptr<Controllers::DataDirectoryLock> _lock;
+    Controllers::KeltoFileSystem _store;
+    std::unique_ptr<engine::DesktopHost> _host;
+};
+
+}  // namespace KeltoProject::DataTool

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/ui/Color.h"
+
+namespace engine::ui {
+class Node;
+}
+
+namespace KeltoProject::UiViews::Setting {
+
+// One feedback type on the feedback form: a small card with a title and a line that says what
+// the type is for. A chosen card shows a teal border and darker texts.
+class FeedBackSelView {
+  public:
+    FeedBackSelView(engine::ui::Node& parent, int32_t value, const std::string& title,
+                    const std::string& description);
+
+    // Chosen or not: the border fades to 0.5 or 0 and the texts tween over `duration` (at once
+    // for 0); the background switches at once.
+    void SetSelected(bool selected, float duration);
+
+    int32_t Value = 0;
+    engine::ui::Color TitleSelectColor = engine::ui::Color::Hex("#2A8F88");
+    engine::ui::Color TitleUnSelectColor = engine::ui::Color::Hex("#333333");
+    engine::ui::Color DescSelectColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color DescUnSelectColor = engine::ui::Color::Hex("#888888");
+    engine::ui::Color BgSelectColor = engine::ui::Color::Hex("#EEF9F8");
+    engine::ui::Color BgUnSelectColor = engine::ui::Color::Hex("#FFFFFF");
+
+    engine::ui::Node* root = nullptr;
+    engine::ui::Node* Border = nullptr;
+    engine::ui::Node* Bg = nullptr;
+    engine::ui::Node* Title = nullptr;
+    engine::ui::Node* Desc = nullptr;
+    // The card was tapped.
+    std::function<void(int32_t value)> OnClick;
+};
+
+}  // namespace KeltoProject::UiViews::Setting

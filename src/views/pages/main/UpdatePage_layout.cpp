@@ -1,0 +1,154 @@
+#include "engine/ui/Gradient.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/views/pages/main/UpdatePage.h"
+
+namespace KeltoProject::UiViews::Update {
+
+namespace ui = engine::ui;
+
+namespace {
+
+const ui::Color kText = ui::Color::Hex("#333333");
+const ui::Color kSecondary = ui::Color::Hex("#888888");
+const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
+const ui::Color kTrack = ui::Color::Hex("#EEF1F2");
+constexpr float kCardWidth = 880;
+constexpr float kCardHeight = 1100;
+constexpr float kButtonWidth = 360;
+
+ui::TextStyle Centred(float size, ui::Color color,
+                      ui::FontWeight weight = ui::FontWeight::Regular) {
+    return ui::TextStyle{}.Size(size).Weight(weight).Colour(color).Align(ui::HAlign::Center);
+}
+
+// A pill button named after its handler; `primary` ones are teal with white text.
+ui::Node& Button(ui::Node& group, const char* name, const char* label, float x, bool primary) {
+    auto& button = group.Add(name).Pos({x, 0}).Size({kButtonWidth, 120});
+    button.Image(primary ? kAccent : kTrack).Radius(60);
+    button.Add("Label").Stretch().Raycast(false).Text(
+        label, Centred(42, primary ? ui::Color::White() : kSecondary, ui::FontWeight::Medium));
+    return button;
+}
+
+ui::Node& Group(ui::Node& card, const char* name) {
+    auto& group =
+        card.Add(name).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 70}).Size({kCardWidth - 80, 120});
+    return group;
+}
+
+ui::Node& Card(ui::Node& root, const char* name, float height) {
+    auto& card = root.Add(name).Size({kCardWidth, height});
+    card.Image(ui::Color::White()).Radius(40);
+    card.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.18f), {0, 12}, 40});
+    card.Group();
+    return card;
+}
+
+}  // namespace
+
+void UpdatePage::Build(ui::Node& canvas) {
+    root = &canvas.Add("UpdatePage").Stretch();
+    root->Group();
+    // The dimming catches every tap; only the close area, where shown, closes the page.
+    root->Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.5f));
+
+    CloseArea = &root->Add("CloseArea").Stretch().Image(ui::Color::Clear());
+    CloseArea->Group();
+    CloseArea->OnClick([this] { BtnClose(); });
+    CloseArea->Add("Icon")
+        .Size({112, 112})
+        .Image(ui::Color::White().WithAlpha(0.9f))
+        .Radius(56)
+        .Raycast(false)
+        .Add("Glyph")
+        .Stretch()
+        .Icon("close", 60, kText)
+        .Raycast(false);
+
+    Description = &Card(*root, "Description", kCardHeight);
+    auto& header =
+        Description->Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 360});
+    header.Image(ui::Color::White()).Radius(40).Raycast(false);
+    header.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccent}},
+                                          {{0, 1}, {1, 1}});
+    header.Add("Icon")
+        .Pos({0, 50})
+        .Size({160, 160})
+        .Icon("rocket_launch", 132, ui::Color::White())
+        .Raycast(false);
+    header.Add("Title").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 40}).Size({760, 80}).Text(
+        "发现新版本", Centred(56, ui::Color::White(), ui::FontWeight::Medium));
+    Version = &Description->Add("Version").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -400}).Size(
+        {760, 64});
+    Version->Text("", Centred(42, kText, ui::FontWeight::Medium));
+    DescContent = &Description->Add("DescContent")
+                       .Anchor({0.5f, 1})
+                       .Pivot({0.5f, 1})
+                       .Pos({0, -494})
+                       .Size({720, 380});
+    ui::TextStyle notes = ui::TextStyle{}
+                              .Size(36)
+                              .Colour(ui::Color::Hex("#555555"))
+                              .Align(ui::HAlign::Left, ui::VAlign::Top);
+    notes.lineSpacing = 1.25f;
+    DescContent->Text("", notes);
+
+    const float left = -(kButtonWidth / 2 + 20);
+    const float right = kButtonWidth / 2 + 20;
+    ForceUpdateBtnGrp = &Group(*Description, "ForceUpdateBtnGrp");
+    QuitBtn = &Button(*ForceUpdateBtnGrp, "Quit", "退出应用", left, false);
+    QuitBtn->OnClick([this] { Quit(); });
+    ForceUpdateBtn = &Button(*ForceUpdateBtnGrp, "EnterUpdate", "立即更新", right, true);
+    ForceUpdateBtn->OnClick([this] { EnterUpdate(); });
+
+    OptionUpdateBtnGrp = &Group(*Description, "OptionUpdateBtnGrp");
+    Button(*OptionUpdateBtnGrp, "BtnClose", "以后再说", left, false).OnClick([this] {
+        BtnClose();
+    });
+    Button(*OptionUpdateBtnGrp, "EnterUpdate", "立即更新", right, true).OnClick([this] {
+        EnterUpdate();
+    });
+
+    RetryBtnGrp = &Group(*Description, "RetryBtnGrp");
+    // What went wrong stays on the card after the toast has gone.
+    RetryBtnGrp->Add("FailText")
+        .Anchor({0.5f, 1})
+        .Pivot({0.5f, 0})
+        .Pos({0, 24})
+        .Size({kCardWidth - 80, 50})
+        .Text("", Centred(32, FailedColor))
+        .Raycast(false);
+    Button(*RetryBtnGrp, "Quit", "退出应用", left, false).OnClick([this] { Quit(); });
+    Button(*RetryBtnGrp, "BtnClose", "以后再说", left, false).OnClick([this] { BtnClose(); });
+    Button(*RetryBtnGrp, "EnterUpdate", "重新下载", right, true).OnClick([this] { EnterUpdate(); });
+
+    Updating = &Card(*root, "Updating", 640);
+    Updating->Add("Icon")
+        .Anchor({0.5f, 1})
+        .Pos({0, -130})
+        .Size({150, 150})
+        .Icon("cloud_download", 120, kAccent);
+    Updating->Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -230}).Size({760, 80}).Text(
+        "正在更新", Centred(52, kText, ui::FontWeight::Medium));
+    ProcessText = &Updating->Add("ProcessText")
+                       .Anchor({0.5f, 0})
+                       .Pivot({0.5f, 0})
+                       .Pos({0, 210})
+                       .Size({400, 90});
+    ProcessText->Text("0%", Centred(64, kAccent, ui::FontWeight::Light));
+    auto& track = Updating->Add("ProcessTrack").Anchor({0.5f, 0}).Pos({0, 176}).Size({720, 24});
+    track.Image(kTrack).Radius(12).Raycast(false);
+    ProcessBar = &track.Add("ProcessBar").Stretch().Pivot({0, 0.5f});
+    ProcessBar->Image(kAccent).Radius(12).Raycast(false);
+    ProcessDesc = &Updating->Add("ProcessDesc")
+                       .Anchor({0.5f, 0})
+                       .Pivot({0.5f, 0})
+                       .Pos({0, 70})
+                       .Size({760, 60});
+    ProcessDesc->Text("", Centred(36, DownloadingColor));
+    PlaceClose(*Description);
+}
+
+}  // namespace KeltoProject::UiViews::Update

@@ -1,0 +1,322 @@
+#include "src/views/schedule/CardCellView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/Text.h"
+#include "src/views/pages/global/TextExtension.h"
+#include "src/views/pages/global/UiCommonUtils.h"
+#include "src/views/schedule/CardContext.h"
+
+namespace KeltoProject::UiViews::Schedule {
+
+namespace ui = engine::ui;
+namespace tw = engine::tween;
+using Commons::UiCommonUtils;
+
+namespace {
+
+constexpr float kVerticalInset = 14;
+constexpr float kStripGap = 16;  // between an open face and its strip
+
+const ui::Color kDoneBlue = ui::Color::Hex("#4A90E2");
+const ui::Color kDeleteRed = ui::Color::Hex("#F25C54");
+const ui::Color kUndoYellow = ui::Color::Hex("#F6C343");
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+const char* RepeatName(Models::RepeatStatus repeat) {
+    switch (repeat) {
+        case Models::RepeatStatus::EveryDay:
+            return "每天";
+        case Models::RepeatStatus::EveryWeek:
+            return "每周";
+        case Models::RepeatStatus::EveryMonth:
+            return "每月";
+        default:
+            return "";
+    }
+}
+
+// A coloured button of a strip: an icon over a short label, centred.
+ui::Node& StripButton(ui::Node& strip, const char* name, float right, float width, ui::Color color,
+                      const char* icon, const char* label) {
+    ui::Node& button = strip.Add(name).Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f});
+    button.Pos({-right, 0}).Size({width, 0}).Image(color).Radius(32);
+    button.Add("Icon")
+        .Pos({0, 26})
+        .Size({80, 80})
+        .Icon(icon, 56, ui::Color::White())
+        .Raycast(false);
+    button.Add("Label")
+        .Pos({0, -38})
+        .Size({width, 44})
+        .Text(label, ui::TextStyle{}
+                         .Size(30)
+                         .Weight(ui::FontWeight::Medium)
+                         .Colour(ui::Color::White())
+                         .Align(ui::HAlign::Center)
+                         .Wrap(ui::TextWrap::None));
+    return button;
+}
+
+}  // namespace
+
+CardCellView::CardCellView(ui::Node& node, bool isBig) : ListCell(node) {
+    Build(node, isBig);
+}
+
+void CardCellView::Build(ui::Node& node, bool isBig) {
+    const ui::Vec2 inMin{SideInset, kVerticalInset}, inMax{-SideInset, -kVerticalInset};
+
+    // The left strip: the mark-done button, as wide as the open face leaves bare.
+    ui::Node& left = node.Add("LeftBlockCanvas").Stretch(inMin, inMax);
+    LeftBlockCanvas = &left.Group();
+    ui::Node& done = left.Add("BtnChangeStatus").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f});
+    done.Size({RightMovePosX - kStripGap, 0}).Image(kDoneBlue).Radius(32);
+    done.OnClick([this] { BtnChangeStatus(); });
+    done.Add("Icon")
+        .Pos({0, 26})
+        .Size({80, 80})
+        .Icon("check", 56, ui::Color::White())
+        .Raycast(false);
+    done.Add("Label").Pos({0, -38}).Size({180, 44}).Text("完成", ui::TextStyle{}
+                                                                     .Size(30)
+                                                                     .Weight(ui::FontWeight::Medium)
+                                                                     .Colour(ui::Color::White())
+                                                                     .Align(ui::HAlign::Center));
+
+    ui::Node& normal = node.Add("RightBlockWhenNormal").Stretch(inMin, inMax);
+    RightBlockWhenNormal = &normal.Group();
+    StripButton(normal, "BtnDelete", 0, -LeftMovePosXWhenNormal - kStripGap, kDeleteRed, "delete",
+                "删除")
+        .OnClick([this] { BtnDelete(); });
+
+    // A finished card opens wider: undo, and delete beside it.
+    ui::Node& fin = node.Add("RightBlockWhenFin").Stretch(inMin, inMax);
+    RightBlockWhenFin = &fin.Group();
+    const float deleteWidth = -LeftMovePosXWhenNormal - kStripGap;
+    StripButton(fin, "BtnDelete", 0, deleteWidth, kDeleteRed, "delete", "删除").OnClick([this] {
+        BtnDelete();
+    });
+    StripButton(fin, "BtnChangeStatus", deleteWidth + kStripGap,
+                -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, kUndoYellow, "undo", "撤销")
+        .OnClick([this] { BtnChangeStatus(); });
+
+    ContentCard = &node.Add("ContentCard").Stretch(inMin, inMax);
+    ContentCard->Image(ui::Color::White()).Radius(32);
+    ContentCard->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, 6}, 18});
+    ContentCard->OnClick([this] { BtnClickDetail(); });
+    // Only a hint of a press: the face is a card, not a push button.
+    ContentCard->Get<ui::Button>()->pressedTint = ui::Color{0.96f, 0.97f, 0.97f, 1};
+    ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
+    ContentCard->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
+    ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
+
+    Time = &ContentCard->Add("Time").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({56, 0});
+    Time->Size({190, 64}).Text(
+        "", ui::TextStyle{}.Size(46).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+    Repeat = &ContentCard->Add("Repeat").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({58, -46});
+    Repeat->Size({190, 40}).Text("", ui::TextStyle{}.Size(26).Colour(ui::Color::Hex("#888888")));
+    line = &ContentCard->Add("line").Anchor({0, 0.5f}).Pos({TitleLeft - 36, 0});
+    line->Size({4, isBig ? 120.0f : 72.0f}).Image(unFinishTimeColor).Radius(2).Raycast(false);
+    Content = &ContentCard->Add("Content").Anchor({0, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f});
+    Content->Pos({TitleLeft, 0}).Size({-(TitleLeft + TitleRight), isBig ? 130.0f : 66.0f});
+    Content->Text("", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Middle));
+}
+
+ui::CanvasGroup& CardCellView::RightBlockCanvas() const {
+    return _isFinish ? *RightBlockWhenFin : *RightBlockWhenNormal;
+}
+
+ui::CanvasGroup& CardCellView::OtherRightBlock() const {
+    return _isFinish ? *RightBlockWhenNormal : *RightBlockWhenFin;
+}
+
+float CardCellView::FaceX() const {
+    return ContentCard->AnchoredPosition().x;
+}
+
+void CardCellView::SetData(const CardCellItem& itemData) {
+    ShowNoneBlock(true);
+    _context = &CardContext::GetInstance();
+    _data = itemData;
+    _slideLock = SlideLockType::Unsure;
+    _lockClick = false;
+    const auto& act = *itemData.activity;
+    Time->Get<ui::Text>()->SetText(act.Deadline.ToString("HH:mm"));
+    Repeat->Get<ui::Text>()->SetText(RepeatName(act.RRuleType));
+    _isFinish = itemData.isFinish;
+    ReloadText();
+    Content->Get<ui::Text>()->SetColor(_isFinish ? finishColor : unFinishContentColor);
+    Time->Get<ui::Text>()->SetColor(_isFinish ? finishColor : unFinishTimeColor);
+    line->Get<ui::Image>()->SetColor(_isFinish ? finishColor : unFinishTimeColor);
+    _disableLeftBlock = _isFinish;
+}
+
+void CardCellView::ReloadText() {
+    if (!_data.activity) return;
+    TextExtension::SetTextWithEllipsis(*Content->Get<ui::Text>(),
+                                       _data.activity->Name.value_or(""));
+}
+
+void CardCellView::SetFaceX(float x) {
+    tw::Kill(ContentCard);
+    ContentCard->SetAnchoredPosition({x, ContentCard->AnchoredPosition().y});
+}
+
+void CardCellView::MoveFace(float x) {
+    tw::Kill(ContentCard);
+    tw::MoveX(*ContentCard, x, _duration)->SetEase(tw::Ease::OutCubic);
+}
+
+void CardCellView::ShowNoneBlock(bool isRightNow) {
+    _blockShowStatus = BlockShowType::None;
+    UiCommonUtils::DisplayCanvasRightNow(*RightBlockWhenNormal, false);
+    UiCommonUtils::DisplayCanvasRightNow(*RightBlockWhenFin, false);
+    if (isRightNow) {
+        SetFaceX(0);
+        UiCommonUtils::DisplayCanvasRightNow(*LeftBlockCanvas, false);
+        return;
+    }
+    MoveFace(0);
+    UiCommonUtils::DisplayCanvas(*LeftBlockCanvas, false, _duration);
+}
+
+void CardCellView::ShowLeftBlock() {
+    _blockShowStatus = BlockShowType::Left;
+    MoveFace(RightMovePosX);
+    UiCommonUtils::DisplayCanvas(*LeftBlockCanvas, true, _duration);
+}
+
+void CardCellView::HideLeftBlock() {
+    _blockShowStatus = BlockShowType::None;
+    MoveFace(0);
+    UiCommonUtils::DisplayCanvas(*LeftBlockCanvas, false, _duration);
+}
+
+void CardCellView::ShowRightBlock() {
+    _blockShowStatus = BlockShowType::Right;
+    MoveFace(LeftMovePosX());
+    UiCommonUtils::DisplayCanvasRightNow(OtherRightBlock(), false);
+    UiCommonUtils::DisplayCanvas(RightBlockCanvas(), true, _duration);
+}
+
+void CardCellView::HideRightBlock() {
+    _blockShowStatus = BlockShowType::None;
+    MoveFace(0);
+    UiCommonUtils::DisplayCanvasRightNow(OtherRightBlock(), false);
+    UiCommonUtils::DisplayCanvas(RightBlockCanvas(), false, _duration);
+}
+
+void CardCellView::BtnChangeStatus() {
+    if (_context && _context->ClickChangeStatus) _context->ClickChangeStatus(DataIndex());
+}
+
+void CardCellView::BtnDelete() {
+    if (_context && _context->ClickDelete) _context->ClickDelete(DataIndex());
+}
+
+void CardCellView::BtnClickDetail() {
+    if (_slideLock != SlideLockType::Unsure || _lockClick || _isFinish) return;
+    if (_context && _context->ClickDetail) _context->ClickDetail(DataIndex());
+}
+
+void CardCellView::OnBeginDrag(ui::PointerEvent& eventData) {
+    _startDragPos = eventData.position;
+    if (!_context) return;
+    if (_context->OnBeginDrag) _context->OnBeginDrag(eventData);
+    if (_context->NotifyCloseOtherBlock) _context->NotifyCloseOtherBlock(DataIndex());
+}
+
+void CardCellView::OnDrag(ui::PointerEvent& eventData) {
+    const float dy = std::fabs(eventData.position.y - _startDragPos.y);
+    if (dy >= 5) _lockClick = true;
+    const auto forward = [&] {
+        if (_context && _context->OnDrag) _context->OnDrag(eventData);
+    };
+    if (_slideLock == SlideLockType::Vertical) return forward();
+    // The face follows the finger at half speed.
+    const float dx = (eventData.position.x - _startDragPos.x) * 0.5f;
+    if (_slideLock == SlideLockType::Unsure) {
+        if (std::fabs(dx) < 5 && dy < 5) return;
+        if (std::fabs(dx) > dy) {
+            _slideLock = SlideLockType::Horizontal;
+        } else {
+            _slideLock = SlideLockType::Vertical;
+            return forward();
+        }
+    }
+    const float L = LeftMovePosX();
+    const float Lmax = LeftMoveMaxPosX();
+    float x = 0;
+    switch (_blockShowStatus) {
+        case BlockShowType::None:
+            x = std::clamp(dx, Lmax, _disableLeftBlock ? 0.0f : RightMoveMaxPosX);
+            SetFaceX(x);
+            if (x >= 0 && !_disableLeftBlock) {
+                tw::Kill(LeftBlockCanvas);
+                LeftBlockCanvas->SetAlpha(Clamp01(x / RightMovePosX));
+            } else if (x < 0) {
+                tw::Kill(&RightBlockCanvas());
+                RightBlockCanvas().SetAlpha(Clamp01(x / L));
+            }
+            break;
+        case BlockShowType::Left:
+            x = std::clamp(RightMovePosX + dx, -ElasticValue, RightMoveMaxPosX);
+            SetFaceX(x);
+            tw::Kill(LeftBlockCanvas);
+            LeftBlockCanvas->SetAlpha(Clamp01(x / RightMovePosX));
+            break;
+        case BlockShowType::Right:
+            x = std::clamp(L + dx, Lmax, ElasticValue);
+            SetFaceX(x);
+            tw::Kill(&RightBlockCanvas());
+            RightBlockCanvas().SetAlpha(Clamp01(x / L));
+            break;
+    }
+}
+
+void CardCellView::OnEndDrag(ui::PointerEvent& eventData) {
+    if (_context && _context->OnEndDrag) _context->OnEndDrag(eventData);
+    _lockClick = false;
+    if (_slideLock == SlideLockType::Horizontal) {
+        const float x = FaceX();
+        switch (_blockShowStatus) {
+            case BlockShowType::None:
+                if (x <= -MinChangeThreshold) {
+                    ShowRightBlock();
+                } else if (x >= MinChangeThreshold) {
+                    ShowLeftBlock();
+                } else {
+                    ShowNoneBlock(false);
+                }
+                break;
+            case BlockShowType::Left:
+                if (x >= RightMovePosX - MinChangeThreshold) {
+                    ShowLeftBlock();
+                } else {
+                    HideLeftBlock();
+                }
+                break;
+            case BlockShowType::Right:
+                if (x <= LeftMovePosX() + MinChangeThreshold) {
+                    ShowRightBlock();
+                } else {
+                    HideRightBlock();
+                }
+                break;
+        }
+    }
+    _slideLock = SlideLockType::Unsure;
+}
+
+}  // namespace KeltoProject::UiViews::Schedule

@@ -1,0 +1,20 @@
+#include "src/views/schedule/CardContext.h"
+
+namespace KeltoProject::UiViews::Schedule {
+
+CardContext& CardContext::GetInstance() {
+    static CardContext context;
+    return context;
+}
+
+void CardContext::Clear() {
+    ClickDetail = nullptr;
+    ClickChangeStatus = nullptr;
+    ClickDelete = nullptr;
+    NotifyCloseOtherBlock = nullptr;
+    OnBeginDrag = nullptr;
+    OnDrag = nullptr;
+    OnEndDrag = nullptr;
+}
+
+}  // namespace KeltoProject::UiViews::Schedule

@@ -1,0 +1,201 @@
+#include "src/views/schedule/CardScroller.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/Text.h"
+#include "src/core/EventBus.h"
+#include "src/core/NativeWrapper.h"
+#include "src/schedule/KeltoFileSystem.h"
+#include "src/views/pages/global/MessageView.h"
+#include "src/views/schedule/CardCellView.h"
+#include "src/views/schedule/CardContext.h"
+#include "src/views/schedule/SchedulePage.h"
+
+namespace KeltoProject::UiViews::Schedule {
+
+namespace ui = engine::ui;
+using Commons::EventBus;
+using Commons::EventSet;
+using Commons::NativeWrapper;
+using Controllers::KeltoFileSystem;
+
+namespace {
+
+constexpr const char* kBigCard = "BigCard";
+constexpr const char* kSmallCard = "SmallCard";
+// The last card clears the menu bar and the add button.
+constexpr float kListEndPadding = 300;
+
+}  // namespace
+
+CardScroller::CardScroller(ui::Node& parent) {
+    Build(parent);
+}
+
+CardScroller::~CardScroller() {
+    if (_context) _context->Clear();
+    if (Scroller && Scroller->DataSource() == this) Scroller->SetDataSource(nullptr);
+}
+
+void CardScroller::Build(ui::Node& parent) {
+    root = &parent.Add("CardScroller").Stretch();
+    Scroller = &root->Ensure<ui::RecyclingList>();
+    Scroller->paddingBefore = 6;
+    Scroller->paddingAfter = kListEndPadding;
+    root->OnPointerClick([this](ui::PointerEvent&) { BtnClickBlankArea(); });
+    Scroller->RegisterTemplate(kBigCard, [](ui::Node& content) {
+        return std::make_unique<CardCellView>(content.Add(kBigCard), true);
+    });
+    Scroller->RegisterTemplate(kSmallCard, [](ui::Node& content) {
+        return std::make_unique<CardCellView>(content.Add(kSmallCard), false);
+    });
+
+    // Measures titles at the width and in the style of a card's title.
+    TemplateText = &parent.Add("TemplateText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
+    TemplateText->Offsets({CardCellView::SideInset + CardCellView::TitleLeft, -400},
+                          {-(CardCellView::SideInset + CardCellView::TitleRight), 0});
+    TemplateText->Text("", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Top));
+    TemplateText->SetActive(false);
+}
+
+void CardScroller::Start() {
+    MeasureTitle("");
+    Scroller->SetDataSource(this);
+    _context = &CardContext::GetInstance();
+    _context->ClickDetail = [this](int i) { ClickDetail(i); };
+    _context->ClickChangeStatus = [this](int i) { ClickChangeStatus(i); };
+    _context->ClickDelete = [this](int i) { ClickDelete(i); };
+    _context->NotifyCloseOtherBlock = [this](int i) { NotifyCloseOtherBlock(i); };
+    _context->OnBeginDrag = [this](ui::PointerEvent& ev) { Scroller->BeginDrag(ev); };
+    _context->OnDrag = [this](ui::PointerEvent& ev) { Scroller->Drag(ev); };
+    _context->OnEndDrag = [this](ui::PointerEvent& ev) { Scroller->EndDrag(ev); };
+}
+
+float CardScroller::MeasureTitle(const std::string& title) {
+    auto& text = *TemplateText->Get<ui::Text>();
+    if (_originTextHeight <= 0) {
+        text.SetText("模版");
+        _originTextHeight = text.PreferredHeight();
+    }
+    text.SetText(title);
+    return text.PreferredHeight();
+}
+
+void CardScroller::NotifyUpdate(const std::vector<Models::ActivityPtr>& activities,
+                                const engine::DateTime&) {
+    std::vector<CardCellItem> unfinished, finished;
+    for (const auto& act : activities) {
+        if (!act) continue;
+        const bool isFinish = act->IsFinish();
+        const bool big = MeasureTitle(act->Name.value_or("")) > _originTextHeight;
+        (isFinish ? finished : unfinished).push_back({act, isFinish, big});
+    }
+    _data = std::move(unfinished);
+    _data.insert(_data.end(), finished.begin(), finished.end());
+    Reload();
+}
+
+void CardScroller::Reload() {
+    Scroller->SetDataSource(this);
+    Scroller->ReloadData(0);
+    StopRoutine(_reloadTextFunc);
+    _reloadTextFunc = StartRoutine(ReloadTextNextFrame());
+}
+
+// Titles are cut to their box only once the layout has sized it.
+engine::Routine CardScroller::ReloadTextNextFrame() {
+    co_await engine::NextFrame();
+    for (CardCellView* card : ActiveCards()) card->ReloadText();
+}
+
+std::vector<CardCellView*> CardScroller::ActiveCards() const {
+    std::vector<CardCellView*> out;
+    for (ui::ListCell* cell : Scroller->ActiveCells()) {
+        if (auto* card = dynamic_cast<CardCellView*>(cell)) out.push_back(card);
+    }
+    return out;
+}
+
+void CardScroller::HideAllBlock() {
+    for (CardCellView* card : ActiveCards()) card->ShowNoneBlock(false);
+}
+
+void CardScroller::NotifyCloseOtherBlock(int dataIndex) {
+    for (CardCellView* card : ActiveCards()) {
+        if (card->DataIndex() != dataIndex) card->ShowNoneBlock(false);
+    }
+}
+
+int CardScroller::GetNumberOfCells(ui::RecyclingList&) {
+    return static_cast<int>(_data.size());
+}
+
+float CardScroller::GetCellViewSize(ui::RecyclingList&, int dataIndex) {
+    return _data.at(static_cast<size_t>(dataIndex)).isBigSize ? BigCardHeight : SmallCardHeight;
+}
+
+ui::ListCell& CardScroller::GetCellView(ui::RecyclingList& list, int dataIndex, int) {
+    const CardCellItem& item = _data.at(static_cast<size_t>(dataIndex));
+    auto& card = list.GetCellView<CardCellView>(item.isBigSize ? kBigCard : kSmallCard);
+    card.SetData(item);
+    return card;
+}
+
+void CardScroller::ClickDetail(int dataIndex) {
+    if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    std::function<void(Models::ActivityPtr)> done = [this](Models::ActivityPtr) {
+        if (schedulePage) schedulePage->RequestSchedule();
+    };
+    EventBus::EmitWithData(EventSet::OpenAddSchedule,
+                           {std::move(done), _data[static_cast<size_t>(dataIndex)].activity});
+}
+
+namespace {
+
+// A save that fails (a full disk) leaves the file as it was; the app goes on and says so.
+bool SavedOrTold(const std::function<void()>& save) {
+    try {
+        save();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("日程保存失败:") + e.what());
+        if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("日程保存失败", 3);
+        return false;
+    }
+}
+
+}  // namespace
+
+void CardScroller::ClickChangeStatus(int dataIndex) {
+    if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    auto* store = KeltoFileSystem::GetInstance();
+    if (!store) return;
+    const Models::ActivityPtr act = _data[static_cast<size_t>(dataIndex)].activity;
+    SavedOrTold([&] { store->ChangeStatus(act, !act->IsFinish()); });
+    NativeWrapper::RefreshWidgetData();
+    if (schedulePage) schedulePage->RequestSchedule();
+}
+
+void CardScroller::ClickDelete(int dataIndex) {
+    if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    auto* store = KeltoFileSystem::GetInstance();
+    if (!store) return;
+    const Models::ActivityPtr act = _data[static_cast<size_t>(dataIndex)].activity;
+    // Sent as stored, "-1" too: the host ignores ids that name no event.
+    const std::vector<std::string> ids{act->EventId.value_or("-1")};
+    store->RemoveActivity(act);
+    const bool saved = SavedOrTold([store] { store->Save(); });
+    NativeWrapper::RefreshWidgetData();
+    if (schedulePage) schedulePage->RequestSchedule();
+    if (!saved) return;  // the file still holds the item: its calendar event stays too
+    NativeWrapper::DeleteCalendarEvent(ids);
+    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("删除成功", 3);
+}
+
+}  // namespace KeltoProject::UiViews::Schedule

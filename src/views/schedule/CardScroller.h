@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "engine/ui/ListCell.h"
+#include "src/models/ActivityData.h"
+#include "src/views/schedule/CardCellItem.h"
+
+namespace engine {
+class DateTime;
+}
+namespace engine::ui {
+class Node;
+class RecyclingList;
+}  // namespace engine::ui
+
+namespace KeltoProject::UiViews::Schedule {
+
+class CardCellView;
+class CardContext;
+class SchedulePage;
+
+// The chosen day's cards under the calendar, unfinished ones first, on a recycling list. Every
+// action on a card goes to the store, the host calendar and then a reload of the page.
+class CardScroller : public engine::Component, public engine::ui::ListDataSource {
+  public:
+    static constexpr float BigCardHeight = 240;
+    static constexpr float SmallCardHeight = 180;
+
+    // Lays the list out under `parent` ("CardScroller", over the parent's whole rect).
+    explicit CardScroller(engine::ui::Node& parent);
+    ~CardScroller() override;
+
+    void Start() override;
+
+    // Shows the activities; selectDate plays no part.
+    void NotifyUpdate(const std::vector<Models::ActivityPtr>& activities,
+                      const engine::DateTime& selectDate);
+    void HideAllBlock();
+    void BtnClickBlankArea() { HideAllBlock(); }
+
+    int GetNumberOfCells(engine::ui::RecyclingList& list) override;
+    float GetCellViewSize(engine::ui::RecyclingList& list, int dataIndex) override;
+    engine::ui::ListCell& GetCellView(engine::ui::RecyclingList& list, int dataIndex,
+                                      int cellIndex) override;
+
+    const std::vector<CardCellItem>& Items() const { return _data; }
+    std::vector<CardCellView*> ActiveCards() const;
+
+    SchedulePage* schedulePage = nullptr;
+    engine::ui::Node* root = nullptr;
+    engine::ui::RecyclingList* Scroller = nullptr;
+    engine::ui::Node* TemplateText = nullptr;
+
+  private:
+    void Build(engine::ui::Node& parent);
+    void ClickDetail(int dataIndex);
+    void ClickChangeStatus(int dataIndex);
+    void ClickDelete(int dataIndex);
+    void NotifyCloseOtherBlock(int dataIndex);
+    void Reload();
+    float MeasureTitle(const std::string& title);
+    engine::Routine ReloadTextNextFrame();
+
+    std::vector<CardCellItem> _data;
+    CardContext* _context = nullptr;
+    float _originTextHeight = 0;
+    engine::RoutineHandle _reloadTextFunc;
+};
+
+}  // namespace KeltoProject::UiViews::Schedule

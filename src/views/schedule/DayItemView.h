@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/ui/Color.h"
+#include "engine/ui/NodeRef.h"
+#include "src/views/schedule/DayItem.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Node;
+struct PointerEvent;
+}  // namespace engine::ui
+
+namespace KeltoProject::UiViews::Schedule {
+
+// One day of the month grid: the number (or "今"), the lunar text, the selection disc, today's
+// ring and the has-plan dot.
+class DayItemView {
+  public:
+    // Makes the cell's nodes at the end of `parent` (the grid lays them out).
+    explicit DayItemView(engine::ui::Node& parent);
+    ~DayItemView();
+    DayItemView(const DayItemView&) = delete;
+    DayItemView& operator=(const DayItemView&) = delete;
+
+    void SetData(const DayItem& item);
+    // Animated over Duration.
+    void Select(bool isSelected);
+    // At once.
+    void SetSelect(bool isSelected);
+    void SetHasPlan(bool has);
+    void OnDragStart(engine::ui::PointerEvent& eventData);
+    void OnDragEnd(engine::ui::PointerEvent& eventData);
+
+    bool IsToday() const;
+    bool IsSelected() const { return _selected; }
+    const DayItem& Item() const { return _dayItem; }
+    engine::ui::Node& Root() const { return *_root.Get(); }
+    engine::ui::CanvasGroup& Group() const;
+
+    engine::ui::Node* Day = nullptr;
+    engine::ui::Node* Tips = nullptr;
+    engine::ui::Node* SelectedImg = nullptr;
+    engine::ui::Node* TodayTag = nullptr;
+    engine::ui::Node* Btn = nullptr;
+    engine::ui::Node* HasPlanPoint = nullptr;
+    float Duration = 0.12f;
+    engine::ui::Color SelectedColor = engine::ui::Color::White();
+    engine::ui::Color unSelectedDayColor = engine::ui::Color::Hex("#333333");
+    engine::ui::Color unSelectedTipsColor = engine::ui::Color::Hex("#888888");
+    engine::ui::Color unSelectedPointColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color SelectedPointColor = engine::ui::Color::White();
+    int32_t DayValue = 0;
+    std::function<void(DayItemView&)> OnSelect;
+
+  private:
+    struct Look {
+        engine::ui::Color day, tips, point;
+        float disc = 0;
+    };
+    Look LookOf(bool isSelected) const;
+    void Apply(const Look& look);
+    void KillTweens();
+
+    engine::ui::NodeRef _root;
+    DayItem _dayItem;
+    bool _selected = false;
+};
+
+}  // namespace KeltoProject::UiViews::Schedule

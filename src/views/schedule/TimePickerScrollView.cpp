@@ -1,0 +1,59 @@
+#include "src/views/schedule/TimePickerScrollView.h"
+
+#include <memory>
+
+#include "engine/ui/Node.h"
+#include "engine/ui/SnapScrollView.h"
+#include "src/views/schedule/TimePickerCell.h"
+
+namespace KeltoProject::UiViews::Schedule {
+
+namespace ui = engine::ui;
+
+namespace {
+constexpr int kRows = 5;
+}
+
+TimePickerScrollView::TimePickerScrollView(ui::Node& parent, const std::string& name) {
+    root = &parent.Add(name);
+    scroller = &root->Ensure<ui::SnapScrollView>();
+    scroller->cellInterval = 1.0f / kRows;
+    scroller->scrollOffset = 0.5f;
+    scroller->SetCellTemplate([this](ui::Node& content) {
+        auto& node = content.Add("Cell");
+        return std::make_unique<TimePickerCell>(node, [this](int i) { return ItemAt(i); });
+    });
+    // Cells are re-placed by the view itself on every move; selections come back here.
+    scroller->OnSelectionChanged = [this](int index) { UpdateSelection(index); };
+}
+
+const TimePickerItem* TimePickerScrollView::ItemAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(_data.size())) return nullptr;
+    return &_data[static_cast<size_t>(index)];
+}
+
+void TimePickerScrollView::UpdateData(std::vector<TimePickerItem> items) {
+    _data = std::move(items);
+    scroller->SetTotalCount(static_cast<int>(_data.size()));
+    scroller->Refresh();
+}
+
+void TimePickerScrollView::UpdateSelection(int index) {
+    if (index == Context.SelectIndex) return;
+    Context.SelectIndex = index;
+    SelectIdx = index;
+    scroller->Refresh();
+}
+
+void TimePickerScrollView::SelectCell(int index, float duration) {
+    if (index < 0 || index >= scroller->TotalCount() || index == Context.SelectIndex) return;
+    UpdateSelection(index);
+    scroller->ScrollTo(index, duration);
+}
+
+std::string TimePickerScrollView::GetResult() const {
+    const TimePickerItem* item = ItemAt(SelectIdx);
+    return item ? item->value : "";
+}
+
+}  // namespace KeltoProject::UiViews::Schedule

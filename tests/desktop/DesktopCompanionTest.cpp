@@ -1,0 +1,335 @@
+// The whole app as 青岚 on an X11 desktop: started with --desktop-companion, tapped, dragged,
+// restarted, and sent back to the window from her menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/base/Preferences.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Time.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostMessages.h"
+#include "engine/shell/CompanionWindow.h"
+#include "engine/shell/NodePath.h"
+#include "engine/shell/Shell.h"
+#include "engine/shell/Window.h"
+#include "engine/shell/X11Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "src/app/KeltoApp.h"
+#include "src/core/EventBus.h"
+#include "src/core/GameInfo.h"
+#include "src/core/router/DeepLinks.h"
+#include "tests/desktop/X11Probe.h"
+#include "tests/support/TestSupport.h"
+
+namespace KeltoProject {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using kelto_test::Xdotool;
+
+// Every text visible under nodes named `under`, joined.
+std::string VisibleText(const engine::ui::Node& node, const std::string& under,
+                        bool inside = false) {
+    if (!node.ActiveInHierarchy()) return "";
+    inside = inside || node.Name() == under;
+    std::string text;
+    if (inside && node.Visible()) {
+        if (const auto* t = node.Get<engine::ui::Text>()) text += t->Value();
+    }
+    for (const auto& child : node.Children()) text += VisibleText(*child, under, inside);
+    return text;
+}
+
+// Her head lines, from the shipped tables: touch rows of the head's areas.
+std::set<std::string> HeadLines() {
+    const auto load = [](const char* name) {
+        return json::parse(*engine::Resources::LoadText(std::string("Json/") + name));
+    };
+    const json touch = load("touch"), interactive = load("interactive"),
+               sentence = load("sentence");
+    std::set<int> headIds;
+    for (const auto& row : touch) {
+        if (row["part"] == "Head") headIds.insert(row["id"].get<int>());
+    }
+    std::set<std::string> lines;
+    for (const auto& row : interactive) {
+        if (row["condition"] != "touch") continue;
+        bool head = false;
+        for (const auto& id : row["touch"]) head = head || headIds.count(id.get<int>());
+        if (!head) continue;
+        for (const auto& id : row["sentence"]) {
+            lines.insert(sentence[std::to_string(id.get<int>())]["text"].get<std::string>());
+        }
+    }
+    return lines;
+}
+
+std::vector<json> LogLines(const fs::path& file) {
+    std::vector<json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+// The messages the host sent after the first call of `method`, in order.
+std::vector<std::string> MessagesAfter(const fs::path& log, const std::string& method,
+                                       size_t nth = 0) {
+    std::vector<std::string> messages;
+    size_t seen = 0;
+    bool after = false;
+    for (const auto& line : LogLines(log)) {
+        if (line.contains("method")) {
+            if (after) break;
+            if (line["method"] == method && seen++ == nth) after = true;
+        } else if (after) {
+            messages.push_back(line["message"]);
+        }
+    }
+    return messages;
+}
+
+class DesktopCompanionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << "no Xvfb here";
+        if (!kelto_test::ToolExists("xdotool")) GTEST_SKIP() << "no xdotool here";
+        setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        shots = std::getenv("KELTO_DESKTOP_SHOTS") ? std::getenv("KELTO_DESKTOP_SHOTS") : "";
+    }
+    void TearDown() override {
+        Stop();
+        if (below && server) XDestroyWindow(server.display(), below);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A run of the app with the first run already done.
+    void Start() {
+        Commons::EventBus::Reset();
+        DeepLinks::Reset();
+        GameInfo::Reset();
+        engine::HostMessages::Reset();
+        engine::Time::Reset();
+        App::AppOptions options;
+        options.dataDir = dir.Path().string();
+        options.settings = (dir.Path() / "settings.json").string();
+        options.server = "http://127.0.0.1:9";
+        options.hostLog = log().string();
+        options.desktopCompanion = true;
+        app = std::make_unique<App::KeltoApp>(options);
+        app->Prepare();
+        engine::Preferences::SetInt("IsFirst", 1);
+        engine::Preferences::SetString("LastDayNoteTime", std::to_string(time(nullptr)));
+        engine::Preferences::SetString("QinglanVoice", "0");
+        engine::ShellOptions shellOptions;
+        shellOptions.width = 360;
+        shellOptions.height = 780;
+        shell = std::make_unique<engine::Shell>(shellOptions);
+        shell->OpenWindow();
+        app->Build(*shell);
+        ASSERT_TRUE(RunUntil([&] { return Companion() && Shown(Companion()->Handle()); }, 5))
+            << "she did not come out";
+    }
+    void Stop() {
+        shell.reset();
+        app.reset();
+    }
+
+    engine::CompanionWindow* Companion() const { return shell->GetCompanion(); }
+    engine::DesktopHost& Host() const { return *dynamic_cast<engine::DesktopHost*>(app->Host()); }
+    static bool Shown(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; }
+    fs::path log() const { return dir.Path() / "host.jsonl"; }
+
+    template <typename F>
+    bool RunUntil(F done, double seconds) {
+        const int frames = int(seconds * 60);
+        for (int i = 0; i < frames; ++i) {
+            if (!shell->RunWindowFrame()) return false;
+            XSync(server.display(), False);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Run(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    // The centre of a canvas node on the screen, as "x y" for xdotool.
+    std::string OnScreen(const std::string& path) {
+        const auto r = engine::ResolveNodePath(shell->GetCanvas(), path).WorldRect();
+        const float toPixels = float(Companion()->PixelWidth()) / engine::ui::Canvas::kWidth;
+        const auto at = Companion()->Position();
+        return std::to_string(at.x + int((r.x + r.width / 2) * toPixels)) + " " +
+               std::to_string(at.y + int((r.y + r.height / 2) * toPixels));
+    }
+    std::string Bubble() { return VisibleText(shell->GetCanvas().Root(), "TalkView"); }
+    std::string Toasts() { return VisibleText(shell->GetCanvas().Root(), "MessageView"); }
+    // Waits until she is quiet (her greeting said), so a tap gets its own answer.
+    void WaitQuiet() {
+        RunUntil([&] { return Bubble().empty() && engine::Time::Seconds() > 4; }, 25);
+        Run(0.5);
+    }
+    // Someone else's window under where she stands, so the screen shows what is behind her.
+    void MakeWindowBelow() {
+        Display* d = server.display();
+        below = XCreateSimpleWindow(d, DefaultRootWindow(d), 700, 250, 560, 520, 0, 0, 0xF6F8F9);
+        XMapWindow(d, below);
+        XLowerWindow(d, below);
+        GC gc = XCreateGC(d, below, 0, nullptr);
+        XSetForeground(d, gc, 0x3FB8AF);
+        XFillRectangle(d, below, gc, 0, 0, 560, 36);
+        XSetForeground(d, gc, 0xDDDDDD);
+        for (int y = 60; y < 520; y += 28)
+            XFillRectangle(d, below, gc, 24, y, 380 - (y % 5) * 30, 12);
+        XFreeGC(d, gc);
+        XSync(d, False);
+    }
+    void Shot(const std::string& name) {
+        if (shots.empty()) return;
+        fs::create_directories(shots);
+        kelto_test::ScreenShot(server.display(), fs::path(shots) / (name + ".png"));
+    }
+
+    kelto_test::XServer server;
+    kelto::testing::TempDir dir;
+    std::unique_ptr<App::KeltoApp> app;
+    std::unique_ptr<engine::Shell> shell;
+    ::Window below = 0;
+    std::string shots;
+};
+
+TEST_F(DesktopCompanionTest, ComesOutAndGoesBackToTheWindowAsTheWallpaperDoes) {
+    Start();
+    EXPECT_EQ(MessagesAfter(log(), "SsetLivePaper"),
+              (std::vector<std::string>{"OnLWPopened", "hideHomeUI"}));
+    EXPECT_FALSE(shell->GetWindow()->IsShowing()) << "the app's window hides while she is out";
+    Run(0.3);
+    EXPECT_NE(Toasts().find("青岚:壁纸已开启"), std::string::npos);
+    // Nothing but her: the window's shape is her outline, far smaller than the window.
+    const auto bounds = Companion()->Shape().Bounds();
+    EXPECT_LT(bounds.width * 2, Companion()->PixelWidth());
+
+    // Her menu, first line: back to the app.
+    ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Body") + " click 3"));
+    ASSERT_TRUE(RunUntil([&] { return Companion()->Menu() != nullptr; }, 2));
+    const SDL_Rect open = Companion()->Menu()->LineRect(0);
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(open.x + open.w / 2) + " " +
+                        std::to_string(open.y + open.h / 2) + " click 1"));
+    ASSERT_TRUE(RunUntil([&] { return !Companion(); }, 2));
+    EXPECT_EQ(MessagesAfter(log(), "SsetLivePaper").size(), 2u);
+    std::vector<std::string> closing;
+    for (const auto& line : LogLines(log())) {
+        if (line.contains("message")) closing.push_back(line["message"]);
+    }
+    ASSERT_GE(closing.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(closing.end() - 2, closing.end()),
+              (std::vector<std::string>{"showHomeUI", "OnLWPclosed"}));
+    Run(0.3);
+    EXPECT_NE(Toasts().find("青岚:壁纸已关闭"), std::string::npos);
+    EXPECT_TRUE(shell->GetWindow()->IsShowing()) << "the app's window is back";
+    EXPECT_TRUE(engine::ResolveNodePath(shell->GetCanvas(), "LivepaperBtn").Visible());
+
+    // The home page's button brings her out again.
+    auto& button = engine::ResolveNodePath(shell->GetCanvas(), "LivepaperBtn");
+    const auto at = button.WorldRect().Center();
+    shell->GetCanvas().Events().PointerDown(at);
+    shell->GetCanvas().Events().PointerUp(at);
+    ASSERT_TRUE(RunUntil([&] { return Companion() != nullptr; }, 2));
+    EXPECT_EQ(MessagesAfter(log(), "SsetLivePaper", 1),
+              (std::vector<std::string>{"OnLWPopened", "hideHomeUI"}));
+}
+
+TEST_F(DesktopCompanionTest, TapOnHerHeadIsAnsweredWithAHeadLineInHerBubble) {
+    MakeWindowBelow();
+    Start();
+    WaitQuiet();
+    Shot("desktop-companion");
+    const auto before = kelto_test::ShapeRects(
+        server.display(), engine::X11Window::WindowId(Companion()->Handle()), ShapeBounding);
+    ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Head") + " click 1"));
+    ASSERT_TRUE(RunUntil([&] { return !Bubble().empty(); }, 3)) << "no answer";
+    Run(1.0);  // the bubble grows in
+    const auto lines = HeadLines();
+    EXPECT_TRUE(lines.count(Bubble())) << "not a head line: " << Bubble();
+    const auto after = kelto_test::ShapeRects(
+        server.display(), engine::X11Window::WindowId(Companion()->Handle()), ShapeBounding);
+    EXPECT_NE(before.size(), after.size()) << "the bubble is part of her shape";
+    // Move the pointer off her so the picture shows her looking at it.
+    Xdotool("mousemove 760 300");
+    Run(0.5);
+    Shot("desktop-companion-speaking");
+    ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Body") + " click 3"));
+    ASSERT_TRUE(RunUntil([&] { return Companion()->Menu() != nullptr; }, 2));
+    Run(0.2);
+    Shot("desktop-companion-menu");
+}
+
+TEST_F(DesktopCompanionTest, DraggedSheStaysThereAcrossARestart) {
+    Start();
+    const auto from = Companion()->Position();
+    std::istringstream body(OnScreen("Character/Body"));
+    int x = 0, y = 0;
+    body >> x >> y;
+    ASSERT_TRUE(
+        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    Run(0.1);
+    for (int step = 1; step <= 4; ++step) {
+        Xdotool("mousemove " + std::to_string(x - 60 * step) + " " + std::to_string(y - 20 * step));
+        Run(0.05);
+    }
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    Run(0.2);
+    const auto to = Companion()->Position();
+    EXPECT_EQ(to.x, from.x - 240);
+    EXPECT_EQ(to.y, from.y - 80);
+    EXPECT_TRUE(Bubble().empty() || !HeadLines().count(Bubble())) << "a drag is no tap";
+
+    Stop();
+    Start();
+    EXPECT_EQ(Companion()->Position().x, to.x);
+    EXPECT_EQ(Companion()->Position().y, to.y);
+}
+
+TEST_F(DesktopCompanionTest, MenuMutesAndPutsHerIntoTheSessionStart) {
+    Start();
+    const auto pick = [&](const std::string& text) {
+        ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Body") + " click 3"));
+        ASSERT_TRUE(RunUntil([&] { return Companion()->Menu() != nullptr; }, 2));
+        auto lines = Host().CompanionMenu();
+        size_t index = 0;
+        while (index < lines.size() && lines[index].text != text) ++index;
+        ASSERT_LT(index, lines.size()) << text;
+        const SDL_Rect r = Companion()->Menu()->LineRect(index);
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(r.x + r.w / 2) + " " +
+                            std::to_string(r.y + r.h / 2) + " click 1"));
+        ASSERT_TRUE(RunUntil([&] { return Companion()->Menu() == nullptr; }, 2));
+        Run(0.1);
+    };
+    pick("静音");
+    EXPECT_TRUE(Host().CompanionMuted());
+    pick("取消静音");
+    EXPECT_FALSE(Host().CompanionMuted());
+    std::vector<std::string> audio;
+    for (const auto& line : LogLines(log())) {
+        if (line.value("message", "") == "setQinglanAudio") audio.push_back(line["text"]);
+    }
+    EXPECT_EQ(audio, (std::vector<std::string>{"", "1"})) << "empty mutes, anything else restores";
+
+    const fs::path entry = dir.Path() / "config" / "autostart" / "kelto.desktop";
+    pick("开机时出现");
+    ASSERT_TRUE(fs::exists(entry));
+    std::ifstream in(entry);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(" --desktop-companion\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exec=/"), std::string::npos) << "the program by its full path";
+    pick("开机时出现 ✓");
+    EXPECT_FALSE(fs::exists(entry));
+}
+
+}  // namespace
+}  // namespace KeltoProject

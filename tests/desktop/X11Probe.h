@@ -1,0 +1,167 @@
+#pragma once
+
+// Looks at an X server from outside, as a window manager or a user's tools would: an X server
+// of the test's own (Xvfb), window properties, shapes, the pointer (through xdotool), and the
+// screen as a PNG.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <cairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelto_test {
+
+inline bool ToolExists(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An Xvfb of our own on a display number it picks itself (tests run side by side); DISPLAY
+// points at it while it lives.
+class XServer {
+  public:
+    XServer(int width = 1280, int height = 800) {
+        if (!ToolExists("Xvfb")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            const std::string fd = std::to_string(fds[1]);
+            if (!freopen("/dev/null", "w", stderr)) _exit(127);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it is ready for clients.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) {
+            _name = ":" + number;
+            _display = XOpenDisplay(_name.c_str());
+        }
+        if (_display) {
+            setenv("DISPLAY", _name.c_str(), 1);
+        } else {
+            Kill();
+        }
+    }
+    ~XServer() {
+        if (_display) XCloseDisplay(_display);
+        Kill();
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    explicit operator bool() const { return _display != nullptr; }
+    Display* display() const { return _display; }
+    const std::string& Name() const { return _name; }
+
+  private:
+    void Kill() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+            _pid = -1;
+        }
+    }
+    pid_t _pid = -1;
+    Display* _display = nullptr;
+    std::string _name;
+};
+
+inline std::vector<std::string> AtomList(Display* d, Window w, const char* property) {
+    std::vector<std::string> names;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(d, atoms[i]);
+            names.emplace_back(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    return names;
+}
+
+// The decorations field of the Motif hints; -1 when the window has none.
+inline long MotifDecorations(Display* d, Window w) {
+    const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long result = -1;
+    if (XGetWindowProperty(d, w, hints, 0, 5, False, hints, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        const long* v = reinterpret_cast<const long*>(data);
+        if (count >= 3 && (v[0] & 2)) result = v[2];
+        XFree(data);
+    }
+    return result;
+}
+
+inline std::vector<XRectangle> ShapeRects(Display* d, Window w, int kind) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(d, w, kind, &count, &ordering);
+    std::vector<XRectangle> out(rects, rects + count);
+    if (rects) XFree(rects);
+    return out;
+}
+
+// True when (x, y) of the window's own frame lies in one of the shape's rectangles.
+inline bool InShape(const std::vector<XRectangle>& rects, int x, int y) {
+    for (const auto& r : rects) {
+        if (x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height) return true;
+    }
+    return false;
+}
+
+// Runs xdotool with the arguments (pointer moves and clicks go through XTEST, as a user's).
+inline bool Xdotool(const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The whole screen as a PNG (what a person would see; shaped windows cut out).
+inline bool ScreenShot(Display* d, const std::filesystem::path& file) {
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(d, root, &attributes);
+    XImage* image = XGetImage(d, root, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+        for (int x = 0; x < attributes.width; ++x) row[x] = uint32_t(XGetPixel(image, x, y));
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    XDestroyImage(image);
+    return ok;
+}
+
+}  // namespace kelto_test

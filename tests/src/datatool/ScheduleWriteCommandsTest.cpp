@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Files.h"
+#include "src/core/AESCryptor.h"
+#include "src/core/GameInfo.h"
+#include "src/datatool/DataTool.h"
+#include "src/datatool/IcsSchedule.h"
+#include "src/schedule/DataDirectoryLock.h"
+#include "tests/src/core/TestSupport.h"
+
+namespace KeltoProject::DataTool {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Two data folders (the one the user has and an empty one to import into) sharing settings.
+class ScheduleWriteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Settings s;
+        s.USER_DATA_KEY = kDataKey;
+        s.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+        s.TOKEN = "QUJD";
+        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
+        s.Save(settings);
+    }
+    void TearDown() override {
+        GameInfo::Reset();
+        engine::DataDirectory::SetPath(previousData);
+    }
+
+    Result Tool(const fs::path& data, std::vector<std::string> words) {
+        words.insert(words.begin() + 1,
+                     {"--settings", settings.string(), "--data-dir", data.string()});
+        std::istringstream in;
+        std::ostringstream out, err;
+        Io io{in, out, err};
+        const int status = DataTool::Run(words, io);
+        GameInfo::Reset();
+        return {status, out.str(), err.str()};
+    }
+    void GrantCalendar(const fs::path& data) {
+        engine::WriteFileAtomically(data / "host.json", R"({"calendarPermission":true})", false);
+    }
+    void WriteStore(const fs::path& data, const std::string& plain) {
+        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
+        engine::WriteFileAtomically(data / "t" / "ud.data",
+                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain))),
+                                    false);
+    }
+    std::string ReadStore(const fs::path& data) {
+        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
+        return Commons::ToText(
+            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(data / "t" / "ud.data"))));
+    }
+    std::string Agenda(const fs::path& data) {
+        const Result r = Tool(data, {"agenda", "--from", "2025-03-01", "--days", "62"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+
+    kelto::testing::ScopedTimeZone zone;
+    const fs::path previousData = engine::DataDirectory::Path();
+    Testing::TempDir dir;
+    const fs::path settings = dir.Path() / "settings.json";
+    const fs::path mine = dir.Path() / "mine";
+    const fs::path empty = dir.Path() / "empty";
+};
+
+TEST_F(ScheduleWriteTest, AddedItemsSurviveExportAndImportIntoAnEmptyFolder) {
+    // A finished one-time item the app left behind, next to what the terminal adds.
+    WriteStore(mine,
+               R"({"StorageActivitySortList":[{"id":20250305,"data":{"a":{"localId":"a",)"
+               R"("name":"交报告","deadline":"2025-03-05T09:30:00","rrule":0,"advanceTime":-2,)"
+               R"("FinishList":[1741138200]}}}],"RRuleList":[]})");
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"add", "周会", "--at", "2025-03-03T10:00", "--repeat", "2"},
+             {"add", "晨跑", "--at", "2025-03-10T06:30", "--repeat", "1", "--advance", "-2"},
+             {"add", "房租", "--at", "2025-03-31T20:00", "--repeat", "3", "--advance", "30"},
+             {"add", "看牙", "--at", "2025-04-02T15:15"}}) {
+        const Result r = Tool(mine, words);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.size(), 37u) << r.out;  // the new id and a line break
+    }
+    const std::string before = Agenda(mine);
+    ASSERT_NE(before.find("2025-03-05\t09:30\t交报告\t0\tdone"), std::string::npos) << before;
+    ASSERT_NE(before.find("2025-03-31\t20:00\t房租\t3\topen"), std::string::npos) << before;
+
+    const fs::path ics = dir.Path() / "schedule.ics";
+    const Result exported = Tool(mine, {"export-ics", ics.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string text = engine::ReadFileBytes(ics);
+    EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;BYDAY=MO"), std::string::npos) << text;
+    EXPECT_NE(text.find("RRULE:FREQ=DAILY"), std::string::npos);
+    EXPECT_NE(text.find("RRULE:FREQ=MONTHLY"), std::string::npos);
+    EXPECT_NE(text.find("DTSTART:20250331T200000"), std::string::npos);
+    EXPECT_NE(text.find("TRIGGER:-PT30M"), std::string::npos);
+    EXPECT_NE(text.find("X-KELTO-DONE:20250305T093000"), std::string::npos);
+
+    const Result imported = Tool(empty, {"import-ics", ics.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out.find("skipped"), std::string::npos) << imported.out;
+    EXPECT_EQ(Agenda(empty), before);
+    // The reminders travel too: none, at the deadline, half an hour early.
+    const std::string store = ReadStore(empty);
+    EXPECT_NE(store.find(R"("name":"晨跑")"), std::string::npos);
+    EXPECT_NE(store.find(R"("advanceTime":30)"), std::string::npos) << store;
+    EXPECT_NE(store.find(R"("advanceTime":-2)"), std::string::npos);
+    EXPECT_NE(store.find(R"("advanceTime":0)"), std::string::npos);
+}
+
+TEST_F(ScheduleWriteTest, AddMirrorsIntoTheCalendarFileOnlyWithThePermission) {
+    const Result without = Tool(mine, {"add", "开会", "--at", "2025-03-05T14:00"});
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_NE(ReadStore(mine).find(R"("EventId":"-1")"), std::string::npos);
+    EXPECT_FALSE(fs::exists(mine / "calendar.ics"));
+
+    GrantCalendar(mine);
+    const Result with = Tool(mine, {"add", "周报", "--at", "2025-03-07T17:00", "--repeat", "2"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    const std::string calendar = engine::ReadFileBytes(mine / "calendar.ics");
+    EXPECT_NE(calendar.find("SUMMARY:周报"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("RRULE:FREQ=WEEKLY;BYDAY=FR"), std::string::npos);
+    // The stored item names the calendar's event, so deleting it later finds it.
+    const auto uid = calendar.find("UID:");
+    ASSERT_NE(uid, std::string::npos);
+    const std::string eventId =
+        calendar.substr(uid + 4, calendar.find_first_of("\r\n", uid) - uid - 4);
+    EXPECT_NE(ReadStore(mine).find("\"EventId\":\"" + eventId + "\""), std::string::npos);
+}
+
+TEST_F(ScheduleWriteTest, WritingCommandsRefuseWhileTheAppHoldsTheFolder) {
+    WriteStore(mine, R"({"StorageActivitySortList":[],"RRuleList":[]})");
+    const std::string stored = engine::ReadFileBytes(mine / "t" / "ud.data");
+    const fs::path ics = dir.Path() / "one.ics";
+    engine::WriteFileAtomically(ics,
+                                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+                                "DTSTART:20250305T100000\r\nSUMMARY:一\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n",
+                                false);
+    Controllers::DataDirectoryLock app(mine);
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"add", "开会", "--at", "2025-03-05T14:00"}, {"import-ics", ics.string()}}) {
+        const Result r = Tool(mine, words);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("the app kelto is running on " + mine.string()), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(engine::ReadFileBytes(mine / "t" / "ud.data"), stored);
+    // Reading goes on beside the app.
+    EXPECT_EQ(Tool(mine, {"export-ics", (dir.Path() / "out.ics").string()}).status, 0);
+}
+
+TEST_F(ScheduleWriteTest, AddRejectsAWrongCommandLine) {
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"add", "开会"},
+             {"add", "--at", "2025-03-05T14:00"},
+             {"add", "", "--at", "2025-03-05T14:00"},
+             {"add", "开会", "--at", "2025-03-05 14:00"},
+             {"add", "开会", "--at", "2025-02-29T14:00"},
+             {"add", "开会", "--at", "2025-03-05T24:00"},
+             {"add", "开会", "--at", "2025-03-05T14:00", "--repeat", "4"},
+             {"add", "开会", "--at", "2025-03-05T14:00", "--advance", "soon"}}) {
+        EXPECT_EQ(Tool(mine, words).status, 2) << words.back();
+    }
+    EXPECT_FALSE(fs::exists(mine / "t" / "ud.data"));
+}
+
+TEST_F(ScheduleWriteTest, ImportNamesAndSkipsWhatTheScheduleCannotHold) {
+    const fs::path ics = dir.Path() / "mixed.ics";
+    engine::WriteFileAtomically(
+        ics,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20250305T100000\r\nSUMMARY:生日\r\n"
+        "RRULE:FREQ=YEARLY\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:2\r\nDTSTART:20250305T100000\r\nSUMMARY:喝水\r\n"
+        "RRULE:FREQ=HOURLY\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:3\r\nDTSTART:20250305T100000\r\nSUMMARY:隔周例会\r\n"
+        "RRULE:FREQ=WEEKLY;INTERVAL=2\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:4\r\nDTSTART:20250305T100000\r\nSUMMARY:周一三五\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:5\r\nDTSTART:20250305T100000\r\nSUMMARY:十次课\r\n"
+        "RRULE:FREQ=DAILY;COUNT=10\r\nEND:VEVENT\r\n"
+        // Held: a weekly rule naming its own weekday (a Wednesday), and a UTC time shown in
+        // local time (Asia/Shanghai, +8).
+        "BEGIN:VEVENT\r\nUID:6\r\nDTSTART:20250305T100000\r\nSUMMARY:周三瑜伽\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=WE\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:7\r\nDTSTART:20250306T013000Z\r\nSUMMARY:航班\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n",
+        false);
+    const Result r = Tool(empty, {"import-ics", ics.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& [title, reason] :
+         std::vector<std::pair<std::string, std::string>>{{"生日", "a yearly rule"},
+                                                          {"喝水", "an hourly rule"},
+                                                          {"隔周例会", "an interval of 2"},
+                                                          {"周一三五", "other weekdays"},
+                                                          {"十次课", "a rule that ends"}}) {
+        const auto line = r.out.find("skipped\t" + title + "\t");
+        ASSERT_NE(line, std::string::npos) << title << "\n" << r.out;
+        EXPECT_NE(r.out.substr(line, r.out.find('\n', line) - line).find(reason), std::string::npos)
+            << r.out;
+    }
+    EXPECT_EQ(Tool(empty, {"agenda", "--from", "2025-03-05", "--days", "8"}).out,
+              "2025-03-05\t10:00\t周三瑜伽\t2\topen\n"
+              "2025-03-06\t09:30\t航班\t0\topen\n"
+              "2025-03-12\t10:00\t周三瑜伽\t2\topen\n");
+}
+
+TEST_F(ScheduleWriteTest, ImportOfSomethingElseChangesNothing) {
+    const fs::path notIcs = dir.Path() / "notes.txt";
+    engine::WriteFileAtomically(notIcs, "just some words", false);
+    const Result r = Tool(empty, {"import-ics", notIcs.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(fs::exists(empty / "t" / "ud.data"));
+}
+
+}  // namespace
+}  // namespace KeltoProject::DataTool

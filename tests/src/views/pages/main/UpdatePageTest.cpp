@@ -1,0 +1,287 @@
+#include "src/views/pages/main/UpdatePage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/base/Files.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "src/core/CommonUtils.h"
+#include "src/core/EventBus.h"
+#include "src/core/router/ViewRouter.h"
+#include "tests/src/views/pages/main/ServedApp.h"
+
+namespace KeltoProject::UiViews::Update {
+namespace {
+
+namespace fs = std::filesystem;
+using Commons::CommonUtils;
+using Commons::EventBus;
+using Commons::EventSet;
+using Testing::ServedApp;
+
+TEST(UpdatePagePercent, ShowsTheWholePercentThatHasArrived) {
+    struct Case {
+        float progress;
+        const char* text;
+    };
+    for (const Case c : {Case{0.427f, "42%"}, Case{0, "0%"}, Case{-0.3f, "0%"}, Case{0.29f, "29%"},
+                         Case{0.999f, "99%"}, Case{1, "100%"}, Case{1.5f, "100%"}}) {
+        EXPECT_EQ(UpdatePage::PercentText(c.progress), c.text) << c.progress;
+    }
+}
+
+// The update page of a running app over a dev server that serves the packages.
+class UpdatePageTest : public ::testing::Test {
+  protected:
+    explicit UpdatePageTest(bool desktopHost = false, size_t bytesPerSecond = 0)
+        : served(
+              [bytesPerSecond](DevServer::ServerConfig& config) {
+                  if (bytesPerSecond) config.packageBytesPerSecond = bytesPerSecond;
+              },
+              desktopHost) {}
+
+    fs::path ServedPackage() const {
+        return served.dir.Path() / "static/packages/qinglan-9.9.0.apk";
+    }
+    void Serve(const std::string& bytes) { engine::WriteFileAtomically(ServedPackage(), bytes); }
+    Models::Net::UpdateInfo Info(int state, std::string md5) const {
+        Models::Net::UpdateInfo info;
+        info.version = "9.9.0";
+        info.description = "日程卡片可以左右滑动了";
+        info.downloadUrl = served.url + "/packages/qinglan-9.9.0.apk";
+        info.md5 = std::move(md5);
+        info.state = state;
+        return info;
+    }
+    void Open(const Models::Net::UpdateInfo& info) {
+        EventBus::EmitWithData(EventSet::OpenUpdatePage, {info});
+        App().Wait(0.3);
+    }
+    // Starts the update and runs until the page has settled on its outcome.
+    void Update(const char* button = "UpdatePage/OptionUpdateBtnGrp/EnterUpdate") {
+        App().Tap(button);
+        ASSERT_TRUE(served.WaitFor([] { return !UpdatePage::GetInstance()->Downloading(); }));
+        served.Settle(0.2);
+    }
+    std::string Status() const {
+        return UpdatePage::GetInstance()->ProcessDesc->Get<engine::ui::Text>()->Value();
+    }
+    fs::path Saved() const { return served.dir.Path() / UpdatePage::PackageName; }
+    Testing::AppHarness& App() { return *served.app; }
+
+    ServedApp served;
+};
+
+struct GroupCase {
+    int state;
+    const char* group;
+    bool closeArea;
+};
+
+class UpdatePageGroupTest : public UpdatePageTest,
+                            public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(UpdatePageGroupTest, TheStateChoosesTheButtons) {
+    const GroupCase c = GetParam();
+    Open(Info(c.state, "00"));
+    auto& page = *UpdatePage::GetInstance();
+    EXPECT_TRUE(App().ShowsText("版本: 9.9.0"));
+    EXPECT_TRUE(App().ShowsText("日程卡片可以左右滑动了"));
+    for (const char* group : {"ForceUpdateBtnGrp", "OptionUpdateBtnGrp", "RetryBtnGrp"}) {
+        EXPECT_EQ(App().Visible(std::string("UpdatePage/") + group), std::string(group) == c.group)
+            << group;
+    }
+    EXPECT_EQ(App().Visible("UpdatePage/CloseArea"), c.closeArea);
+    EXPECT_EQ(page.CloseArea->Group().BlocksRaycasts(), c.closeArea);
+    EXPECT_FALSE(App().Visible("UpdatePage/Updating"));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UpdatePageGroupTest,
+                         ::testing::Values(GroupCase{2, "ForceUpdateBtnGrp", false},
+                                           GroupCase{1, "OptionUpdateBtnGrp", true},
+                                           GroupCase{-1, "OptionUpdateBtnGrp", true}));
+
+TEST_F(UpdatePageTest, AMatchingPackageIsSavedAndHandedToTheHost) {
+    const std::string bytes(300 * 1024, 'k');
+    Serve(bytes);
+    // The announced MD5 in lower case: letter case does not matter.
+    std::string md5 = CommonUtils::Md5Encode(std::string_view(bytes));
+    for (char& ch : md5) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    Open(Info(1, md5));
+    App().Tap("UpdatePage/OptionUpdateBtnGrp/EnterUpdate");
+    App().Frame();
+    EXPECT_TRUE(App().ShowsText("正在下载资源"));
+    EXPECT_TRUE(App().ShowsText("0%"));
+    ASSERT_TRUE(served.WaitFor([] { return !UpdatePage::GetInstance()->Downloading(); }));
+    served.Settle(0.3);
+
+    EXPECT_EQ(Status(), "下载成功");
+    EXPECT_TRUE(App().ShowsText("100%"));
+    EXPECT_EQ(engine::ReadFileBytes(Saved()), bytes);
+    const auto calls = App().HostCalls();
+    auto at = [&](const char* method) {
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i]["method"] == method) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    ASSERT_GE(at("RemoveLivePaper"), 0);
+    ASSERT_GE(at("InstallApk"), 0);
+    EXPECT_LT(at("RemoveLivePaper"), at("InstallApk")) << "the wallpaper closes first";
+    EXPECT_EQ(calls[at("RemoveLivePaper")]["args"], nlohmann::json::parse("[false]"));
+    EXPECT_EQ(calls[at("InstallApk")]["args"][0], Saved().string());
+    // The host has it now: the page stays on the download, and nothing was reported.
+    EXPECT_TRUE(App().Visible("UpdatePage/Updating"));
+    EXPECT_TRUE(served.Feedback().empty());
+}
+
+struct FailCase {
+    const char* name;
+    const char* message;
+    const char* detail;  // how the report's detail begins
+    bool md5Known;       // the report carries the downloaded package's MD5
+};
+
+class UpdatePageFailTest : public UpdatePageTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(UpdatePageFailTest, EachFailureIsShownReportedAndOffersARetry) {
+    const FailCase c = GetParam();
+    const std::string bytes = "PK-qinglan-9.9.0";
+    const std::string md5 = CommonUtils::Md5Encode(std::string_view(bytes));
+    const std::string name = c.name;
+    std::string announced = md5;
+    std::string url = Info(1, "").downloadUrl;
+    Serve(bytes);
+    // What an earlier attempt left behind.
+    engine::WriteFileAtomically(Saved(), "old package");
+    if (name == "missing") url = served.url + "/packages/gone.apk";
+    if (name == "mismatch") announced = "0123456789ABCDEF0123456789ABCDEF";
+    if (name == "unsaved") {
+        fs::remove(Saved());
+        fs::create_directories(Saved() / "blocked");
+    }
+    auto info = Info(1, announced);
+    info.downloadUrl = url;
+    Open(info);
+    App().Tap("UpdatePage/OptionUpdateBtnGrp/EnterUpdate");
+    ASSERT_TRUE(served.WaitFor([] { return !UpdatePage::GetInstance()->Downloading(); }));
+    EXPECT_TRUE(App().ShowsText(c.message));
+    EXPECT_EQ(Status(), c.message);
+    ASSERT_TRUE(served.WaitFor([&] { return served.Feedback().size() == 1; }));
+    served.Settle(0.6);
+
+    const auto report = served.Feedback()[0];
+    EXPECT_EQ(report.title, "用户更新失败");
+    EXPECT_NE(report.content.find("下载地址:" + url + "\n更新版本:9.9.0\n更新状态:1\n"),
+              std::string::npos)
+        << report.content;
+    EXPECT_NE(report.content.find("更新包MD5:" + announced + "\n"), std::string::npos);
+    const std::string downloaded = c.md5Known ? md5 : "";
+    EXPECT_NE(report.content.find("\n用户下载包MD5:" + downloaded + "\n详情:" + c.detail),
+              std::string::npos)
+        << report.content;
+    if (name == "mismatch") {
+        EXPECT_NE(report.content.find(md5), std::string::npos) << "the MD5 that arrived";
+    }
+    if (name == "missing") {
+        EXPECT_EQ(engine::ReadFileBytes(Saved()), "old package") << "a failed download keeps it";
+    }
+
+    EXPECT_TRUE(App().Visible("UpdatePage/RetryBtnGrp"));
+    EXPECT_TRUE(App().Visible("UpdatePage/RetryBtnGrp/BtnClose"));
+    EXPECT_FALSE(App().Visible("UpdatePage/RetryBtnGrp/Quit"));
+    EXPECT_FALSE(App().Visible("UpdatePage/OptionUpdateBtnGrp"));
+    EXPECT_FALSE(App().Visible("UpdatePage/Updating"));
+    EXPECT_TRUE(App().HostCalls("InstallApk").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, UpdatePageFailTest,
+                         ::testing::Values(FailCase{"missing", "下载失败", "下载失败,", false},
+                                           FailCase{"unsaved", "安装包保存失败", "安装包保存失败,",
+                                                    false},
+                                           FailCase{"mismatch", "安装失败", "安装失败,", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop host keeps the package and says it cannot install it.
+class UpdatePageDesktopTest : public UpdatePageTest {
+  protected:
+    UpdatePageDesktopTest() : UpdatePageTest(true) {}
+};
+
+TEST_F(UpdatePageDesktopTest, AHostThatRefusesEndsInAReportWithItsText) {
+    const std::string bytes = "PK-qinglan-9.9.0";
+    const std::string md5 = CommonUtils::Md5Encode(std::string_view(bytes));
+    Serve(bytes);
+    Open(Info(2, md5));
+    Update("UpdatePage/ForceUpdateBtnGrp/EnterUpdate");
+    ASSERT_TRUE(served.WaitFor([&] { return served.Feedback().size() == 1; }));
+    const auto report = served.Feedback()[0].content;
+    EXPECT_NE(report.find("更新状态:2\n"), std::string::npos);
+    EXPECT_NE(report.find("更新包MD5:" + md5 + "\n用户下载包MD5:" + md5 +
+                          "\n详情:安装失败,桌面版不能自动安装"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(Status(), "安装失败");
+    // A forced update still only offers updating or quitting.
+    EXPECT_TRUE(App().Visible("UpdatePage/RetryBtnGrp/Quit"));
+    EXPECT_FALSE(App().Visible("UpdatePage/RetryBtnGrp/BtnClose"));
+    EXPECT_FALSE(App().Visible("UpdatePage/CloseArea"));
+}
+
+TEST_F(UpdatePageTest, ARetryDownloadsAgainAndReplacesThePackage) {
+    const std::string good = "PK-qinglan-9.9.0-good";
+    Serve("PK-qinglan-9.9.0-cut");
+    Open(Info(1, CommonUtils::Md5Encode(std::string_view(good))));
+    Update();
+    ASSERT_EQ(Status(), "安装失败");
+    EXPECT_EQ(engine::ReadFileBytes(Saved()), "PK-qinglan-9.9.0-cut");
+
+    Serve(good);
+    Update("UpdatePage/RetryBtnGrp/EnterUpdate");
+    EXPECT_EQ(Status(), "下载成功");
+    EXPECT_EQ(engine::ReadFileBytes(Saved()), good);
+    EXPECT_EQ(App().HostCalls("InstallApk").size(), 1u);
+}
+
+// A package that takes seconds to arrive.
+class UpdatePageSlowTest : public UpdatePageTest {
+  protected:
+    UpdatePageSlowTest() : UpdatePageTest(false, 20000) {}
+};
+
+TEST_F(UpdatePageSlowTest, ClosingMidDownloadAbandonsItAndLeavesNoPackage) {
+    const std::string bytes(60000, 's');
+    Serve(bytes);
+    Open(Info(1, CommonUtils::Md5Encode(std::string_view(bytes))));
+    App().Tap("UpdatePage/OptionUpdateBtnGrp/EnterUpdate");
+    auto& page = *UpdatePage::GetInstance();
+    auto percent = [&] { return page.ProcessText->Get<engine::ui::Text>()->Value(); };
+    ASSERT_TRUE(served.WaitFor([&] { return percent() != "0%"; }));
+    EXPECT_TRUE(page.Downloading());
+    EXPECT_NE(percent(), "100%");
+    EXPECT_EQ(Status(), "正在下载资源");
+
+    App().Tap("UpdatePage/CloseArea/Icon");
+    served.Settle(0.3);
+    EXPECT_FALSE(page.Downloading());
+    EXPECT_FALSE(App().Visible("UpdatePage"));
+    EXPECT_EQ(App().Router().layer, 0);
+    EXPECT_FALSE(fs::exists(Saved()));
+    EXPECT_TRUE(App().HostCalls("InstallApk").empty());
+    EXPECT_TRUE(served.Feedback().empty()) << "giving up is no failure";
+}
+
+TEST_F(UpdatePageTest, ClosingAnOptionalUpdateReleasesItsLayer) {
+    Open(Info(1, "00"));
+    ASSERT_EQ(App().Router().layer, 1);
+    App().Tap("UpdatePage/OptionUpdateBtnGrp/BtnClose");
+    App().Wait(0.3);
+    EXPECT_FALSE(App().Visible("UpdatePage"));
+    EXPECT_EQ(App().Router().layer, 0);
+}
+
+}  // namespace
+}  // namespace KeltoProject::UiViews::Update
