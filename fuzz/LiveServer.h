@@ -2,10 +2,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -47,16 +50,22 @@ class LiveServer {
         address.sin_port = htons(static_cast<uint16_t>(_port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         std::string answer;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        if (!Connect(fd, address)) {
+            std::perror("fuzz: connect to the dev server");
+        } else {
             for (size_t sent = 0; sent < request.size();) {
                 const ssize_t n =
                     ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
             }
             if (halfClose) ::shutdown(fd, SHUT_WR);
             char buffer[4096];
-            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+            for (;;) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n < 0 && errno == EINTR) continue;  // libFuzzer's timer ticks every second
+                if (n <= 0) break;
                 answer.append(buffer, static_cast<size_t>(n));
             }
         }
@@ -75,6 +84,21 @@ class LiveServer {
     }
 
   private:
+    // A connect the fuzzer's timer signal interrupts goes on by itself; wait for its end.
+    static bool Connect(int fd, const sockaddr_in& address) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return true;
+        }
+        if (errno != EINTR && errno != EINPROGRESS) return false;
+        pollfd p{fd, POLLOUT, 0};
+        while (::poll(&p, 1, 10'000) < 0 && errno == EINTR) {
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 &&
+               (p.revents & POLLOUT);
+    }
+
     LiveServer() {
         Settings settings = Settings::Generate();
         settings.SERVER_ACCESS_SECRET = Secret;

@@ -96,6 +96,7 @@ PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
     _handle = rsvg_handle_new_from_file(svgFile.c_str(), &error);
     if (!_handle) throw std::runtime_error(svgFile.string() + ": " + TakeError(error));
     _parts.resize(rig.nodes.size());
+    _runOf.assign(rig.nodes.size(), -1);
     const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
     for (size_t i = 0; i < rig.nodes.size(); ++i) {
         const auto& node = rig.nodes[i];
@@ -129,6 +130,7 @@ PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
             _runs.back().bone = bone;
         }
         _runs.back().nodes.push_back(i);
+        _runOf[i] = int(_runs.size()) - 1;
     }
 }
 
@@ -199,6 +201,7 @@ void PartSurfaces::Swap(Part& part) {
 void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now) {
     const double scale = RenderScale(deviceScale, now);
     double budget = kRasterPixelsPerFrame;
+    int lastRun = -1;  // a run's parts come out in one frame: it is composed anew once
     _pending = false;
     for (size_t i = 0; i < rig.nodes.size(); ++i) {
         Part& part = _parts[i];
@@ -211,7 +214,8 @@ void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceSca
         }
         part.swap = false;
         _pending = true;
-        if (budget <= 0) continue;
+        if (budget <= 0 && _runOf[i] != lastRun) continue;
+        lastRun = _runOf[i];
         Raster(rig, i, scale);
         part.ready = true;
         budget -= double(cairo_image_surface_get_width(part.next)) *

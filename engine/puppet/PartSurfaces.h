@@ -53,8 +53,9 @@ class PartSurfaces {
     // `now` given to Draw). 0: rasterise at once.
     void SetSettleSeconds(double seconds) { _settleSeconds = seconds; }
     // Once a new scale has settled, rasterises the shown parts for it, back to front, whole
-    // parts until about this many pixels a call (the caller's frame; at least one part);
-    // finished pictures wait for TakeReady. Meanwhile the old ones are drawn stretched.
+    // parts until about this many pixels a call (the caller's frame): at least one part, and
+    // the rest of those composed with the last one, so each such picture is composed anew
+    // once. Finished pictures wait for TakeReady; meanwhile the old ones are drawn stretched.
     static constexpr double kRasterPixelsPerFrame = 600000;
     void Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now);
     // Nodes whose new pictures are done: the next Draw shows them (damage their boxes).
@@ -131,6 +132,7 @@ class PartSurfaces {
     double _svgWidth = 0, _svgHeight = 0;
     std::vector<Part> _parts;
     std::vector<Run> _runs;
+    std::vector<int> _runOf;  // per node, its run; -1 for nodes that draw nothing
     uint64_t _renders = 0;
     uint64_t _recompositions = 0;
     double _settleSeconds = 0;

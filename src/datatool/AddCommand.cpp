@@ -1,29 +1,16 @@
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "engine/base/DateTime.h"
 #include "src/core/GameInfo.h"
 #include "src/datatool/Commands.h"
+#include "src/datatool/DateArgument.h"
 #include "src/datatool/StoreSession.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 using engine::DateTime;
-
-// yyyy-MM-ddTHH:mm, a local wall-clock time as the editor makes it.
-DateTime ParseAt(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    char tail = 0;
-    if (text.size() != 16 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5 ||
-        mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h > 23 || mi > 59 ||
-        y < 1) {
-        throw UsageError("--at takes yyyy-MM-ddTHH:mm: " + text);
-    }
-    return DateTime(y, mo, d, h, mi, 0);
-}
 
 int WholeNumber(const std::string& text, const char* option, int min, int max) {
     size_t used = 0;
@@ -50,7 +37,7 @@ int AddItem(Args& args, Io& io) {
     if (words[0].empty()) throw UsageError("the title is empty");
     auto item = std::make_shared<Models::ActivityData>();
     item->Name = words[0];
-    item->Deadline = ParseAt(*at);
+    item->Deadline = ParseMinuteArgument(*at, "--at");
     item->RRuleType =
         static_cast<Models::RepeatStatus>(repeat ? WholeNumber(*repeat, "--repeat", 0, 3) : 0);
     // As the editor: remind at the deadline unless told otherwise; -2 is no reminder.

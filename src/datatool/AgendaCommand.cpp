@@ -39,6 +39,7 @@ int Days(const std::optional<std::string>& text) {
 int PrintAgenda(Args& args, Io& io) {
     const auto fromText = args.TakeOption("--from");
     const int days = Days(args.TakeOption("--days"));
+    const bool ids = args.TakeFlag("--ids");
     const Settings settings = LoadSettings(args);
     args.Positionals(0, 0);
     const DateTime from = fromText ? ParseDateArgument(*fromText) : DateTime::Today();
@@ -57,7 +58,10 @@ int PrintAgenda(Args& args, Io& io) {
         for (const auto& item : store.GetOneDayActivity(day)) {
             io.out << day.ToString("yyyy-MM-dd") << '\t' << item->Deadline.ToString("HH:mm") << '\t'
                    << Field(item->Name) << '\t' << static_cast<int>(item->RRuleType) << '\t'
-                   << (item->IsFinish() ? "done" : "open") << '\n';
+                   << (item->IsFinish() ? "done" : "open");
+            // The id that done, undo and delete take; an occurrence carries its item's.
+            if (ids) io.out << '\t' << Field(item->LocalId);
+            io.out << '\n';
         }
     }
     return 0;
@@ -66,9 +70,10 @@ int PrintAgenda(Args& args, Io& io) {
 }  // namespace
 
 Command AgendaCommand() {
-    return {"agenda", "[--settings F] [--from yyyy-MM-dd] [--days N]",
+    return {"agenda", "[--settings F] [--from yyyy-MM-dd] [--days N] [--ids]",
             "print the schedule of N days (default 7) from a day (default today), read-only: "
-            "date, time, title, repeat kind (0 once, 1 daily, 2 weekly, 3 monthly), done|open",
+            "date, time, title, repeat kind (0 once, 1 daily, 2 weekly, 3 monthly), done|open "
+            "and, with --ids, the item's id",
             PrintAgenda};
 }
 

@@ -13,6 +13,9 @@ Command AgendaCommand();
 Command CheckinCommand();
 Command CallCommand();
 Command AddCommand();
+Command DoneCommand();
+Command UndoCommand();
+Command DeleteCommand();
 Command ExportIcsCommand();
 Command ImportIcsCommand();
 

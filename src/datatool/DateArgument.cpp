@@ -27,4 +27,25 @@ engine::DateTime ParseDateArgument(std::string_view text) {
     }
 }
 
+engine::DateTime ParseMinuteArgument(const std::string& text, std::string_view option) {
+    // Digits exactly where the pattern has them: "+3" or " 3" must not pass for a month.
+    constexpr std::string_view pattern = "dddd-dd-ddTdd:dd";
+    bool shaped = text.size() == pattern.size();
+    for (size_t i = 0; shaped && i < pattern.size(); ++i) {
+        shaped = pattern[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == pattern[i];
+    }
+    const auto number = [&](size_t at, size_t length) {
+        return std::stoi(text.substr(at, length));
+    };
+    if (shaped) {
+        const int y = number(0, 4), mo = number(5, 2), d = number(8, 2);
+        const int h = number(11, 2), mi = number(14, 2);
+        if (y >= 1 && mo >= 1 && mo <= 12 && d >= 1 && d <= engine::DateTime::DaysInMonth(y, mo) &&
+            h <= 23 && mi <= 59) {
+            return engine::DateTime(y, mo, d, h, mi, 0);
+        }
+    }
+    throw UsageError(std::string(option) + " takes yyyy-MM-ddTHH:mm: " + text);
+}
+
 }  // namespace KeltoProject::DataTool

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "src/models/ActivityData.h"
 #include "src/schedule/DataDirectoryLock.h"
@@ -37,6 +38,13 @@ class StoreSession {
     std::string Mirror(const Models::ActivityData& activity);
     // Adds the item with its mirror event; the caller saves.
     void Add(const Models::ActivityPtr& activity);
+    // The stored item with this LocalId, one-time or repeating; throws std::runtime_error
+    // naming the id when there is none.
+    Models::ActivityPtr Item(std::string_view localId) const;
+    // Deletes the stored item as the card's delete does: out of the store, saved, then its
+    // mirror event out of the calendar. False when the host could not remove the event (the
+    // item stays deleted).
+    bool Delete(const Models::ActivityPtr& stored);
     void Save() { _store.Save(); }
 
   private:

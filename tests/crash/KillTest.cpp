@@ -127,15 +127,21 @@ class KillTest : public ::testing::Test {
 
 TEST_F(KillTest, EveryFileHoldsTheOldOrTheNewRoundAfterAKill) {
     ASSERT_EQ(SaverProcess::Run(dir.Path(), {"--init"}), 0);
+    // One start and one round, timed: kills are spread over a few of those, however slow the
+    // build (a sanitizer build starts many times slower).
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(SaverProcess::Run(dir.Path(), {"--resume-once"}), 0);
+    const auto oneRun = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
     Files before = ReadBack();
     ASSERT_EQ(before.problem, "");
-    ASSERT_EQ(before.store, 0);
+    ASSERT_EQ(before.store, 1);
 
     const char* runsText = std::getenv("KELTO_KILL_RUNS");
     const int runs = runsText ? std::atoi(runsText) : 300;
     std::mt19937 rng(std::random_device{}());
-    // Up to a few rounds' time: kills land in start-up, mid-write, mid-rename and between files.
-    std::uniform_int_distribution<int> delayMicros(0, 30'000);
+    // Kills land in start-up, mid-write, mid-rename and between files.
+    std::uniform_int_distribution<int64_t> delayMicros(0, 3 * oneRun.count());
     int intact = 0, killedMidRound = 0;
     for (int run = 0; run < runs; ++run) {
         SaverProcess saver(dir.Path());
@@ -168,8 +174,8 @@ TEST_F(KillTest, EveryFileHoldsTheOldOrTheNewRoundAfterAKill) {
     const size_t leftovers = TemporaryFiles();
     std::printf(
         "kill test: %d runs, %d of %d files intact each time, %d kills mid-round, "
-        "%zu temporary files left by killed writes\n",
-        runs, intact * 3, runs * 3, killedMidRound, leftovers);
+        "%zu temporary files left by the last kill; a start and a round take %.1f ms\n",
+        runs, intact * 3, runs * 3, killedMidRound, leftovers, oneRun.count() / 1000.0);
     EXPECT_EQ(intact, runs);
     EXPECT_GT(killedMidRound, 0) << "no kill landed inside a round: the test proves nothing";
 

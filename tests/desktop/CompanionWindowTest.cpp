@@ -177,6 +177,18 @@ TEST_F(CompanionWindowTest, CtrlWheelAsksForAnotherSizeThatKeepsHerFeetInPlace) 
     EXPECT_EQ(at.y + 2 * kH, kAt.y + kH);
 }
 
+// Her eyes follow the pointer anywhere on the screen, also far outside her window.
+TEST_F(CompanionWindowTest, PointerIsFoundAnywhereOnTheScreen) {
+    const float unit = ui::Canvas::kWidth / kW;
+    for (const auto& [x, y] : {std::pair{50, -150}, std::pair{-280, 400}, std::pair{120, 80}}) {
+        ASSERT_TRUE(Xdotool("mousemove " + Screen(x, y)));
+        XSync(server.display(), False);
+        const ui::Vec2 p = window->PointerOnCanvas();
+        EXPECT_NEAR(p.x, x * unit, unit) << x << "," << y;
+        EXPECT_NEAR(p.y, y * unit, unit) << x << "," << y;
+    }
+}
+
 TEST_F(CompanionWindowTest, MenuPickRunsItsLineAndCloses) {
     std::string picked;
     Xdotool("mousemove " + Screen(100, 200));

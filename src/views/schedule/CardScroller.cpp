@@ -31,6 +31,8 @@ constexpr const char* kBigCard = "BigCard";
 constexpr const char* kSmallCard = "SmallCard";
 // The last card clears the menu bar and the add button.
 constexpr float kListEndPadding = 300;
+// Beyond this many titles the remembered sizes start afresh.
+constexpr size_t kMaxRememberedTitles = 4096;
 
 }  // namespace
 
@@ -87,13 +89,21 @@ float CardScroller::MeasureTitle(const std::string& title) {
     return text.PreferredHeight();
 }
 
+bool CardScroller::IsBigTitle(const std::string& title) {
+    if (const auto known = _bigTitles.find(title); known != _bigTitles.end()) return known->second;
+    if (_bigTitles.size() >= kMaxRememberedTitles) _bigTitles.clear();
+    const bool big = MeasureTitle(title) > _originTextHeight;
+    _bigTitles.emplace(title, big);
+    return big;
+}
+
 void CardScroller::NotifyUpdate(const std::vector<Models::ActivityPtr>& activities,
                                 const engine::DateTime&) {
     std::vector<CardCellItem> unfinished, finished;
     for (const auto& act : activities) {
         if (!act) continue;
         const bool isFinish = act->IsFinish();
-        const bool big = MeasureTitle(act->Name.value_or("")) > _originTextHeight;
+        const bool big = IsBigTitle(act->Name.value_or(""));
         (isFinish ? finished : unfinished).push_back({act, isFinish, big});
     }
     _data = std::move(unfinished);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Component.h"
@@ -61,11 +63,15 @@ class CardScroller : public engine::Component, public engine::ui::ListDataSource
     void NotifyCloseOtherBlock(int dataIndex);
     void Reload();
     float MeasureTitle(const std::string& title);
+    bool IsBigTitle(const std::string& title);
     engine::Routine ReloadTextNextFrame();
 
     std::vector<CardCellItem> _data;
     CardContext* _context = nullptr;
     float _originTextHeight = 0;
+    // Laying a title out is the dear part of a reload; a day's repeating items come back on
+    // every day, and a reload after a tap shows the same titles again.
+    std::unordered_map<std::string, bool> _bigTitles;
     engine::RoutineHandle _reloadTextFunc;
 };
 

@@ -11,11 +11,13 @@
 #include "engine/audio/Microphone.h"
 #include "engine/audio/VirtualMicrophone.h"
 #include "engine/base/Preferences.h"
+#include "engine/host/FakeHost.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "server/DevServer.h"
+#include "src/core/AndroidNativeCall.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/EventBus.h"
 #include "src/core/Settings.h"
@@ -291,8 +293,13 @@ TEST_F(SpeechRegPageTest, AnswersWithoutAnItemShowTheErrorPanelAndDropTheContext
     EXPECT_TRUE(app->ShowsText("语音服务不可用")) << "the script ran out: code 3000";
 }
 
-TEST_F(SpeechRegPageTest, NoServerIsANetworkFailure) {
-    Start({}, false);  // nothing listens on the default server's port
+TEST_F(SpeechRegPageTest, AServerThatIsGoneIsANetworkFailure) {
+    Start({});
+    // The start's own requests (her weather greeting) are done and their toasts gone.
+    ASSERT_TRUE(Until([&] { return !app->Shell().hooks.IsNetworkBusy(); }));
+    app->Wait(3.5);
+    ASSERT_FALSE(app->ShowsText("您的网络已断开"));
+    server.reset();
     Say(0.5);
     ASSERT_TRUE(Until([&] { return !page->IsLocked(); }));
     app->Wait(0.5);
@@ -352,6 +359,35 @@ TEST_F(SpeechRegPageTest, AHoldOnTheMenuBarRecordsUntilTheFingerLeavesTheButton)
             app->Wait(0.4);
         }
     }
+}
+
+// A host that knows of no microphone, as a desktop without a sound card's input.
+class NoMicHost : public engine::FakeHost {
+  public:
+    using FakeHost::FakeHost;
+    bool HasMicrophone() override { return false; }
+};
+
+TEST_F(SpeechRegPageTest, TheMicrophonesTheEngineListsDecideAndWithoutOneTheTipsOpen) {
+    Start({});  // served, so no failed greeting's toast comes in between
+    page->BtnExit();
+    app->Wait(0.4);
+    NoMicHost host(dir.Path() / "nomic.jsonl");
+    auto* previous = Commons::AndroidNativeCall::TarActivity();
+    Commons::AndroidNativeCall::SetTarActivity(&host);
+    app->Tap("MenuBar/MicBtn1");
+    app->Wait(0.4);
+    EXPECT_TRUE(app->Visible("SpeechRegPage")) << "the virtual microphone is one";
+    page->BtnExit();
+    app->Wait(0.4);
+
+    engine::audio::Microphone::Clear();
+    app->Tap("MenuBar/MicBtn1");
+    app->Wait(0.4);
+    EXPECT_FALSE(app->Visible("SpeechRegPage"));
+    EXPECT_TRUE(app->Visible("SafeTipsPage"));
+    EXPECT_TRUE(app->ShowsText("请开启录音权限"));
+    Commons::AndroidNativeCall::SetTarActivity(previous);
 }
 
 }  // namespace
