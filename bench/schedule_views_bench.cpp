@@ -3,6 +3,7 @@
 // store, and one frame while a card of a crowded day is dragged.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -140,18 +141,33 @@ void FillYear(KeltoFileSystem& store) {
 // goes through every month of the year and over the year's end, again and again.
 void BM_MonthSwitch(benchmark::State& state) {
     PageScene scene("2025-01-15T10:30:00", FillYear);
-    int month = 1;
+    int month = 1, renamed = 0;
     auto toMonthEnd = [&] {
         auto jump = std::make_shared<ActivityData>();
         jump->Deadline = Local(2025, month, DateTime::DaysInMonth(2025, month), 10, 30);
         SchedulePage::OnAddSchFinishInSchedulePage(jump);
         scene.Run(0.5);
+        // The one-time items of the day ahead get titles the page has not shown yet, as on a
+        // first visit; the repeating ones keep theirs, as they do from day to day.
+        const DateTime next = jump->Deadline.AddDays(1);
+        for (const ActivityPtr& item : scene.store->GetOneDayActivity(next)) {
+            if (item->RRuleType != RepeatStatus::NoRepeat) continue;
+            std::string title = item->Name.value_or("");
+            if (title.starts_with("第")) title.erase(0, title.find(' ') + 1);
+            item->Name = "第" + std::to_string(++renamed) + "次 " + title;
+        }
     };
     toMonthEnd();
     size_t cards = 0;
+    double tb = 0, ts = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         scene.page->BtnForward();
+        auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(scene.shell->Step(kFrame));
+        auto t2 = std::chrono::steady_clock::now();
+        tb += std::chrono::duration<double>(t1 - t0).count();
+        ts += std::chrono::duration<double>(t2 - t1).count();
         state.PauseTiming();
         if (scene.page->SelectDate().Day() != 1 || !scene.CardsShowTheDay()) {
             state.SkipWithError("the frame after the step does not show the new day's cards");
@@ -162,6 +178,8 @@ void BM_MonthSwitch(benchmark::State& state) {
         toMonthEnd();
         state.ResumeTiming();
     }
+    state.counters["btnUs"] = tb * 1e6 / double(state.iterations());
+    state.counters["stepUs"] = ts * 1e6 / double(state.iterations());
     state.counters["cardsOfTheDay"] =
         double(cards) / double(std::max<int64_t>(1, state.iterations()));
 }
@@ -251,10 +269,28 @@ namespace scratch2 {
 void BM_Y_Redraw(benchmark::State& state) {
     PageScene scene("2025-03-05T05:30:00", FillCrowdedDay);
     auto* p = scene.page;
-    engine::ui::Node* off[] = {nullptr, p->calendar->root, p->CardArea, p->TitleBar, p->calendar->Main, p->AddButton};
-    if (off[state.range(0)]) off[state.range(0)]->SetActive(false);
-    if (state.range(0) == 6) p->root->Get<engine::ui::Image>()->SetColor(engine::ui::Color::Clear());
+    engine::ui::Node* off[] = {nullptr, p->calendar->root, p->CardArea, p->TitleBar, p->AddButton};
+    if (state.range(0) < 5 && off[state.range(0)]) off[state.range(0)]->SetActive(false);
+    if (state.range(0) == 5) p->root->Get<engine::ui::Image>()->SetColor(engine::ui::Color::Clear());
+    if (state.range(0) == 6) for (auto* c : scene.Cards().ActiveCards()) c->ContentCard->Get<engine::ui::Image>()->SetShadow({engine::ui::Color::Clear(), {0,0}, 0});
+    if (state.range(0) == 7) for (auto* c : scene.Cards().ActiveCards()) c->ContentCard->SetActive(false);
+    state.counters["cards"] = scene.Cards().ActiveCards().size();
     for (auto _ : state) { scene.shell->GetCanvas().MarkChanged(); scene.shell->Step(kFrame); }
 }
-BENCHMARK(BM_Y_Redraw)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Y_Redraw)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+}
+namespace scratch3 {
+void BM_Z_NotifyStep(benchmark::State& state) {
+    PageScene scene("2025-01-15T10:30:00", FillYear);
+    int m = 1;
+    std::vector<std::vector<ActivityPtr>> lists;
+    for (int i = 1; i <= 12; ++i) lists.push_back(scene.store->GetOneDayActivity(Local(2025, i, 1)));
+    for (auto _ : state) { scene.Cards().NotifyUpdate(lists[size_t(m = (m + 1) % 12)], Local(2025,1,1)); if (state.range(0)) scene.shell->Step(kFrame); }
+}
+BENCHMARK(BM_Z_NotifyStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_Z_BtnStep(benchmark::State& state) {
+    PageScene scene("2025-01-15T10:30:00", FillYear);
+    for (auto _ : state) { if (state.range(0) == 0) scene.page->BtnForward(); else scene.page->SwitchCalendar(2025, 3, 1); scene.shell->Step(kFrame); }
+}
+BENCHMARK(BM_Z_BtnStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }

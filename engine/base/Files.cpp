@@ -66,6 +66,7 @@ size_t RemoveLeftTemporaries(const std::filesystem::path& dir) {
     std::error_code ec;
     size_t removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
         const size_t tmp = name.rfind(".tmp");
         if (name.front() != '.' || tmp == std::string::npos || tmp + 4 == name.size()) continue;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/EventBus.h"
 #include "src/core/router/ViewRouter.h"
@@ -289,8 +290,22 @@ void SpeechRegPage::RecordEffect(bool on, float duration) {
     for (ui::Node* ring : {RecordingEffectCircle1, RecordingEffectCircle2}) FadeTo(ring, 0, 0);
 }
 
+engine::ui::EventSystem* SpeechRegPage::Events() {
+    auto* ui = ui::UiSystem::GetInstance();
+    return ui ? &ui->GetCanvas().Events() : nullptr;
+}
+
+// A hold that began on the menu bar may end without the finger ever reaching this button:
+// its lifting anywhere ends the recording as leaving the button would.
+void SpeechRegPage::Update() {
+    if (!is_auto || !_isRecording) return;
+    auto* events = Events();
+    if (events && !events->PointerIsDown()) exitButton(events->LastPosition());
+}
+
 void SpeechRegPage::PointerDown() {
     if (_lockMicBtn) return;
+    if (auto* events = Events()) Py = events->LastPosition().y;
     Show(RegPage, true, 0.25f);
     Show(ErrorPage, false, 0.25f);
     SetRecordStatus(true, 0.15f);

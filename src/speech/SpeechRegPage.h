@@ -16,6 +16,7 @@
 
 namespace engine::ui {
 class CanvasGroup;
+class EventSystem;
 class Node;
 class Text;
 }  // namespace engine::ui
@@ -32,6 +33,7 @@ class SpeechRegPage : public engine::Component, public IPage {
     ~SpeechRegPage() override;
     static SpeechRegPage* GetInstance() { return _instance; }
 
+    void Update() override;
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
     void Display(bool isShow, float duration);
@@ -55,7 +57,8 @@ class SpeechRegPage : public engine::Component, public IPage {
     // schedule and home pages (wired by the app, so this room does not link the router's code).
     std::function<void()> RefreshSchedules;
 
-    // Recording was started from the menu bar's long press.
+    // Recording was started from the menu bar's long press; Py is where the finger was then,
+    // or where it entered this button.
     bool is_auto = false;
     float Py = 0;
 
@@ -93,6 +96,7 @@ class SpeechRegPage : public engine::Component, public IPage {
     engine::Routine RequestSpeechReg();
     void OnReply(const Models::Net::SpeechReqItem& item);
     void OnFailure(const std::string& message, int32_t code);
+    static engine::ui::EventSystem* Events();
     // Screen pixels a canvas unit, for the drag distances.
     static float PixelsPerUnit();
 

@@ -211,6 +211,11 @@ void Calendar::SetCollapseBtnUp(bool isUp) {
     BottomCollapseIcon2->SetRotation(isUp ? -14.0f : 0.0f);
 }
 
+void Calendar::SetGridCovered(bool covered) {
+    WeekTitle->SetDrawsNothing(covered);
+    Main->SetDrawsNothing(covered);
+}
+
 void Calendar::BtnCollapse() {
     if (OnCollapseClick) OnCollapseClick();
 }

@@ -43,6 +43,9 @@ class Calendar {
     float GetCalendarMainHeight() const;
     float GetWeekTitleHeight() const;
     void SetCollapseBtnUp(bool isUp);
+    // Folded, the grid and the week title lie under the page's title bar: while covered they
+    // keep their cells and input but are not drawn.
+    void SetGridCovered(bool covered);
 
     void BtnCollapse();
     void OnDragStart(engine::ui::PointerEvent& eventData);

@@ -247,11 +247,16 @@ void SchedulePage::CalendarCollapse(bool isCollapse, float duration) {
     const float cardY = isCollapse ? CardScrollerCollapsePosY() : CardScrollerOriginPosY();
     tw::Kill(calendar->root);
     tw::Kill(CardArea);
+    // Unfolding shows the grid from the first frame; folding hides it once it is under the
+    // title bar, so the one-day page does not paint a month nobody sees.
+    if (!isCollapse) calendar->SetGridCovered(false);
     if (duration <= 0) {
         calendar->root->SetAnchoredPosition({0, calendarY});
         CardArea->SetAnchoredPosition({0, cardY});
+        if (isCollapse) calendar->SetGridCovered(true);
     } else {
-        tw::MoveY(*calendar->root, calendarY, duration)->SetEase(tw::Ease::OutCubic);
+        auto& slide = tw::MoveY(*calendar->root, calendarY, duration)->SetEase(tw::Ease::OutCubic);
+        if (isCollapse) slide.OnComplete([this] { calendar->SetGridCovered(true); });
         tw::MoveY(*CardArea, cardY, duration)->SetEase(tw::Ease::OutCubic);
     }
     TopPullArea->SetActive(!isCollapse);
@@ -288,7 +293,10 @@ std::map<int, bool> SchedulePage::GetHasPlanDayDict(int year, int month) const {
     const auto* store = Controllers::KeltoFileSystem::GetInstance();
     if (!store) return dict;
     const DateTime first(year, month, 1, 0, 0, 0, engine::DateTimeKind::Local);
-    for (const auto& act : store->GetAllActivity(first, -1, true)) {
+    // The month's own days come first and are at most this many: the rest of a big store
+    // after them would only be copied and sorted to be dropped.
+    const int monthDays = DateTime::DaysInMonth(year, month);
+    for (const auto& act : store->GetAllActivity(first, monthDays, true)) {
         if (!SameMonth(act->Deadline, year, month)) break;
         dict[act->Deadline.Day()] = true;
     }

@@ -79,6 +79,19 @@ TEST_F(FilesTest, WriteFailuresNameThePathAndLeaveNoTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(blocker), "in the way");
 }
 
+TEST_F(FilesTest, LeftTemporariesGoAndNothingElse) {
+    for (const char* name : {".ud.data.tmp123456", ".prefs.json.tmp7", "ud.data", "notes.tmp",
+                             ".ud.data.tmp", ".ud.data.tmp12x", "a.tmp42"}) {
+        WriteFileAtomically(Folder() / name, "x");
+    }
+    fs::create_directory(Folder() / ".dir.tmp9");
+    EXPECT_EQ(RemoveLeftTemporaries(Folder()), 2u);
+    EXPECT_THAT(Names(Folder()), ::testing::ElementsAre(".dir.tmp9", ".ud.data.tmp",
+                                                        ".ud.data.tmp12x", "a.tmp42", "notes.tmp",
+                                                        "ud.data"));
+    EXPECT_EQ(RemoveLeftTemporaries(Folder() / "missing"), 0u);
+}
+
 TEST_F(FilesTest, ReadErrorsNameThePath) {
     const fs::path cases[] = {Folder() / "missing.txt", Folder()};
     for (const auto& path : cases) {

@@ -56,6 +56,19 @@ TEST(TimeZone, NewYorkFollowsDaylightSaving) {
     EXPECT_EQ(DateTime(2024, 11, 3, 6, 30, 0, DateTimeKind::Utc).ToLocalTime().ToString("HH:mm"), "01:30");
 }
 
+// A wall time the clocks pass twice takes the later offset every time, whatever was asked just
+// before it: a saved local time must read back to the same offset.
+TEST(TimeZone, AWallTimeSeenTwiceAlwaysTakesTheLaterOffset) {
+    ScopedTimeZone zone("America/New_York");
+    const DateTime twice(2024, 11, 3, 1, 30, 0);
+    for (const DateTime& before : {DateTime(2024, 7, 15, 12, 0, 0), DateTime(2024, 1, 15, 12, 0, 0),
+                                   DateTime(2024, 11, 3, 0, 30, 0), DateTime(2024, 11, 3, 2, 30, 0)}) {
+        SCOPED_TRACE(before.ToString());
+        DateTime::LocalUtcOffset(before);
+        EXPECT_EQ(DateTime::LocalUtcOffset(twice), TimeSpan(-5, 0, 0));
+    }
+}
+
 TEST(TimeZone, KindDecidesWhatConverts) {
     ScopedTimeZone zone("Asia/Shanghai");
     const DateTime wall(2024, 6, 1, 8, 0, 0);

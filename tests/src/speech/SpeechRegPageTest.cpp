@@ -331,33 +331,41 @@ TEST_F(SpeechRegPageTest, WhileSendingTheButtonTheDragAndTheWayOutAreLocked) {
 }
 
 TEST_F(SpeechRegPageTest, AHoldOnTheMenuBarRecordsUntilTheFingerLeavesTheButton) {
-    Start({NeedTime()});
+    Start({NeedTime(), NeedTime()});
     page->BtnExit();
     app->Wait(0.4);
     struct Case {
-        float up;  // how far above where it entered the finger leaves the button
+        const char* what;
+        bool entersButton;
+        float up;  // how far above where it entered (or went down) the finger comes up
         bool sent;
     };
-    for (const Case c : {Case{150, false}, Case{0, true}}) {
-        SCOPED_TRACE(c.up);
+    size_t sent = 0;
+    for (const Case c : {Case{"slid onto the button, then up and away", true, 150, false},
+                         Case{"lifted on the button", true, 0, true},
+                         Case{"lifted where it went down", false, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        if (sent > 0) NextSecond();  // two bare requests in one second look replayed
+        engine::ui::Node* menuMic = app->Find("MenuBar/MicBtn1").at(0);
         app->Press("MenuBar/MicBtn1");
         app->Wait(1.0);
         ASSERT_TRUE(page->IsRecording()) << "the long press opened the page recording";
         EXPECT_TRUE(page->is_auto);
-        const auto at = MicCentre();
-        app->MoveTo(at.x, at.y);
+        const engine::ui::Vec2 at = c.entersButton ? MicCentre() : menuMic->WorldRect().Center();
+        if (c.entersButton) app->MoveTo(at.x, at.y);
         app->MoveTo(at.x, at.y - c.up);
         app->ReleaseAt(at.x, at.y - c.up);
+        app->Frame();
         EXPECT_FALSE(page->is_auto);
         EXPECT_FALSE(page->IsRecording());
         if (c.sent) {
-            Answered(1);
+            Answered(++sent);
         } else {
             app->Wait(1);
-            EXPECT_TRUE(server->Requests().empty());
-            page->BtnExit();
-            app->Wait(0.4);
         }
+        EXPECT_EQ(server->Requests().size(), sent);
+        page->BtnExit();
+        app->Wait(0.4);
     }
 }
 
