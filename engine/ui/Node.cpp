@@ -496,11 +496,26 @@ Node& Node::SetDrawsNothing(bool on) {
     return *this;
 }
 
+Node& Node::SetLocalRepaint(float margin) {
+    _localRepaintMargin = margin < 0 ? -1 : margin;
+    return *this;
+}
+
 void Node::MarkChanged() const {
+    const Node* local = nullptr;  // the nearest ancestor that keeps its subtree's drawing in
     for (const Node* n = this; n; n = n->_parent) {
         if (n->_drawsNothing) return;
+        if (!local && n != this && n->RepaintsLocally()) local = n;
     }
-    if (Canvas* canvas = GetCanvas()) canvas->MarkChanged();
+    Canvas* canvas = GetCanvas();
+    if (!canvas) return;
+    if (!local) {
+        canvas->MarkChanged();
+        return;
+    }
+    const Rect box = local->WorldRect();
+    const float m = local->_localRepaintMargin;
+    canvas->MarkDamaged({box.x - m, box.y - m, box.width + 2 * m, box.height + 2 * m});
 }
 
 void Node::OnTreeChanged() {

@@ -219,7 +219,15 @@ class Node {
     bool DrawsNothing() const { return _drawsNothing; }
     Node& SetDrawsNothing(bool on);
 
-    // Tells the canvas something visible changed (bumps its version). Elements call it.
+    // A promise that the subtree draws inside this node's rect grown by `margin` (canvas
+    // units: room for a shadow). A change below the node then repaints only that box instead
+    // of the whole canvas; a change of the node itself (it moves, say) still repaints all.
+    // A negative margin takes the promise back.
+    Node& SetLocalRepaint(float margin);
+    bool RepaintsLocally() const { return _localRepaintMargin >= 0; }
+
+    // Tells the canvas something visible changed (bumps its version, or marks the box of a
+    // locally repainted ancestor). Elements call it.
     void MarkChanged() const;
 
   private:
@@ -247,6 +255,7 @@ class Node {
     bool _raycastTarget = false;
     bool _clipChildren = false;
     bool _drawsNothing = false;
+    float _localRepaintMargin = -1;
     std::unique_ptr<PointerHandlers> _handlers;
     std::tuple<std::unique_ptr<CanvasGroup>, std::unique_ptr<ui::Text>, std::unique_ptr<ui::Image>,
                std::unique_ptr<ui::Icon>, std::unique_ptr<Button>, std::unique_ptr<Toggle>,

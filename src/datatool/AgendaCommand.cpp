@@ -12,15 +12,6 @@ namespace {
 
 using engine::DateTime;
 
-// One field of a tab-separated line: no tabs or line breaks inside.
-std::string Field(const Models::Text& text) {
-    std::string out = text.value_or("");
-    for (char& c : out) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return out;
-}
-
 int Days(const std::optional<std::string>& text) {
     if (!text) return 7;
     size_t used = 0;
@@ -57,10 +48,10 @@ int PrintAgenda(Args& args, Io& io) {
         const DateTime day = from.AddDays(i);
         for (const auto& item : store.GetOneDayActivity(day)) {
             io.out << day.ToString("yyyy-MM-dd") << '\t' << item->Deadline.ToString("HH:mm") << '\t'
-                   << Field(item->Name) << '\t' << static_cast<int>(item->RRuleType) << '\t'
-                   << (item->IsFinish() ? "done" : "open");
+                   << Field(item->Name.value_or("")) << '\t' << static_cast<int>(item->RRuleType)
+                   << '\t' << (item->IsFinish() ? "done" : "open");
             // The id that done, undo and delete take; an occurrence carries its item's.
-            if (ids) io.out << '\t' << Field(item->LocalId);
+            if (ids) io.out << '\t' << Field(item->LocalId.value_or(""));
             io.out << '\n';
         }
     }

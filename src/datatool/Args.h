@@ -10,14 +10,14 @@ namespace KeltoProject::DataTool {
 
 // A command line the user got wrong; the tool prints the message with the command's usage.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The words of a command line. Options are taken out by name ("--name VALUE" or
 // "--name=VALUE"; the last one wins); what remains are the positional words.
 class Args {
-public:
+  public:
     explicit Args(std::vector<std::string> words) : _words(std::move(words)) {}
 
     std::optional<std::string> TakeOption(std::string_view name);
@@ -29,7 +29,7 @@ public:
     std::vector<std::string> Positionals(size_t min, size_t max) const;
     std::vector<std::string> Positionals() const { return Positionals(0, _words.size()); }
 
-private:
+  private:
     std::vector<std::string> _words;
 };
 

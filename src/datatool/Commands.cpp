@@ -2,21 +2,18 @@
 
 namespace KeltoProject::DataTool {
 
+std::string Field(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        EncryptCommand(),
-        DecryptCommand(),
-        LogCommand(),
-        LunarCommand(),
-        AgendaCommand(),
-        AddCommand(),
-        DoneCommand(),
-        UndoCommand(),
-        DeleteCommand(),
-        ExportIcsCommand(),
-        ImportIcsCommand(),
-        CheckinCommand(),
-        CallCommand(),
+        EncryptCommand(),   DecryptCommand(), LogCommand(),  LunarCommand(),  AgendaCommand(),
+        AddCommand(),       DoneCommand(),    UndoCommand(), DeleteCommand(), ExportIcsCommand(),
+        ImportIcsCommand(), CheckinCommand(), CallCommand(),
     };
     return commands;
 }

@@ -70,8 +70,9 @@ KeyOptions TakeKeyOptions(Args& args) {
 
 std::string ResolveKeyString(const KeyOptions& options, KeyUse use) {
     if (options.keyString) return *options.keyString;
-    const Settings settings = Settings::Load(
-        options.settingsFile ? std::filesystem::path(*options.settingsFile) : Settings::DefaultPath());
+    const Settings settings =
+        Settings::Load(options.settingsFile ? std::filesystem::path(*options.settingsFile)
+                                            : Settings::DefaultPath());
     return use == KeyUse::UserData ? settings.USER_DATA_KEY : settings.SERVER_ACCESS_SECRET;
 }
 

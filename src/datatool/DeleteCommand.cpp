@@ -9,13 +9,6 @@
 namespace KeltoProject::DataTool {
 namespace {
 
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 int DeleteItem(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);

@@ -10,14 +10,6 @@
 namespace KeltoProject::DataTool {
 namespace {
 
-// One field of a tab-separated line.
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 int ExportIcs(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);

@@ -28,13 +28,6 @@ bool SameMinute(const DateTime& a, const DateTime& b) {
     return Minute(a) == Minute(b);
 }
 
-std::string Field(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 // "repeats weekly on Mondays at 10:00 from 2025-03-03", for telling why a day has no occurrence.
 std::string RuleText(const Models::ActivityData& item) {
     const DateTime& first = item.Deadline;

@@ -1,7 +1,5 @@
 #include "src/schedule/ActivityRecurrence.h"
 
-#include "src/core/CommonUtils.h"
-
 namespace KeltoProject::Controllers {
 
 using engine::DateTime;
@@ -47,32 +45,42 @@ Models::ActivityPtr ActivityRecurrence::OccurrenceCopy(const ActivityData& item,
     return copy;
 }
 
-void ActivityRecurrence::MarkMonth(const ActivityData& item, int year, int month,
+ActivityRecurrence::Month::Month(int y, int m)
+    : year(y),
+      month(m),
+      days(DateTime::DaysInMonth(y, m)),
+      start(y, m, 1),
+      end(EndOfDay(DateTime(y, m, days))),
+      firstWeekday(start.DayOfWeek()) {}
+
+void ActivityRecurrence::MarkMonth(const ActivityData& item, const Month& month,
                                    std::vector<bool>& days) {
     const int n = static_cast<int>(days.size());
-    const DateTime start(year, month, 1);
-    const DateTime end = EndOfDay(DateTime(year, month, n));
     const DateTime& first = item.Deadline;
     switch (item.RRuleType) {
         case RepeatStatus::EveryDay: {
-            if (first > end) return;
-            const int from = first <= start ? 1 : first.Day();
+            if (first > month.end) return;
+            const int from = first <= month.start ? 1 : first.Day();
             for (int d = from; d <= n; ++d) days[d - 1] = true;
             return;
         }
         case RepeatStatus::EveryWeek: {
-            const DateTime firstDay = first.Date();
-            for (DateTime w = Commons::CommonUtils::GetEachMonthFirstWeek(start, first.DayOfWeek());
-                 w <= end; w = w.AddDays(7)) {
-                if (w >= firstDay) days[w.Day() - 1] = true;
+            // Day numbers, not dates: the first day of the month on the item's weekday, then
+            // every seventh, from the item's own first day on.
+            if (first > month.end) return;
+            const int from = first <= month.start ? 1 : first.Day();
+            for (int d = 1 + (first.DayOfWeek() - month.firstWeekday + 7) % 7; d <= n; d += 7) {
+                if (d >= from) days[d - 1] = true;
             }
             return;
         }
-        case RepeatStatus::EveryMonth:
-            if (first.Day() <= n && year * 12 + month >= first.Year() * 12 + first.Month()) {
-                days[first.Day() - 1] = true;
+        case RepeatStatus::EveryMonth: {
+            const int day = first.Day();
+            if (day <= n && month.year * 12 + month.month >= first.Year() * 12 + first.Month()) {
+                days[day - 1] = true;
             }
             return;
+        }
         case RepeatStatus::NoRepeat:
             return;
     }

@@ -28,9 +28,24 @@ class ActivityRecurrence {
     // The occurrence on `day`: a deep copy of the item (its own FinishSet snapshot) due on that
     // day at the item's hour, minute and second, with no fraction and no zone mark.
     static Models::ActivityPtr OccurrenceCopy(const Models::ActivityData& item, const Day& day);
+    // The facts of the month asked about, worked out once for a whole list of items.
+    struct Month {
+        Month(int year, int month);
+        int year = 0;
+        int month = 0;
+        int days = 0;
+        engine::DateTime start;  // the 1st, 00:00
+        engine::DateTime end;    // the last day, 23:59:59
+        int firstWeekday = 0;    // of the 1st, Sunday = 0
+    };
+
     // Marks the days (index 0 = day 1) of `month` on which the item occurs.
-    static void MarkMonth(const Models::ActivityData& item, int year, int month,
+    static void MarkMonth(const Models::ActivityData& item, const Month& month,
                           std::vector<bool>& days);
+    static void MarkMonth(const Models::ActivityData& item, int year, int month,
+                          std::vector<bool>& days) {
+        MarkMonth(item, Month(year, month), days);
+    }
 };
 
 }  // namespace KeltoProject::Controllers

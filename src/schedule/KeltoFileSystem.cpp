@@ -306,8 +306,14 @@ std::vector<ActivityPtr> KeltoFileSystem::GetAllActivity(const DateTime& date, i
 std::vector<bool> KeltoFileSystem::GetRRMonthData(const DateTime& date) const {
     std::vector<bool> days(static_cast<size_t>(DateTime::DaysInMonth(date.Year(), date.Month())));
     if (!IsInit()) return days;
+    const ActivityRecurrence::Month month(date.Year(), date.Month());
     for (const auto& item : AppLocalData->RRuleList) {
-        ActivityRecurrence::MarkMonth(*item, date.Year(), date.Month(), days);
+        ActivityRecurrence::MarkMonth(*item, month, days);
+        // One daily item from before the month marks it all; no other item can add a day.
+        if (item->RRuleType == RepeatStatus::EveryDay &&
+            std::find(days.begin(), days.end(), false) == days.end()) {
+            break;
+        }
     }
     return days;
 }

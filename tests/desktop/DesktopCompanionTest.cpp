@@ -101,6 +101,8 @@ class DesktopCompanionTest : public ::testing::Test {
         if (!kelto_test::ToolExists("xdotool")) GTEST_SKIP() << "no xdotool here";
         setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Xvfb has no GPU: the app's window draws without a GL stand-in (llvmpipe).
+        setenv("SDL_RENDER_DRIVER", "software", 1);
         shots = std::getenv("KELTO_DESKTOP_SHOTS") ? std::getenv("KELTO_DESKTOP_SHOTS") : "";
     }
     void TearDown() override {

@@ -70,6 +70,7 @@ Calendar::~Calendar() = default;
 void Calendar::Build(ui::Node& parent) {
     root = &parent.Add("Calendar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 800});
     auto& sheet = root->Add("Sheet").Stretch({0, 0}, {0, kSheetOverlap});
+    _sheet = &sheet;
     sheet.Image(ui::Color::White()).Radius(48).Raycast(false);
     sheet.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, 6}, 18});
 
@@ -204,6 +205,9 @@ void Calendar::PlaceBottom() {
     Main->SetSizeDelta({0, GetCalendarMainHeight()});
     Bottom->SetAnchoredPosition({0, -top});
     root->SetSizeDelta({0, top + BottomHeight});
+    // Covered, only the sheet's foot shows below the title bar; it still reaches up behind the
+    // bar's edges, but not through the whole hidden month.
+    _sheet->SetOffsetMax({0, kSheetOverlap - (_gridCovered ? top - _coverBarHeight : 0)});
 }
 
 void Calendar::SetCollapseBtnUp(bool isUp) {
@@ -211,9 +215,12 @@ void Calendar::SetCollapseBtnUp(bool isUp) {
     BottomCollapseIcon2->SetRotation(isUp ? -14.0f : 0.0f);
 }
 
-void Calendar::SetGridCovered(bool covered) {
+void Calendar::SetGridCovered(bool covered, float barHeight) {
+    _gridCovered = covered;
+    _coverBarHeight = barHeight;
     WeekTitle->SetDrawsNothing(covered);
     Main->SetDrawsNothing(covered);
+    PlaceBottom();
 }
 
 void Calendar::BtnCollapse() {

@@ -43,9 +43,10 @@ class Calendar {
     float GetCalendarMainHeight() const;
     float GetWeekTitleHeight() const;
     void SetCollapseBtnUp(bool isUp);
-    // Folded, the grid and the week title lie under the page's title bar: while covered they
-    // keep their cells and input but are not drawn.
-    void SetGridCovered(bool covered);
+    // Folded, the grid and the week title lie under the page's title bar (`barHeight` tall,
+    // right above the bottom strip): while covered they keep their cells and input but are
+    // not drawn, and the sheet behind them only reaches up under the bar.
+    void SetGridCovered(bool covered, float barHeight);
 
     void BtnCollapse();
     void OnDragStart(engine::ui::PointerEvent& eventData);
@@ -84,6 +85,9 @@ class Calendar {
     void OnDayClicked(DayItemView& view);
     void PlaceBottom();
 
+    engine::ui::Node* _sheet = nullptr;
+    bool _gridCovered = false;
+    float _coverBarHeight = 0;
     std::vector<std::unique_ptr<DayItemView>> _cells;  // in grid order, blanks first
     DayItemView* _lastSelectView = nullptr;
     int _firstDayItemViewIdx = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr float kVerticalInset = 14;
 constexpr float kStripGap = 16;  // between an open face and its strip
+// The face's shadow reaches a little past the row; a slide or a new look repaints this much.
+constexpr float kRepaintRoom = 40;
 
 const ui::Color kDoneBlue = ui::Color::Hex("#4A90E2");
 const ui::Color kDeleteRed = ui::Color::Hex("#F25C54");
@@ -76,6 +79,10 @@ CardCellView::CardCellView(ui::Node& node, bool isBig) : ListCell(node) {
 
 void CardCellView::Build(ui::Node& node, bool isBig) {
     const ui::Vec2 inMin{SideInset, kVerticalInset}, inMax{-SideInset, -kVerticalInset};
+    // A card changes on its own (a finger drags its face, a strip fades): only its row is
+    // painted again, not the page. The row spans the list's width, so a face slid past it
+    // is off the screen.
+    node.SetLocalRepaint(kRepaintRoom);
 
     // The left strip: the mark-done button, as wide as the open face leaves bare.
     ui::Node& left = node.Add("LeftBlockCanvas").Stretch(inMin, inMax);
@@ -164,8 +171,14 @@ void CardCellView::SetData(const CardCellItem& itemData) {
 
 void CardCellView::ReloadText() {
     if (!_data.activity) return;
-    TextExtension::SetTextWithEllipsis(*Content->Get<ui::Text>(),
-                                       _data.activity->Name.value_or(""));
+    const std::string title = _data.activity->Name.value_or("");
+    // A small card's title was measured to fit its one line: there is nothing to cut, and
+    // laying it out once more to find that out is the dear part of filling a card.
+    if (!_data.isBigSize) {
+        Content->Get<ui::Text>()->SetText(title);
+        return;
+    }
+    TextExtension::SetTextWithEllipsis(*Content->Get<ui::Text>(), title);
 }
 
 void CardCellView::SetFaceX(float x) {

@@ -249,14 +249,15 @@ void SchedulePage::CalendarCollapse(bool isCollapse, float duration) {
     tw::Kill(CardArea);
     // Unfolding shows the grid from the first frame; folding hides it once it is under the
     // title bar, so the one-day page does not paint a month nobody sees.
-    if (!isCollapse) calendar->SetGridCovered(false);
+    if (!isCollapse) calendar->SetGridCovered(false, TopTitleHeight);
     if (duration <= 0) {
         calendar->root->SetAnchoredPosition({0, calendarY});
         CardArea->SetAnchoredPosition({0, cardY});
-        if (isCollapse) calendar->SetGridCovered(true);
+        if (isCollapse) calendar->SetGridCovered(true, TopTitleHeight);
     } else {
         auto& slide = tw::MoveY(*calendar->root, calendarY, duration)->SetEase(tw::Ease::OutCubic);
-        if (isCollapse) slide.OnComplete([this] { calendar->SetGridCovered(true); });
+        if (isCollapse)
+            slide.OnComplete([this] { calendar->SetGridCovered(true, TopTitleHeight); });
         tw::MoveY(*CardArea, cardY, duration)->SetEase(tw::Ease::OutCubic);
     }
     TopPullArea->SetActive(!isCollapse);

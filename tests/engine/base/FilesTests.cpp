@@ -86,9 +86,9 @@ TEST_F(FilesTest, LeftTemporariesGoAndNothingElse) {
     }
     fs::create_directory(Folder() / ".dir.tmp9");
     EXPECT_EQ(RemoveLeftTemporaries(Folder()), 2u);
-    EXPECT_THAT(Names(Folder()), ::testing::ElementsAre(".dir.tmp9", ".ud.data.tmp",
-                                                        ".ud.data.tmp12x", "a.tmp42", "notes.tmp",
-                                                        "ud.data"));
+    EXPECT_THAT(Names(Folder()),
+                ::testing::ElementsAre(".dir.tmp9", ".ud.data.tmp", ".ud.data.tmp12x", "a.tmp42",
+                                       "notes.tmp", "ud.data"));
     EXPECT_EQ(RemoveLeftTemporaries(Folder() / "missing"), 0u);
 }
 

@@ -198,6 +198,47 @@ TEST(NodeTree, VisibilityAlphaAndVersion) {
     EXPECT_TRUE(b.ActiveSelf());
 }
 
+TEST(NodeTree, ChangesBelowALocallyRepaintedNodeOnlyDamageItsBox) {
+    Canvas canvas(2340);
+    Node& row = canvas.Root().Add("Row").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
+    row.Pos({0, -500}).Size({0, 200}).SetLocalRepaint(40);
+    Node& face = row.Add("Face").Stretch({40, 14}, {-40, -14});
+    Node& label = face.Add("Label");
+    canvas.TakeDamage();
+    const uint64_t v = canvas.Version();
+    const Rect box{-40, 460, 1160, 280};  // the row, 40 more on each side
+
+    // The face slides, its label changes, a child comes and goes: the row's box only.
+    face.Pos({-300, 0});
+    label.Text("完成");
+    face.Add("Strip").Destroy();
+    EXPECT_EQ(canvas.Version(), v);
+    ASSERT_TRUE(canvas.HasDamage());
+    ExpectRect(canvas.TakeDamage(), box);
+
+    // The row itself moving may uncover anything: everything repaints.
+    row.Pos({0, -700});
+    EXPECT_GT(canvas.Version(), v);
+    // So does a change under a row that took its promise back.
+    row.SetLocalRepaint(-1);
+    const uint64_t v2 = canvas.Version();
+    face.Pos({0, 0});
+    EXPECT_GT(canvas.Version(), v2);
+
+    // The nearest promise counts, and a node that draws nothing still repaints nothing.
+    row.SetLocalRepaint(40);
+    face.SetLocalRepaint(0);
+    canvas.TakeDamage();
+    label.Pos({10, 0});
+    ExpectRect(canvas.TakeDamage(), face.WorldRect());
+    face.SetDrawsNothing(true);
+    canvas.TakeDamage();
+    const uint64_t v3 = canvas.Version();
+    label.Pos({20, 0});
+    EXPECT_FALSE(canvas.HasDamage());
+    EXPECT_EQ(canvas.Version(), v3);
+}
+
 TEST(NodeTree, RefsDieWithTheirNodeAndReparentingKeepsTheNode) {
     Canvas canvas(2340);
     Node& a = canvas.Root().Add("A");

@@ -1,76 +1,40 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
 #include "src/checkin/SignData.h"
-#include "src/core/AESCryptor.h"
-#include "src/core/GameInfo.h"
-#include "src/datatool/DataTool.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // A data folder with its settings; the check-in file written as the app writes it.
-class CheckinCommandTest : public ::testing::Test {
+class CheckinCommandTest : public DataToolFixture {
   protected:
-    void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        s.Save(settings);
-    }
     void TearDown() override {
         Controllers::SignData::Reset();
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
-    }
-    Result Run(std::vector<std::string> words) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        Io io{in, out, err};
-        const int status = DataTool::Run(words, io);
-        return {status, out.str(), err.str()};
+        DataToolFixture::TearDown();
     }
     void WriteSealed(const std::string& json) {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        engine::WriteFileAtomically(data / "t" / "sd.data",
-                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(json))), false);
+        DataToolFixture::WriteSealed(data / "t" / "sd.data", json);
     }
-    std::vector<std::string> Checkin() {
-        return {"checkin", "--settings", settings.string(), "--data-dir", data.string()};
-    }
+    Result Checkin() { return Tool(data, {"checkin"}); }
 
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    const fs::path settings = dir.Path() / "settings.json";
     const fs::path data = dir.Path() / "data";
 };
 
 TEST_F(CheckinCommandTest, PrintsEachHabitInFileOrderWithTheLevelAndItsBadge) {
     WriteSealed(R"({"SignCount":30,"SignDataSingle":{"早睡早起":6,"读书":81,"运动":5},)"
                 R"("SignSettingItemStatus":{"运动":false}})");
-    const Result r = Run(Checkin());
+    const Result r = Checkin();
     ASSERT_EQ(r.status, 0) << r.err;
     // 30 check-ins start level 5; a hidden habit is listed with its count all the same.
     EXPECT_EQ(r.out, "早睡早起\t6\t5\t1\n读书\t81\t5\t5\n运动\t5\t5\t0\n");
 }
 
 TEST_F(CheckinCommandTest, NoFileReadsAsAFirstStartAndWritesNothing) {
-    const Result r = Run(Checkin());
+    const Result r = Checkin();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "读书\t0\t1\t0\n散步\t0\t1\t0\n运动\t0\t1\t0\n吃早餐\t0\t1\t0\n学习\t0\t1\t0\n"
@@ -80,7 +44,7 @@ TEST_F(CheckinCommandTest, NoFileReadsAsAFirstStartAndWritesNothing) {
 
 TEST_F(CheckinCommandTest, AnUnreadableFileExitsOneAndIsLeftAlone) {
     engine::WriteFileAtomically(data / "t" / "sd.data", "damaged", false);
-    const Result r = Run(Checkin());
+    const Result r = Checkin();
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("sd.data"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -91,8 +55,7 @@ TEST_F(CheckinCommandTest, AnUnreadableFileExitsOneAndIsLeftAlone) {
 
 TEST_F(CheckinCommandTest, DecryptFindsABareSdDataInTheDataFolder) {
     WriteSealed(R"({"SignCount":2})");
-    const Result r =
-        Run({"decrypt", "--settings", settings.string(), "--data-dir", data.string(), "sd.data"});
+    const Result r = Tool(data, {"decrypt", "sd.data"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, R"({"SignCount":2})");
 }

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "engine/base/Clock.h"
 #include "engine/base/DataDirectory.h"
@@ -11,70 +10,38 @@
 #include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
 #include "src/core/QlLog.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 namespace fs = std::filesystem;
 using Commons::AESCryptor;
-using Commons::Bytes;
 
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";        // 24 characters
-constexpr const char* kSecret = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";      // 27 characters
 const std::string kPlain = R"({"1":{"20250305":[{"title":"开会"}]},"2":[]})";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class DataToolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = kSecret;
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:8765";
-        s.Save(settings);
-    }
+class DataToolTest : public DataToolFixture {
+  protected:
     void TearDown() override {
         Commons::QlLog::Reset();
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
+        DataToolFixture::TearDown();
     }
 
-    Result Run(std::vector<std::string> words, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Io io{in, out, err};
-        const int status = DataTool::Run(words, io);
-        return {status, out.str(), err.str()};
-    }
-    std::string Encrypted(const std::string& key, const std::string& plain) {
-        AESCryptor cipher(std::string_view(key), std::string_view(""));
-        return Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain)));
-    }
     fs::path Write(const std::string& name, const std::string& bytes) {
         const fs::path p = dir.Path() / name;
         engine::WriteFileAtomically(p, bytes, false);
         return p;
     }
-
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    const fs::path settings = dir.Path() / "settings.json";
 };
 
 TEST_F(DataToolTest, EncryptAndDecryptThroughStandardStreams) {
-    const Result enc = Run({"encrypt", "--key-string", kDataKey}, kPlain);
+    const Result enc = RunTool({"encrypt", "--key-string", kDataKey}, kPlain);
     ASSERT_EQ(enc.status, 0) << enc.err;
-    EXPECT_EQ(enc.out, Encrypted(kDataKey, kPlain));  // the store's own format
+    EXPECT_EQ(enc.out, Sealed(kPlain));  // the store's own format
     EXPECT_EQ(enc.err, "");
 
-    const Result dec = Run({"decrypt", "--key-string=" + std::string(kDataKey), "-", "-"}, enc.out);
+    const Result dec =
+        RunTool({"decrypt", "--key-string=" + std::string(kDataKey), "-", "-"}, enc.out);
     ASSERT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(dec.out, kPlain);
 }
@@ -83,26 +50,26 @@ TEST_F(DataToolTest, EncryptAndDecryptThroughFiles) {
     const fs::path in = Write("plain.json", kPlain);
     const fs::path enc = dir.Path() / "ud.data";
     const fs::path back = dir.Path() / "back.json";
-    ASSERT_EQ(Run({"encrypt", "--key-string", kDataKey, in, enc}).status, 0);
-    EXPECT_EQ(engine::ReadFileBytes(enc), Encrypted(kDataKey, kPlain));
-    const Result dec = Run({"decrypt", "--key-string", kDataKey, enc, back});
+    ASSERT_EQ(RunTool({"encrypt", "--key-string", kDataKey, in, enc}).status, 0);
+    EXPECT_EQ(engine::ReadFileBytes(enc), Sealed(kPlain));
+    const Result dec = RunTool({"decrypt", "--key-string", kDataKey, enc, back});
     ASSERT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(dec.out, "");
     EXPECT_EQ(engine::ReadFileBytes(back), kPlain);
 }
 
 TEST_F(DataToolTest, EmptyInputEncryptsToOneBlock) {
-    const Result enc = Run({"encrypt", "--key-string", kDataKey}, "");
+    const Result enc = RunTool({"encrypt", "--key-string", kDataKey}, "");
     ASSERT_EQ(enc.status, 0);
     EXPECT_EQ(enc.out.size(), 16u);
-    EXPECT_EQ(Run({"decrypt", "--key-string", kDataKey}, enc.out).out, "");
+    EXPECT_EQ(RunTool({"decrypt", "--key-string", kDataKey}, enc.out).out, "");
 }
 
 TEST_F(DataToolTest, SettingsGiveTheDataKeyForFiles) {
-    const Result enc = Run({"encrypt", "--settings", settings.string()}, kPlain);
+    const Result enc = RunTool({"encrypt", "--settings", settings.string()}, kPlain);
     ASSERT_EQ(enc.status, 0) << enc.err;
-    EXPECT_EQ(enc.out, Encrypted(kDataKey, kPlain));
-    EXPECT_EQ(Run({"decrypt", "--settings", settings.string()}, enc.out).out, kPlain);
+    EXPECT_EQ(enc.out, Sealed(kPlain));
+    EXPECT_EQ(RunTool({"decrypt", "--settings", settings.string()}, enc.out).out, kPlain);
 }
 
 struct Damage {
@@ -115,12 +82,12 @@ class DecryptFailureTest : public DataToolTest, public ::testing::WithParamInter
 
 TEST_P(DecryptFailureTest, ExitsOneAndWritesNothing) {
     // Letters only: once the padding is lost no plain byte can pass for it.
-    const std::string good = Encrypted(kDataKey, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV");
+    const std::string good = Sealed("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV");
     const std::string input = GetParam().apply(good);
     const fs::path in = Write("in.data", input);
     const fs::path out = dir.Path() / "out.json";
 
-    const Result toFile = Run({"decrypt", "--key-string", GetParam().key, in, out});
+    const Result toFile = RunTool({"decrypt", "--key-string", GetParam().key, in, out});
     EXPECT_EQ(toFile.status, 1);
     EXPECT_TRUE(toFile.err.starts_with("decryption failed: ")) << toFile.err;
     EXPECT_EQ(toFile.out, "");
@@ -128,10 +95,10 @@ TEST_P(DecryptFailureTest, ExitsOneAndWritesNothing) {
 
     // An existing output is left as it was.
     Write("out.json", "previous");
-    EXPECT_EQ(Run({"decrypt", "--key-string", GetParam().key, in, out}).status, 1);
+    EXPECT_EQ(RunTool({"decrypt", "--key-string", GetParam().key, in, out}).status, 1);
     EXPECT_EQ(engine::ReadFileBytes(out), "previous");
 
-    const Result toStdout = Run({"decrypt", "--key-string", GetParam().key}, input);
+    const Result toStdout = RunTool({"decrypt", "--key-string", GetParam().key}, input);
     EXPECT_EQ(toStdout.status, 1);
     EXPECT_TRUE(toStdout.err.starts_with("decryption failed: ")) << toStdout.err;
     EXPECT_EQ(toStdout.out, "");
@@ -141,16 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, DecryptFailureTest,
     ::testing::Values(
         Damage{"WrongKey", [](const std::string& s) { return s; }, "abcdefghijklmnopqrstuvwy"},
-        Damage{"Truncated", [](const std::string& s) { return s.substr(0, s.size() - 16); }, kDataKey},
-        Damage{"NotWholeBlocks", [](const std::string& s) { return s.substr(0, s.size() - 3); }, kDataKey},
-        Damage{"Altered", [](const std::string& s) { std::string t = s; t.back() ^= 0x40; return t; }, kDataKey},
+        Damage{"Truncated", [](const std::string& s) { return s.substr(0, s.size() - 16); },
+               kDataKey},
+        Damage{"NotWholeBlocks", [](const std::string& s) { return s.substr(0, s.size() - 3); },
+               kDataKey},
+        Damage{"Altered",
+               [](const std::string& s) {
+                   std::string t = s;
+                   t.back() ^= 0x40;
+                   return t;
+               },
+               kDataKey},
         Damage{"Empty", [](const std::string&) { return std::string(); }, kDataKey},
         Damage{"PlainText", [](const std::string&) { return kPlain; }, kDataKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataToolTest, MissingInputFileExitsOne) {
     const fs::path out = dir.Path() / "out";
-    const Result r = Run({"decrypt", "--key-string", kDataKey, (dir.Path() / "absent").string(), out});
+    const Result r =
+        RunTool({"decrypt", "--key-string", kDataKey, (dir.Path() / "absent").string(), out});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("absent"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));
@@ -158,7 +134,7 @@ TEST_F(DataToolTest, MissingInputFileExitsOne) {
 
 TEST_F(DataToolTest, BrokenSettingsFileExitsOneNamingTheKey) {
     const fs::path broken = Write("broken.json", R"({"USER_DATA_KEY": 5})");
-    const Result r = Run({"encrypt", "--settings", broken.string()}, "x");
+    const Result r = RunTool({"encrypt", "--settings", broken.string()}, "x");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("USER_DATA_KEY"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -166,7 +142,7 @@ TEST_F(DataToolTest, BrokenSettingsFileExitsOneNamingTheKey) {
 }
 
 class LogCommandTest : public DataToolTest {
-protected:
+  protected:
     // Lines as the app writes them, through the app's own log writer.
     fs::path WriteAppLog() {
         engine::DataDirectory::SetPath(dir.Path() / "data");
@@ -174,7 +150,8 @@ protected:
         s.SERVER_ACCESS_SECRET = kSecret;
         GameInfo::Configure(s);
         Commons::QlLog::Reset();
-        engine::VirtualClock clock(engine::DateTime(2025, 3, 5, 9, 0, 0, engine::DateTimeKind::Local));
+        engine::VirtualClock clock(
+            engine::DateTime(2025, 3, 5, 9, 0, 0, engine::DateTimeKind::Local));
         engine::ScopedClock scoped(clock);
         Commons::QlLog::Info("request start");
         Commons::QlLog::Error("line one\nline two");
@@ -184,10 +161,11 @@ protected:
 
 TEST_F(LogCommandTest, PrintsEachLineUnderTheServerSecretFromSettings) {
     const fs::path log = WriteAppLog();
-    const Result r = Run({"log", "--settings", settings.string(), log.string()});
+    const Result r = RunTool({"log", "--settings", settings.string(), log.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[Info] 2025-03-05 09:00:00 request start\n"
-                     "[Error] 2025-03-05 09:00:00 line one\nline two\n");
+    EXPECT_EQ(r.out,
+              "[Info] 2025-03-05 09:00:00 request start\n"
+              "[Error] 2025-03-05 09:00:00 line one\nline two\n");
 }
 
 TEST_F(LogCommandTest, BadLinesAreNumberedAndTheRestStillPrints) {
@@ -195,45 +173,45 @@ TEST_F(LogCommandTest, BadLinesAreNumberedAndTheRestStillPrints) {
     AESCryptor wrong(std::string_view("some other key"), std::string_view(""));
     const std::string text = secret.Encrypt(std::string_view("[Info] first")) + "\n" +
                              "not base64 at all!\n" +
-                             wrong.Encrypt(std::string_view("[Info] wrong key")) + "\n" +
-                             "\n" +
+                             wrong.Encrypt(std::string_view("[Info] wrong key")) + "\n" + "\n" +
                              secret.Encrypt(std::string_view("[Error] last")) + "\n";
     const fs::path log = Write("qll_20250101.log", text);
-    const Result r = Run({"log", "--key-string", kSecret, log.string()});
+    const Result r = RunTool({"log", "--key-string", kSecret, log.string()});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "[Info] first\n<unreadable line 2>\n<unreadable line 3>\n"
-                     "<unreadable line 4>\n[Error] last\n");
+    EXPECT_EQ(r.out,
+              "[Info] first\n<unreadable line 2>\n<unreadable line 3>\n"
+              "<unreadable line 4>\n[Error] last\n");
 }
 
 TEST_F(LogCommandTest, LastLineWithoutNewlineStillPrints) {
     AESCryptor secret(std::string_view(kSecret), std::string_view(""));
     const fs::path log = Write("x.log", secret.Encrypt(std::string_view("only")));
-    EXPECT_EQ(Run({"log", "--key-string", kSecret, log.string()}).out, "only\n");
+    EXPECT_EQ(RunTool({"log", "--key-string", kSecret, log.string()}).out, "only\n");
 }
 
 TEST_F(LogCommandTest, DataKeyDoesNotReadTheLog) {
     const fs::path log = WriteAppLog();
-    const Result r = Run({"log", "--key-string", kDataKey, log.string()});
+    const Result r = RunTool({"log", "--key-string", kDataKey, log.string()});
     EXPECT_EQ(r.out, "<unreadable line 1>\n<unreadable line 2>\n");
 }
 
 TEST_F(LogCommandTest, BareNameIsFoundInTheDataDirLogFolder) {
     WriteAppLog();
     engine::DataDirectory::SetPath("/nonexistent-kelto");
-    const Result r = Run({"log", "--data-dir", (dir.Path() / "data").string(), "--key-string", kSecret,
-                          "qll_20250305.log"});
+    const Result r = RunTool({"log", "--data-dir", (dir.Path() / "data").string(), "--key-string",
+                              kSecret, "qll_20250305.log"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("[Info] 2025-03-05 09:00:00 request start\n")) << r.out;
 
     // The option may come after the command's name too.
-    const Result after = Run({"log", "--key-string", kSecret, "qll_20250305.log", "--data-dir",
-                              (dir.Path() / "data").string()});
+    const Result after = RunTool({"log", "--key-string", kSecret, "qll_20250305.log", "--data-dir",
+                                  (dir.Path() / "data").string()});
     EXPECT_EQ(after.out, r.out);
 }
 
 TEST_F(LogCommandTest, MissingLogFileExitsOne) {
-    const Result r = Run({"log", "--data-dir", dir.Path().string(), "--key-string", kSecret,
-                          "qll_19990101.log"});
+    const Result r = RunTool(
+        {"log", "--data-dir", dir.Path().string(), "--key-string", kSecret, "qll_19990101.log"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("qll_19990101.log"), std::string::npos) << r.err;
 }
@@ -254,7 +232,7 @@ TEST_F(DataToolTest, UsageErrorsExitTwo) {
         {"log"},
     };
     for (const auto& words : cases) {
-        const Result r = Run(words, "input");
+        const Result r = RunTool(words, "input");
         std::string line;
         for (const auto& w : words) line += w + " ";
         EXPECT_EQ(r.status, 2) << line;
@@ -264,7 +242,7 @@ TEST_F(DataToolTest, UsageErrorsExitTwo) {
 }
 
 TEST_F(DataToolTest, HelpListsTheCommands) {
-    const Result r = Run({"--help"});
+    const Result r = RunTool({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* name : {"encrypt", "decrypt", "log", "--data-dir"}) {
         EXPECT_NE(r.out.find(name), std::string::npos) << name;

@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 
 #include "engine/base/Clock.h"
-#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
-#include "src/core/AESCryptor.h"
-#include "src/core/GameInfo.h"
-#include "src/datatool/DataTool.h"
 #include "src/models/StoreJson.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& words) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    Io io{in, out, err};
-    const int status = DataTool::Run(words, io);
-    return {status, out.str(), err.str()};
-}
 
 TEST(LunarCommandTest, OneLinePerDateWithTheFestival) {
     const Result r = RunTool({"lunar", "2024-02-09", "2024-02-11"});
@@ -60,36 +41,15 @@ TEST(LunarCommandTest, DatesOutsideTheCalendarOrMalformedAreRefused) {
     }
 }
 
-class AgendaCommandTest : public ::testing::Test {
+class AgendaCommandTest : public DataToolFixture {
   protected:
-    void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        s.Save(settings);
-    }
-    void TearDown() override {
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
-    }
-    void WriteStore(const std::string& plain) {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        engine::WriteFileAtomically(dir.Path() / "data" / "t" / "ud.data",
-                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain))),
-                                    false);
-    }
+    void WriteStore(const std::string& plain) { WriteSealed(data / "t" / "ud.data", plain); }
     Result Agenda(std::vector<std::string> extra) {
-        std::vector<std::string> words = {"agenda", "--settings", settings.string(), "--data-dir",
-                                          (dir.Path() / "data").string()};
-        words.insert(words.end(), extra.begin(), extra.end());
-        return RunTool(words);
+        extra.insert(extra.begin(), "agenda");
+        return Tool(data, extra);
     }
 
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    const fs::path settings = dir.Path() / "settings.json";
+    const fs::path data = dir.Path() / "data";
 };
 
 TEST_F(AgendaCommandTest, PrintsEachDayWithRepeatingOccurrences) {
@@ -103,7 +63,7 @@ TEST_F(AgendaCommandTest, PrintsEachDayWithRepeatingOccurrences) {
               "2025-03-04\t07:00\t跑步\t1\topen\n"
               "2025-03-05\t07:00\t跑步\t1\topen\n"
               "2025-03-05\t09:30\t开会 周报\t0\tdone\n");
-    EXPECT_FALSE(fs::exists(dir.Path() / "data" / "kelto.lock"));  // read-only: no lock taken
+    EXPECT_FALSE(fs::exists(data / "kelto.lock"));  // read-only: no lock taken
 }
 
 TEST_F(AgendaCommandTest, DefaultsToSevenDaysFromToday) {
@@ -119,11 +79,11 @@ TEST_F(AgendaCommandTest, DefaultsToSevenDaysFromToday) {
 }
 
 TEST_F(AgendaCommandTest, AnUnreadableStoreExitsOneWithTheReason) {
-    engine::WriteFileAtomically(dir.Path() / "data" / "t" / "ud.data", "not a store", false);
+    engine::WriteFileAtomically(data / "t" / "ud.data", "not a store", false);
     const Result r = Agenda({});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
-    EXPECT_EQ(engine::ReadFileBytes(dir.Path() / "data" / "t" / "ud.data"), "not a store");
+    EXPECT_EQ(engine::ReadFileBytes(data / "t" / "ud.data"), "not a store");
     EXPECT_EQ(Agenda({"--days", "0"}).status, 2);
     EXPECT_EQ(Agenda({"--from", "tomorrow"}).status, 2);
 }
@@ -132,7 +92,7 @@ TEST_F(AgendaCommandTest, NoStoreYetIsAnEmptyAgenda) {
     const Result r = Agenda({"--from", "2025-03-04"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_FALSE(fs::exists(dir.Path() / "data" / "t" / "ud.data"));
+    EXPECT_FALSE(fs::exists(data / "t" / "ud.data"));
 }
 
 }  // namespace

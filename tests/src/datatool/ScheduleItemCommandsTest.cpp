@@ -3,25 +3,14 @@
 #include <sstream>
 
 #include "engine/base/Clock.h"
-#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
-#include "src/core/AESCryptor.h"
-#include "src/core/GameInfo.h"
-#include "src/datatool/DataTool.h"
 #include "src/schedule/DataDirectoryLock.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -32,35 +21,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // A data folder holding four items the terminal added, one of each repeat kind, on a Monday
 // morning (2025-03-10 08:00).
-class ScheduleItemTest : public ::testing::Test {
+class ScheduleItemTest : public DataToolFixture {
   protected:
     void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        s.Save(settings);
+        DataToolFixture::SetUp();
         report = Add({"交报告", "--at", "2025-03-05T09:30"});
         weekly = Add({"周会", "--at", "2025-03-03T10:00", "--repeat", "2"});
         daily = Add({"晨跑", "--at", "2025-03-01T06:30", "--repeat", "1"});
         monthly = Add({"房租", "--at", "2025-01-31T20:00", "--repeat", "3"});
     }
-    void TearDown() override {
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
-    }
 
-    Result Tool(std::vector<std::string> words) {
-        words.insert(words.begin() + 1,
-                     {"--settings", settings.string(), "--data-dir", data.string()});
-        std::istringstream in;
-        std::ostringstream out, err;
-        Io io{in, out, err};
-        const int status = DataTool::Run(words, io);
-        GameInfo::Reset();
-        return {status, out.str(), err.str()};
-    }
+    Result Tool(std::vector<std::string> words) { return DataToolFixture::Tool(data, words); }
     std::string Add(std::vector<std::string> words) {
         words.insert(words.begin(), "add");
         const Result r = Tool(words);
@@ -72,11 +43,7 @@ class ScheduleItemTest : public ::testing::Test {
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
-    std::string Store() {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        return Commons::ToText(
-            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(data / "t" / "ud.data"))));
-    }
+    std::string Store() { return ReadSealed(data / "t" / "ud.data"); }
     std::string StoreBytes() { return engine::ReadFileBytes(data / "t" / "ud.data"); }
     std::string Id(const std::string& name) {
         if (name == "report") return report;
@@ -94,9 +61,6 @@ class ScheduleItemTest : public ::testing::Test {
     kelto::testing::ScopedTimeZone zone;
     engine::VirtualClock clock{engine::DateTime(2025, 3, 10, 8, 0, 0)};
     engine::ScopedClock useClock{clock};
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    const fs::path settings = dir.Path() / "settings.json";
     const fs::path data = dir.Path() / "data";
     std::string report, weekly, daily, monthly;
 };

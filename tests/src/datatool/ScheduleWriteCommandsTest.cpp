@@ -1,68 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
-#include "src/core/AESCryptor.h"
-#include "src/core/GameInfo.h"
-#include "src/datatool/DataTool.h"
 #include "src/datatool/IcsSchedule.h"
 #include "src/schedule/DataDirectoryLock.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // Two data folders (the one the user has and an empty one to import into) sharing settings.
-class ScheduleWriteTest : public ::testing::Test {
+class ScheduleWriteTest : public DataToolFixture {
   protected:
-    void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        s.Save(settings);
-    }
-    void TearDown() override {
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
-    }
-
-    Result Tool(const fs::path& data, std::vector<std::string> words) {
-        words.insert(words.begin() + 1,
-                     {"--settings", settings.string(), "--data-dir", data.string()});
-        std::istringstream in;
-        std::ostringstream out, err;
-        Io io{in, out, err};
-        const int status = DataTool::Run(words, io);
-        GameInfo::Reset();
-        return {status, out.str(), err.str()};
-    }
     void GrantCalendar(const fs::path& data) {
         engine::WriteFileAtomically(data / "host.json", R"({"calendarPermission":true})", false);
     }
     void WriteStore(const fs::path& data, const std::string& plain) {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        engine::WriteFileAtomically(data / "t" / "ud.data",
-                                    Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain))),
-                                    false);
+        WriteSealed(data / "t" / "ud.data", plain);
     }
-    std::string ReadStore(const fs::path& data) {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        return Commons::ToText(
-            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(data / "t" / "ud.data"))));
-    }
+    std::string ReadStore(const fs::path& data) { return ReadSealed(data / "t" / "ud.data"); }
     std::string Agenda(const fs::path& data) {
         const Result r = Tool(data, {"agenda", "--from", "2025-03-01", "--days", "62"});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -70,9 +27,6 @@ class ScheduleWriteTest : public ::testing::Test {
     }
 
     kelto::testing::ScopedTimeZone zone;
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    const fs::path settings = dir.Path() / "settings.json";
     const fs::path mine = dir.Path() / "mine";
     const fs::path empty = dir.Path() / "empty";
 };

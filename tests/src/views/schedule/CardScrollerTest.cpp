@@ -4,7 +4,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <utility>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RecyclingList.h"
@@ -218,6 +222,68 @@ TEST_F(CardScrollerTest, ARealSwipeOpensTheLeftStrip) {
     app.TapCentre(*card.LeftBlockCanvas->Owner().Find("BtnChangeStatus"));
     app.Run(0.1);
     EXPECT_EQ(Names(), std::vector<std::string>{"卡片 done"});
+}
+
+// The pixels where two frames differ, and the first of them ("x,y").
+std::pair<int, std::string> Differences(const engine::Renderer& a, const engine::Renderer& b) {
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(a.Width()) + static_cast<size_t>(x);
+            if (a.Frame().Pixels()[i] == b.Frame().Pixels()[i]) continue;
+            if (count++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return {count, first};
+}
+
+TEST_F(CardScrollerTest, ADraggedCardRepaintsOnlyItsRowAndLooksAsIfAllWerePainted) {
+    Add("晨跑", 7, true);
+    Add("开会", 10);
+    Add("整理这个星期所有会议的记录并且发给项目组里的每一位同事", 11);
+    Add("午饭", 12);
+    app.Open();
+    engine::Renderer screen(1080, 2340);
+    ASSERT_TRUE(screen.Render(app.Canvas()));
+    CardCellView& card = Card(1);
+    const ui::Rect row = card.GetNode().WorldRect();
+    const ui::Vec2 from = card.ContentCard->WorldRect().Center();
+    auto& events = app.Canvas().Events();
+
+    // The finger goes left and back right over the strip, then lets go; the face settles.
+    events.PointerDown(from);
+    const uint64_t partialBefore = screen.PartialFramesDrawn();
+    int frames = 0;
+    for (const float dx : {-40.f, -160.f, -420.f, -260.f, -160.f}) {
+        events.PointerMove(from + ui::Vec2{dx, 0});
+        app.Frame();
+        if (screen.Render(app.Canvas())) ++frames;
+        if (screen.PartialFramesDrawn() > partialBefore) {
+            const auto& box = screen.LastDrawn();
+            EXPECT_GE(box.y, static_cast<int>(row.y) - 40) << "frame " << frames;
+            EXPECT_LE(box.y + box.height, static_cast<int>(row.y + row.height) + 41);
+        }
+    }
+    EXPECT_EQ(card.SlideLock(), SlideLockType::Horizontal);
+    EXPECT_GE(screen.PartialFramesDrawn() - partialBefore, 3u) << "the slide repainted all";
+    EXPECT_LT(card.FaceX(), 0);
+    engine::Renderer fresh(1080, 2340);
+    fresh.Render(app.Canvas());
+    auto [count, first] = Differences(screen, fresh);
+    EXPECT_EQ(count, 0) << "mid-drag, first at " << first;
+
+    events.PointerUp(from + ui::Vec2{-160, 0});
+    for (int i = 0; i < 20; ++i) {
+        app.Frame();
+        screen.Render(app.Canvas());
+    }
+    ASSERT_EQ(card.BlockStatus(), BlockShowType::Right);
+    engine::Renderer settled(1080, 2340);
+    settled.Render(app.Canvas());
+    std::tie(count, first) = Differences(screen, settled);
+    EXPECT_EQ(count, 0) << "open, first at " << first;
 }
 
 TEST_F(CardScrollerTest, StartingToDragOneCardClosesTheOthers) {
