@@ -17,13 +17,11 @@
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Settings.h"
 #include "src/models/ActivityData.h"
 #include "src/schedule/KeltoFileSystem.h"
-#include "src/views/schedule/Calendar.h"
 #include "src/views/schedule/CardCellView.h"
 #include "src/views/schedule/CardScroller.h"
 #include "src/views/schedule/SchedulePage.h"
@@ -159,15 +157,15 @@ void BM_MonthSwitch(benchmark::State& state) {
     };
     toMonthEnd();
     size_t cards = 0;
-    double tb = 0, ts = 0;
+    double button = 0, frame = 0;  // seconds in the button's own work and in the frame
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         scene.page->BtnForward();
-        auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(scene.shell->Step(kFrame));
-        auto t2 = std::chrono::steady_clock::now();
-        tb += std::chrono::duration<double>(t1 - t0).count();
-        ts += std::chrono::duration<double>(t2 - t1).count();
+        const auto t2 = std::chrono::steady_clock::now();
+        button += std::chrono::duration<double>(t1 - t0).count();
+        frame += std::chrono::duration<double>(t2 - t1).count();
         state.PauseTiming();
         if (scene.page->SelectDate().Day() != 1 || !scene.CardsShowTheDay()) {
             state.SkipWithError("the frame after the step does not show the new day's cards");
@@ -178,10 +176,10 @@ void BM_MonthSwitch(benchmark::State& state) {
         toMonthEnd();
         state.ResumeTiming();
     }
-    state.counters["btnUs"] = tb * 1e6 / double(state.iterations());
-    state.counters["stepUs"] = ts * 1e6 / double(state.iterations());
-    state.counters["cardsOfTheDay"] =
-        double(cards) / double(std::max<int64_t>(1, state.iterations()));
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["buttonUs"] = button * 1e6 / n;
+    state.counters["frameUs"] = frame * 1e6 / n;
+    state.counters["cardsOfTheDay"] = double(cards) / n;
 }
 BENCHMARK(BM_MonthSwitch)->Unit(benchmark::kMicrosecond);
 
@@ -217,80 +215,14 @@ void BM_CardDragFrame(benchmark::State& state) {
         state.SkipWithError("the card's face does not follow the finger");
         return;
     }
-    const uint64_t drawn = scene.shell->GetRenderer().FramesDrawn();
+    const auto& renderer = scene.shell->GetRenderer();
+    const uint64_t drawn = renderer.FramesDrawn(), partial = renderer.PartialFramesDrawn();
     for (auto _ : state) benchmark::DoNotOptimize(move());
-    state.counters["drawnShare"] =
-        double(scene.shell->GetRenderer().FramesDrawn() - drawn) / double(state.iterations());
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["drawnShare"] = double(renderer.FramesDrawn() - drawn) / n;
+    state.counters["partialShare"] = double(renderer.PartialFramesDrawn() - partial) / n;
     events.PointerUp({start.x + dx, start.y});
 }
 BENCHMARK(BM_CardDragFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-namespace scratch {
-void BM_X_HasPlan(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    for (auto _ : state) { auto d = scene.page->GetHasPlanDayDict(2025, m = m % 12 + 1); benchmark::DoNotOptimize(d); }
-}
-BENCHMARK(BM_X_HasPlan)->Unit(benchmark::kMicrosecond);
-void BM_X_Switch(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    for (auto _ : state) { scene.page->SwitchCalendar(2025, m = m % 12 + 1, 1); }
-}
-BENCHMARK(BM_X_Switch)->Unit(benchmark::kMicrosecond);
-void BM_X_Reload(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    for (auto _ : state) { scene.page->calendar->month = m = m % 12 + 1; scene.page->calendar->Reload(1, nullptr); }
-}
-BENCHMARK(BM_X_Reload)->Unit(benchmark::kMicrosecond);
-void BM_X_Day(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    for (auto _ : state) { auto l = scene.store->GetOneDayActivity(Local(2025, m = m % 12 + 1, 1)); benchmark::DoNotOptimize(l); }
-}
-BENCHMARK(BM_X_Day)->Unit(benchmark::kMicrosecond);
-void BM_X_Notify(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    std::vector<std::vector<ActivityPtr>> lists;
-    for (int i = 1; i <= 12; ++i) lists.push_back(scene.store->GetOneDayActivity(Local(2025, i, 1)));
-    for (auto _ : state) { scene.Cards().NotifyUpdate(lists[size_t(m = (m + 1) % 12)], Local(2025,1,1)); }
-}
-BENCHMARK(BM_X_Notify)->Unit(benchmark::kMicrosecond);
-void BM_X_Redraw(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    for (auto _ : state) { scene.shell->GetCanvas().MarkChanged(); scene.shell->Step(kFrame); }
-}
-BENCHMARK(BM_X_Redraw)->Unit(benchmark::kMicrosecond);
-}
-namespace scratch2 {
-void BM_Y_Redraw(benchmark::State& state) {
-    PageScene scene("2025-03-05T05:30:00", FillCrowdedDay);
-    auto* p = scene.page;
-    engine::ui::Node* off[] = {nullptr, p->calendar->root, p->CardArea, p->TitleBar, p->AddButton};
-    if (state.range(0) < 5 && off[state.range(0)]) off[state.range(0)]->SetActive(false);
-    if (state.range(0) == 5) p->root->Get<engine::ui::Image>()->SetColor(engine::ui::Color::Clear());
-    if (state.range(0) == 6) for (auto* c : scene.Cards().ActiveCards()) c->ContentCard->Get<engine::ui::Image>()->SetShadow({engine::ui::Color::Clear(), {0,0}, 0});
-    if (state.range(0) == 7) for (auto* c : scene.Cards().ActiveCards()) c->ContentCard->SetActive(false);
-    state.counters["cards"] = scene.Cards().ActiveCards().size();
-    for (auto _ : state) { scene.shell->GetCanvas().MarkChanged(); scene.shell->Step(kFrame); }
-}
-BENCHMARK(BM_Y_Redraw)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
-}
-namespace scratch3 {
-void BM_Z_NotifyStep(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    int m = 1;
-    std::vector<std::vector<ActivityPtr>> lists;
-    for (int i = 1; i <= 12; ++i) lists.push_back(scene.store->GetOneDayActivity(Local(2025, i, 1)));
-    for (auto _ : state) { scene.Cards().NotifyUpdate(lists[size_t(m = (m + 1) % 12)], Local(2025,1,1)); if (state.range(0)) scene.shell->Step(kFrame); }
-}
-BENCHMARK(BM_Z_NotifyStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-void BM_Z_BtnStep(benchmark::State& state) {
-    PageScene scene("2025-01-15T10:30:00", FillYear);
-    for (auto _ : state) { if (state.range(0) == 0) scene.page->BtnForward(); else scene.page->SwitchCalendar(2025, 3, 1); scene.shell->Step(kFrame); }
-}
-BENCHMARK(BM_Z_BtnStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-}

@@ -65,10 +65,10 @@ void ActivityRecurrence::MarkMonth(const ActivityData& item, const Month& month,
             return;
         }
         case RepeatStatus::EveryWeek: {
-            // Day numbers, not dates: the first day of the month on the item's weekday, then
-            // every seventh, from the item's own first day on.
             if (first > month.end) return;
             const int from = first <= month.start ? 1 : first.Day();
+            // Day numbers, not dates: the first day of the month on the item's weekday, then
+            // every seventh, from the item's own first day on.
             for (int d = 1 + (first.DayOfWeek() - month.firstWeekday + 7) % 7; d <= n; d += 7) {
                 if (d >= from) days[d - 1] = true;
             }

@@ -139,6 +139,7 @@ class DesktopCompanionTest : public ::testing::Test {
             << "she did not come out";
     }
     void Stop() {
+        kelto_test::PinLoadedLibraries();
         shell.reset();
         app.reset();
     }

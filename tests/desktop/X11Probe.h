@@ -9,7 +9,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,8 @@ class XServer {
         if (pipe(fds) != 0) return;
         _pid = fork();
         if (_pid == 0) {
+            // A test killed by a time-out takes its server with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             const std::string fd = std::to_string(fds[1]);
@@ -81,6 +86,19 @@ class XServer {
     Display* _display = nullptr;
     std::string _name;
 };
+
+// Keeps every library loaded now from being unloaded later (SDL and GLib unload what they opened
+// themselves when they stop), so a leak checker still knows whose memory it finds at exit.
+inline void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 inline std::vector<std::string> AtomList(Display* d, Window w, const char* property) {
     std::vector<std::string> names;

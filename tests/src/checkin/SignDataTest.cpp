@@ -5,14 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Clock.h"
-#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
 #include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
-#include "src/core/QlLog.h"
 #include "src/models/LocalData.h"
 #include "src/schedule/DataDirectoryLock.h"
-#include "tests/src/core/TestSupport.h"
+#include "tests/src/schedule/StoreFixture.h"
 
 namespace KeltoProject::Controllers {
 namespace {
@@ -22,39 +20,27 @@ using engine::DateTime;
 using engine::DateTimeKind;
 using Models::SignDataModel;
 
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
 DateTime At(int day, int hour, int minute = 0) {
     return DateTime(2025, 3, day, hour, minute, 0, DateTimeKind::Local);
 }
 
 // A data folder, keys and a clock of the test's own; SignData starts each test as a new run.
-class SignDataTest : public ::testing::Test {
+class SignDataTest : public StoreFixture {
   protected:
     void SetUp() override {
-        engine::DataDirectory::SetPath(dir.Path());
-        Settings settings;
-        settings.USER_DATA_KEY = kDataKey;
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        StoreFixture::SetUp();
         clock.Set(At(5, 10, 30));
         SignData::Reset();
     }
     void TearDown() override {
         SignData::Reset();
-        Commons::QlLog::Reset();
-        GameInfo::Reset();
-        engine::DataDirectory::SetPath(previousData);
+        StoreFixture::TearDown();
     }
 
     // The file's document, decrypted.
     nlohmann::ordered_json Stored() const {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        const auto plain =
-            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(GameInfo::SIGN_DATA_PATH())));
-        return nlohmann::ordered_json::parse(Commons::ToText(plain));
+        return nlohmann::ordered_json::parse(
+            OpenWithTestKey(engine::ReadFileBytes(GameInfo::SIGN_DATA_PATH())));
     }
     void WriteRaw(const std::string& bytes) {
         engine::WriteFileAtomically(GameInfo::SIGN_DATA_PATH(), bytes, false);
@@ -78,11 +64,6 @@ class SignDataTest : public ::testing::Test {
         SignData::AddSign(true);
         SignData::SaveData();
     }
-
-    const fs::path previousData = engine::DataDirectory::Path();
-    Testing::TempDir dir;
-    engine::VirtualClock clock;
-    engine::ScopedClock useClock{clock};
 };
 
 TEST_F(SignDataTest, FirstStartWritesTheDefaultsInFieldAndHabitOrder) {
@@ -163,8 +144,7 @@ TEST_F(SignDataTest, AStoredUtcDateIsComparedAsLocalTime) {
     model.ThisDate = DateTime(2025, 3, 5, 20, 0, 0, DateTimeKind::Utc);
     model.SignCountToday = 1;
     model.SignStatus["学习"] = true;
-    Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-    WriteRaw(Commons::ToText(cipher.Encrypt(Commons::ToBytes(model.ToJson()))));
+    WriteRaw(SealWithTestKey(model.ToJson()));
     clock.Set(At(6, 9));
     SignData::InitData();
     EXPECT_TRUE(SignData::SignStatus["学习"]);
@@ -209,8 +189,7 @@ TEST_P(SignDataUnreadableTest, IsBackedUpAndTheCountersStartAfreshOnce) {
                                   std::string_view(""));
         bytes = Commons::ToText(other.Encrypt(Commons::ToBytes("{\"SignCount\":3}")));
     } else {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        bytes = Commons::ToText(cipher.Encrypt(Commons::ToBytes(param)));
+        bytes = SealWithTestKey(param);
     }
     WriteRaw(bytes);
     clock.Set(At(5, 21, 30));

@@ -91,6 +91,17 @@ TEST_F(ActivityQueriesTest, MonthMarksOfDailyAndWeeklyItems) {
     EXPECT_EQ(MarkedDays(DateTime(2025, 3, 1)), (std::vector<int>{12, 19, 26}));
     EXPECT_EQ(MarkedDays(DateTime(2025, 4, 1)), (std::vector<int>{2, 9, 16, 23, 30}));
     EXPECT_TRUE(MarkedDays(DateTime(2025, 2, 1)).empty());
+
+    // Items after a daily one still count while it leaves days unmarked; once the month is
+    // full nothing can change it.
+    store.AppLocalData = std::make_unique<Models::LocalData>();
+    Add("daily", DateTime(2025, 3, 20, 8, 0, 0), RepeatStatus::EveryDay);
+    Add("weekly", DateTime(2025, 3, 3, 8, 0, 0), RepeatStatus::EveryWeek);  // Mondays
+    Add("monthly", DateTime(2025, 1, 1, 8, 0, 0), RepeatStatus::EveryMonth);
+    std::vector<int> march{1, 3, 10, 17};
+    for (int d = 20; d <= 31; ++d) march.push_back(d);
+    EXPECT_EQ(MarkedDays(DateTime(2025, 3, 1)), march);
+    EXPECT_EQ(MarkedDays(DateTime(2025, 4, 1)), Range(1, 30));
 }
 
 TEST_F(ActivityQueriesTest, DayListMixesStoredItemsAndCopiesByDeadline) {

@@ -24,6 +24,21 @@ inline std::string SealWithTestKey(const std::string& plain) {
     Commons::AESCryptor cipher(std::string_view(kTestDataKey), std::string_view(""));
     return Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain)));
 }
+// A data file's plain document, opened under the test key.
+inline std::string OpenWithTestKey(const std::string& sealed) {
+    Commons::AESCryptor cipher(std::string_view(kTestDataKey), std::string_view(""));
+    return Commons::ToText(cipher.Decrypt(Commons::ToBytes(sealed)));
+}
+
+// The app's keys for a test, as its settings file would give them.
+inline void ConfigureTestKeys() {
+    Settings settings;
+    settings.USER_DATA_KEY = kTestDataKey;
+    settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+    settings.TOKEN = "QUJD";
+    settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
+    GameInfo::Configure(settings);
+}
 
 // A data folder, keys and a clock of the test's own; the store runs in a scene of its own so a
 // restart is a new scene.
@@ -33,12 +48,7 @@ class StoreFixture : public ::testing::Test {
 
     void SetUp() override {
         engine::DataDirectory::SetPath(dir.Path());
-        Settings settings;
-        settings.USER_DATA_KEY = kDataKey;
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        ConfigureTestKeys();
         clock.Set(engine::DateTime(2025, 3, 5, 10, 30, 0));
     }
     void TearDown() override {
@@ -54,11 +64,7 @@ class StoreFixture : public ::testing::Test {
         return scene->Add<KeltoFileSystem>();
     }
     std::string StoreFile() const { return GameInfo::USER_DATA_PATH(); }
-    std::string Decrypted() const {
-        Commons::AESCryptor cipher(std::string_view(kDataKey), std::string_view(""));
-        return Commons::ToText(
-            cipher.Decrypt(Commons::ToBytes(engine::ReadFileBytes(StoreFile()))));
-    }
+    std::string Decrypted() const { return OpenWithTestKey(engine::ReadFileBytes(StoreFile())); }
     void WriteStore(const std::string& bytes) const {
         engine::WriteFileAtomically(StoreFile(), bytes, false);
     }

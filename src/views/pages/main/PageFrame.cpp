@@ -10,13 +10,9 @@ namespace KeltoProject::UiViews {
 
 namespace ui = engine::ui;
 
-ui::Node& BuildPageFrame(ui::Node& canvas, const std::string& name, const std::string& title,
-                         ui::Node*& top) {
-    auto& root = canvas.Add(name).Stretch();
-    root.Image(ui::Color::Hex("#F6F8F9"));
-    root.Group();
-    top = &root.Add("Top").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 140});
-    top->Add("BackToHome")
+ui::Node& BuildTopBar(ui::Node& parent, const std::string& title, const std::string& backName) {
+    auto& top = parent.Add("Top").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTopBarHeight});
+    top.Add(backName)
         .Anchor({0, 0.5f})
         .Pivot({0, 0.5f})
         .Pos({24, 0})
@@ -26,10 +22,19 @@ ui::Node& BuildPageFrame(ui::Node& canvas, const std::string& name, const std::s
         .Stretch()
         .Icon("chevron_left", 64)
         .Raycast(false);
-    top->Add("Title")
+    top.Add("Title")
         .Stretch({160, 0}, {-160, 0})
         .Text(title,
               ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+    return top;
+}
+
+ui::Node& BuildPageFrame(ui::Node& canvas, const std::string& name, const std::string& title,
+                         ui::Node*& top) {
+    auto& root = canvas.Add(name).Stretch();
+    root.Image(kPageColor);
+    root.Group();
+    top = &BuildTopBar(root, title, "BackToHome");
     return root;
 }
 

@@ -2,16 +2,30 @@
 
 #include <string>
 
+#include "engine/ui/Color.h"
+
 namespace engine::ui {
 class Node;
 }
 
 namespace KeltoProject::UiViews {
 
+// The main pages' palette.
+inline const engine::ui::Color kPageColor = engine::ui::Color::Hex("#F6F8F9");
+inline const engine::ui::Color kTextColor = engine::ui::Color::Hex("#333333");
+inline const engine::ui::Color kSecondaryColor = engine::ui::Color::Hex("#888888");
+inline const engine::ui::Color kAccentColor = engine::ui::Color::Hex("#3FB8AF");
+inline const engine::ui::Color kAccentSoftColor = engine::ui::Color::Hex("#D9F2EF");
+inline constexpr float kTopBarHeight = 140;
+
 // The frame the main pages share: a full-screen root of the page colour with a fade group, and
 // a top bar with a back button and the page title. Returns the root; `top` gets the bar.
 engine::ui::Node& BuildPageFrame(engine::ui::Node& canvas, const std::string& name,
                                  const std::string& title, engine::ui::Node*& top);
+// A top bar along the top edge of `parent`: the back button `backName` and the title. Returns the
+// bar.
+engine::ui::Node& BuildTopBar(engine::ui::Node& parent, const std::string& title,
+                              const std::string& backName);
 // Puts the top bar below the status bar, plus `margin`.
 void PlaceTopBar(engine::ui::Node& top, float margin);
 // Shows or hides a page root at once; showing activates it.

@@ -4,6 +4,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/main/FeedBackSel.h"
+#include "src/views/pages/main/PageFrame.h"
 #include "src/views/pages/main/SettingPage.h"
 #include "src/views/pages/onboarding/ProtocolReader.h"
 
@@ -13,15 +14,9 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kPage = ui::Color::Hex("#F6F8F9");
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-const ui::Color kAccentSoft = ui::Color::Hex("#D9F2EF");
 const ui::Color kLine = ui::Color::Hex("#EEF1F2");
 const ui::Color kNew = ui::Color::Hex("#F25C54");
 constexpr float kRowHeight = 150;
-constexpr float kTopBarHeight = 140;
 
 ui::TextStyle Style(float size, ui::Color color, ui::HAlign align = ui::HAlign::Left) {
     return ui::TextStyle{}.Size(size).Colour(color).Align(align);
@@ -29,23 +24,8 @@ ui::TextStyle Style(float size, ui::Color color, ui::HAlign align = ui::HAlign::
 
 // A sub-page: opaque, so the page under it never shows through a slide, with its own top bar.
 ui::Node& SubPage(ui::Node& content, const char* name, const char* title, const char* backName) {
-    auto& page = content.Add(name).Stretch().Image(kPage);
-    auto& top = page.Add("Top").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTopBarHeight});
-    top.Add(backName)
-        .Anchor({0, 0.5f})
-        .Pivot({0, 0.5f})
-        .Pos({24, 0})
-        .Size({120, 120})
-        .Image(ui::Color::Clear())
-        .Add("Icon")
-        .Stretch()
-        .Icon("chevron_left", 64)
-        .Raycast(false);
-    top.Add("Title")
-        .Stretch({160, 0}, {-160, 0})
-        .Text(title,
-              ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center))
-        .Raycast(false);
+    auto& page = content.Add(name).Stretch().Image(kPageColor);
+    BuildTopBar(page, title, backName);
     return page;
 }
 
@@ -71,12 +51,12 @@ ui::Node& Row(ui::Node& card, const char* name, int index, const char* icon, con
         .Anchor({0, 0.5f})
         .Pos({80, 0})
         .Size({64, 64})
-        .Icon(icon, 48, kAccent)
+        .Icon(icon, 48, kAccentColor)
         .Raycast(false);
     row.Add("Label")
         .Anchor({0, 0}, {1, 1})
         .Offsets({136, 0}, {-200, 0})
-        .Text(label, Style(42, kText))
+        .Text(label, Style(42, kTextColor))
         .Raycast(false);
     if (chevron) {
         row.Add("Chevron")
@@ -102,7 +82,7 @@ void Logo(ui::Node& parent, ui::Vec2 anchor, ui::Vec2 pos, float size) {
     auto& logo =
         parent.Add("Logo").Anchor(anchor).Pos(pos).Size({size, size}).Image(ui::Color::White());
     logo.Radius(size * 0.28f).Raycast(false);
-    logo.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccent}},
+    logo.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccentColor}},
                                         {{0, 1}, {1, 1}});
     ui::TextStyle mark = Style(size * 0.5f, ui::Color::White(), ui::HAlign::Center);
     mark.family = "Noto Serif CJK SC";
@@ -113,7 +93,7 @@ void Logo(ui::Node& parent, ui::Vec2 anchor, ui::Vec2 pos, float size) {
 
 void SettingPage::Build(ui::Node& canvas) {
     root = &canvas.Add("SettingPage").Stretch();
-    root->Image(kPage);
+    root->Image(kPageColor);
     root->Group();
     root->OnBeginDrag([this](ui::PointerEvent& ev) { _dragStart = ev.pressPosition; });
     root->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev.position); });
@@ -131,17 +111,17 @@ void SettingPage::BuildMain() {
     auto& badge = Card(*MainPage, "Badge", kTopBarHeight + 40, 240);
     Logo(badge, {0, 0.5f}, {140, 0}, 150);
     badge.Add("Name").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({250, 34}).Size({400, 70}).Text(
-        "青岚", ui::TextStyle{}.Size(52).Weight(ui::FontWeight::Medium).Colour(kText));
+        "青岚", ui::TextStyle{}.Size(52).Weight(ui::FontWeight::Medium).Colour(kTextColor));
     badge.Add("Slogan")
         .Anchor({0, 0.5f})
         .Pivot({0, 0.5f})
         .Pos({250, -40})
         .Size({560, 50})
-        .Text("陪你记下每一件小事", Style(32, kSecondary));
+        .Text("陪你记下每一件小事", Style(32, kSecondaryColor));
     auto& pill = badge.Add("VersionBadge").Anchor({1, 0.5f}).Pos({-110, 34}).Size({150, 56});
-    pill.Image(kAccentSoft).Radius(28).Raycast(false);
+    pill.Image(kAccentSoftColor).Radius(28).Raycast(false);
     VersionTexts.push_back(
-        &pill.Add("Version").Stretch().Text("", Style(28, kAccent, ui::HAlign::Center)));
+        &pill.Add("Version").Stretch().Text("", Style(28, kAccentColor, ui::HAlign::Center)));
 
     auto& list = Card(*MainPage, "List", kTopBarHeight + 320, kRowHeight * 4);
     VoiceRow = &Row(list, "VoiceRow", 0, "volume_up", "青岚语音", false);
@@ -158,7 +138,7 @@ void SettingPage::BuildMain() {
                                 .Pivot({1, 0.5f})
                                 .Pos({-110, 0})
                                 .Size({220, 60})
-                                .Text("", Style(32, kSecondary, ui::HAlign::Right)));
+                                .Text("", Style(32, kSecondaryColor, ui::HAlign::Right)));
     NewMarks.push_back(&about.Add("NewMark")
                             .Anchor({0, 0.5f})
                             .Pos({400, 20})
@@ -188,16 +168,16 @@ void SettingPage::BuildUpdate() {
         .Text("青岚", ui::TextStyle{}
                           .Size(56)
                           .Weight(ui::FontWeight::Medium)
-                          .Colour(kText)
+                          .Colour(kTextColor)
                           .Align(ui::HAlign::Center))
         .Raycast(false);
     auto& pill = UpdatePage->Add("VersionBadge")
                      .Anchor({0.5f, 1})
                      .Pos({0, -(kTopBarHeight + 450)})
                      .Size({170, 56});
-    pill.Image(kAccentSoft).Radius(28).Raycast(false);
+    pill.Image(kAccentSoftColor).Radius(28).Raycast(false);
     VersionTexts.push_back(
-        &pill.Add("Version").Stretch().Text("", Style(28, kAccent, ui::HAlign::Center)));
+        &pill.Add("Version").Stretch().Text("", Style(28, kAccentColor, ui::HAlign::Center)));
 
     auto& list = Card(*UpdatePage, "List", kTopBarHeight + 560, kRowHeight * 4);
     auto& check = Row(list, "EnterCheckUpdate", 0, "system_update", "检查更新", true);
@@ -207,7 +187,7 @@ void SettingPage::BuildUpdate() {
                                 .Pivot({1, 0.5f})
                                 .Pos({-110, 0})
                                 .Size({220, 60})
-                                .Text("", Style(32, kSecondary, ui::HAlign::Right)));
+                                .Text("", Style(32, kSecondaryColor, ui::HAlign::Right)));
     NewMarks.push_back(&check.Add("NewMark")
                             .Anchor({0, 0.5f})
                             .Pos({330, 20})
@@ -235,7 +215,7 @@ void SettingPage::BuildFeedBack() {
             .Pivot({0.5f, 1})
             .Pos({0, -top})
             .Size({-120, 60})
-            .Text(text, ui::TextStyle{}.Size(40).Weight(ui::FontWeight::Medium).Colour(kText))
+            .Text(text, ui::TextStyle{}.Size(40).Weight(ui::FontWeight::Medium).Colour(kTextColor))
             .Raycast(false);
     };
     section("TypeTitle", "反馈类型", kTopBarHeight + 40);
@@ -264,7 +244,7 @@ void SettingPage::BuildFeedBack() {
                    .Pivot({0.5f, 1})
                    .Pos({0, -(kTopBarHeight + 1170)})
                    .Size({960, 130});
-    SendBtn->Image(kAccent).Radius(65).OnClick([this] { SubmitFeedBack(); });
+    SendBtn->Image(kAccentColor).Radius(65).OnClick([this] { SubmitFeedBack(); });
     SendBtn->Add("Label").Stretch().Raycast(false).Text("发送", ui::TextStyle{}
                                                                     .Size(44)
                                                                     .Weight(ui::FontWeight::Medium)
@@ -285,7 +265,7 @@ void SettingPage::BuildTexts() {
     DescriptionText->Text("", ui::TextStyle{}
                                   .Size(44)
                                   .Weight(ui::FontWeight::Medium)
-                                  .Colour(kText)
+                                  .Colour(kTextColor)
                                   .Align(ui::HAlign::Center, ui::VAlign::Top));
     DescriptionText->Raycast(false);
     ui::TextStyle features = Style(36, ui::Color::Hex("#555555"));

@@ -8,6 +8,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
+#include "src/views/pages/main/PageFrame.h"
 
 namespace KeltoProject::UiViews::Sign {
 
@@ -15,11 +16,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
 const ui::Color kAccentDark = ui::Color::Hex("#2A8F88");
-const ui::Color kAccentSoft = ui::Color::Hex("#D9F2EF");
 
 ui::Node& MakeRow(ui::Node& content) {
     return content.Add("SignRow").Anchor({0, 1}, {0, 1}).Pivot({0, 1});
@@ -45,12 +42,13 @@ SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
         slot.name->Text("", ui::TextStyle{}
                                 .Size(42)
                                 .Weight(ui::FontWeight::Medium)
-                                .Colour(kText)
+                                .Colour(kTextColor)
                                 .Align(ui::HAlign::Center));
         slot.state = &slot.card->Add("State").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
-        slot.state->Text("", ui::TextStyle{}.Size(32).Colour(kSecondary).Align(ui::HAlign::Center));
+        slot.state->Text(
+            "", ui::TextStyle{}.Size(32).Colour(kSecondaryColor).Align(ui::HAlign::Center));
         slot.mark = &slot.card->Add("Done").Anchor({0, 1}).Pivot({0, 1}).Pos({20, -20});
-        slot.mark->Size({56, 56}).Image(kAccent).Radius(28).Raycast(false);
+        slot.mark->Size({56, 56}).Image(kAccentColor).Radius(28).Raycast(false);
         slot.mark->Add("Icon").Stretch().Icon("check", 40, ui::Color::White()).Raycast(false);
         slot.badge = &slot.card->Add("Badge").Anchor({1, 1}).Pivot({1, 1}).Raycast(false);
         slot.badge->Image(ui::Color::White()).Raycast(false);
@@ -72,7 +70,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.root->SetName(tile.name).SetActive(true);
         slot.root->Pos({cell * static_cast<float>(i), 0}).Size({cell, height});
 
-        slot.card->Get<ui::Image>()->SetColor(tile.done ? kAccentSoft : ui::Color::White());
+        slot.card->Get<ui::Image>()->SetColor(tile.done ? kAccentSoftColor : ui::Color::White());
         // The picture takes what the two lines of text leave, square.
         const float side = std::max(40.0f, std::min(cell - 32 - 60, height - 32 - 150));
         slot.pic->Size({side, side}).Pos({0, -std::max(16.0f, (height - 32 - 150 - side) / 2 + 8)});
@@ -86,7 +84,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.state->Size({0, 46}).Pos({0, 36});
         auto& state = *slot.state->Get<ui::Text>();
         state.SetText(tile.done ? fmt::format("已坚持{}天", tile.days) : "今日未打卡");
-        state.SetColor(tile.done ? kAccentDark : kSecondary);
+        state.SetColor(tile.done ? kAccentDark : kSecondaryColor);
         slot.mark->SetActive(tile.done);
 
         slot.badge->SetActive(tile.badge != nullptr);

@@ -33,11 +33,6 @@ using Controllers::SignLevels;
 
 namespace {
 
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-const ui::Color kAccentSoft = ui::Color::Hex("#D9F2EF");
-
 constexpr float kHeaderHeight = 440;
 constexpr float kProgressWidth = 560;
 constexpr float kFade = 0.25f;
@@ -81,7 +76,7 @@ ui::TextStyle Style(float size, ui::Color color, ui::HAlign align = ui::HAlign::
 ui::Node& TopButton(ui::Node& top, std::string name, std::string icon, float x) {
     auto& button = top.Add(std::move(name)).Anchor({1, 0.5f}).Pivot({1, 0.5f}).Pos({x, 0});
     button.Size({120, 120}).Image(ui::Color::Clear());
-    button.Add("Icon").Stretch().Icon(std::move(icon), 60, kText).Raycast(false);
+    button.Add("Icon").Stretch().Icon(std::move(icon), 60, kTextColor).Raycast(false);
     return button;
 }
 
@@ -101,7 +96,7 @@ ui::Node& Window(ui::Node& canvas, const std::string& name, ui::Node*& root, ui:
 
 ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& label) {
     auto& button = parent.Add(std::move(name)).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 48});
-    button.Size({420, 120}).Image(kAccent).Radius(60);
+    button.Size({420, 120}).Image(kAccentColor).Radius(60);
     button.Add("Label").Stretch().Text(
         label, Style(44, ui::Color::White(), ui::HAlign::Center, ui::FontWeight::Medium));
     button.Find("Label")->Raycast(false);
@@ -174,7 +169,7 @@ void SignePageCtrl::BuildHeader(ui::Node& content) {
     Header =
         &content.Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-48, kHeaderHeight});
     LevelBg = &Header->Add("LevelBg").Stretch({0, 24}, {0, 0});
-    LevelBg->Image(kAccent).Radius(32);
+    LevelBg->Image(kAccentColor).Radius(32);
     LevelBg->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.08f), {0, 8}, 20});
 
     Level = &LevelBg->Add("Level").Anchor({0, 1}).Pivot({0, 1}).Pos({56, -40}).Size({300, 110});
@@ -212,7 +207,7 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Size({-96, 80})
-        .Text("选择要在打卡页显示的习惯", Style(34, kSecondary));
+        .Text("选择要在打卡页显示的习惯", Style(34, kSecondaryColor));
     SettingGrid = &SettingPg->Add("SettingGrid").Stretch({24, 24}, {-24, -260});
     auto& grid = SettingGrid->Ensure<ui::GridLayout>();
     grid.columns = 2;
@@ -233,9 +228,9 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
             .Pivot({0.5f, 0})
             .Pos({0, 36})
             .Size({0, 60})
-            .Text(habit, Style(40, kText, ui::HAlign::Center, ui::FontWeight::Medium));
+            .Text(habit, Style(40, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
         auto& mark = card.Add("Mark").Anchor({1, 1}).Pivot({1, 1}).Pos({-28, -28}).Size({72, 72});
-        mark.Image(kAccent).Radius(36).Raycast(false);
+        mark.Image(kAccentColor).Radius(36).Raycast(false);
         mark.Add("Icon").Stretch().Icon("check", 52, ui::Color::White()).Raycast(false);
     }
     SettingPg->SetActive(false);
@@ -244,16 +239,16 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
 void SignePageCtrl::BuildSuccess(ui::Node& canvas) {
     auto& card = Window(canvas, "SuccessPg", SuccessPg, {800, 980}, [this] { SuccessToSignPg(); });
     SuccessPic = &card.Add("SuccessPic").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -40});
-    SuccessPic->Size({720, 560}).Image(kAccentSoft).Radius(24).Raycast(false);
+    SuccessPic->Size({720, 560}).Image(kAccentSoftColor).Radius(24).Raycast(false);
     SuccessPic->Add("Habit").Size({320, 320}).Image(ui::Color::White()).Raycast(false);
     card.Add("Title")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -620})
         .Size({-80, 70})
-        .Text("打卡成功", Style(52, kText, ui::HAlign::Center, ui::FontWeight::Medium));
+        .Text("打卡成功", Style(52, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
     SuccessText = &card.Add("SuccessText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
-    SuccessText->Pos({0, -700}).Size({-80, 64}).Text("", Style(40, kSecondary));
+    SuccessText->Pos({0, -700}).Size({-80, 64}).Text("", Style(40, kSecondaryColor));
     PillButton(card, "SuccessToSignPg", "好的").OnClick([this] { SuccessToSignPg(); });
     SuccessPg->SetActive(false);
 }
@@ -265,8 +260,8 @@ void SignePageCtrl::BuildRule(ui::Node& canvas) {
         .Pivot({0.5f, 1})
         .Pos({0, -56})
         .Size({-96, 80})
-        .Text("打卡规则", Style(52, kText, ui::HAlign::Center, ui::FontWeight::Medium));
-    auto style = Style(36, kText, ui::HAlign::Left);
+        .Text("打卡规则", Style(52, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
+    auto style = Style(36, kTextColor, ui::HAlign::Left);
     style.valign = ui::VAlign::Top;
     style.lineSpacing = 1.15f;
     card.Add("Text").Stretch({56, 220}, {-56, -170}).Text(kRule, style);
@@ -329,9 +324,9 @@ void SignePageCtrl::Display(bool isShow) {
 void SignePageCtrl::HandleNotch() {
     const float below = Main::StatusBarInset() + 20;
     PlaceTopBar(*Top, 20);
-    Content->SetOffsetMax({0, -(below + 140)});
+    Content->SetOffsetMax({0, -(below + kTopBarHeight)});
     PlaceTopBar(*SettingPg->Find("SettingTop"), 20);
-    SettingPg->Find("Hint")->Pos({0, -(below + 140)});
+    SettingPg->Find("Hint")->Pos({0, -(below + kTopBarHeight)});
     SettingGrid->SetOffsetMax({-24, -(below + 240)});
 }
 
@@ -359,7 +354,7 @@ void SignePageCtrl::RefreshNumbers() {
     const size_t group = level <= 3 ? 0 : level <= 6 ? 1 : 2;
     auto& bg = *LevelBg->Get<ui::Image>();
     bg.SetTexture(_levelPics[group]);
-    bg.SetColor(_levelPics[group] ? ui::Color::White() : kAccent);
+    bg.SetColor(_levelPics[group] ? ui::Color::White() : kAccentColor);
 }
 
 int SignePageCtrl::GetNumberOfCells(ui::RecyclingList&) {
@@ -466,7 +461,8 @@ void SignePageCtrl::RefreshSetting() {
         ui::Node* tile = SettingGrid->Find(name);
         if (!tile) continue;
         tile->Find("Card/Mark")->SetActive(shown);
-        tile->Find("Card")->Get<ui::Image>()->SetColor(shown ? kAccentSoft : ui::Color::White());
+        tile->Find("Card")->Get<ui::Image>()->SetColor(shown ? kAccentSoftColor
+                                                             : ui::Color::White());
     }
 }
 

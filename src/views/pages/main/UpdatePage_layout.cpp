@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/main/PageFrame.h"
 #include "src/views/pages/main/UpdatePage.h"
 
 namespace KeltoProject::UiViews::Update {
@@ -10,9 +11,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
 const ui::Color kTrack = ui::Color::Hex("#EEF1F2");
 constexpr float kCardWidth = 880;
 constexpr float kCardHeight = 1100;
@@ -26,9 +24,9 @@ ui::TextStyle Centred(float size, ui::Color color,
 // A pill button named after its handler; `primary` ones are teal with white text.
 ui::Node& Button(ui::Node& group, const char* name, const char* label, float x, bool primary) {
     auto& button = group.Add(name).Pos({x, 0}).Size({kButtonWidth, 120});
-    button.Image(primary ? kAccent : kTrack).Radius(60);
+    button.Image(primary ? kAccentColor : kTrack).Radius(60);
     button.Add("Label").Stretch().Raycast(false).Text(
-        label, Centred(42, primary ? ui::Color::White() : kSecondary, ui::FontWeight::Medium));
+        label, Centred(42, primary ? ui::Color::White() : kSecondaryColor, ui::FontWeight::Medium));
     return button;
 }
 
@@ -64,14 +62,14 @@ void UpdatePage::Build(ui::Node& canvas) {
         .Raycast(false)
         .Add("Glyph")
         .Stretch()
-        .Icon("close", 60, kText)
+        .Icon("close", 60, kTextColor)
         .Raycast(false);
 
     Description = &Card(*root, "Description", kCardHeight);
     auto& header =
         Description->Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 360});
     header.Image(ui::Color::White()).Radius(40).Raycast(false);
-    header.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccent}},
+    header.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccentColor}},
                                           {{0, 1}, {1, 1}});
     header.Add("Icon")
         .Pos({0, 50})
@@ -82,7 +80,7 @@ void UpdatePage::Build(ui::Node& canvas) {
         "发现新版本", Centred(56, ui::Color::White(), ui::FontWeight::Medium));
     Version = &Description->Add("Version").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -400}).Size(
         {760, 64});
-    Version->Text("", Centred(42, kText, ui::FontWeight::Medium));
+    Version->Text("", Centred(42, kTextColor, ui::FontWeight::Medium));
     DescContent = &Description->Add("DescContent")
                        .Anchor({0.5f, 1})
                        .Pivot({0.5f, 1})
@@ -129,19 +127,19 @@ void UpdatePage::Build(ui::Node& canvas) {
         .Anchor({0.5f, 1})
         .Pos({0, -130})
         .Size({150, 150})
-        .Icon("cloud_download", 120, kAccent);
+        .Icon("cloud_download", 120, kAccentColor);
     Updating->Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -230}).Size({760, 80}).Text(
-        "正在更新", Centred(52, kText, ui::FontWeight::Medium));
+        "正在更新", Centred(52, kTextColor, ui::FontWeight::Medium));
     ProcessText = &Updating->Add("ProcessText")
                        .Anchor({0.5f, 0})
                        .Pivot({0.5f, 0})
                        .Pos({0, 210})
                        .Size({400, 90});
-    ProcessText->Text("0%", Centred(64, kAccent, ui::FontWeight::Light));
+    ProcessText->Text("0%", Centred(64, kAccentColor, ui::FontWeight::Light));
     auto& track = Updating->Add("ProcessTrack").Anchor({0.5f, 0}).Pos({0, 176}).Size({720, 24});
     track.Image(kTrack).Radius(12).Raycast(false);
     ProcessBar = &track.Add("ProcessBar").Stretch().Pivot({0, 0.5f});
-    ProcessBar->Image(kAccent).Radius(12).Raycast(false);
+    ProcessBar->Image(kAccentColor).Radius(12).Raycast(false);
     ProcessDesc = &Updating->Add("ProcessDesc")
                        .Anchor({0.5f, 0})
                        .Pivot({0.5f, 0})

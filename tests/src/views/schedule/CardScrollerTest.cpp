@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
-#include <utility>
 
-#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RecyclingList.h"
@@ -224,21 +222,6 @@ TEST_F(CardScrollerTest, ARealSwipeOpensTheLeftStrip) {
     EXPECT_EQ(Names(), std::vector<std::string>{"卡片 done"});
 }
 
-// The pixels where two frames differ, and the first of them ("x,y").
-std::pair<int, std::string> Differences(const engine::Renderer& a, const engine::Renderer& b) {
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            const size_t i =
-                static_cast<size_t>(y) * static_cast<size_t>(a.Width()) + static_cast<size_t>(x);
-            if (a.Frame().Pixels()[i] == b.Frame().Pixels()[i]) continue;
-            if (count++ == 0) first = std::to_string(x) + "," + std::to_string(y);
-        }
-    }
-    return {count, first};
-}
-
 TEST_F(CardScrollerTest, ADraggedCardRepaintsOnlyItsRowAndLooksAsIfAllWerePainted) {
     Add("晨跑", 7, true);
     Add("开会", 10);
@@ -271,7 +254,7 @@ TEST_F(CardScrollerTest, ADraggedCardRepaintsOnlyItsRowAndLooksAsIfAllWerePainte
     EXPECT_LT(card.FaceX(), 0);
     engine::Renderer fresh(1080, 2340);
     fresh.Render(app.Canvas());
-    auto [count, first] = Differences(screen, fresh);
+    auto [count, first] = Testing::FrameDifferences(screen, fresh);
     EXPECT_EQ(count, 0) << "mid-drag, first at " << first;
 
     events.PointerUp(from + ui::Vec2{-160, 0});
@@ -282,7 +265,7 @@ TEST_F(CardScrollerTest, ADraggedCardRepaintsOnlyItsRowAndLooksAsIfAllWerePainte
     ASSERT_EQ(card.BlockStatus(), BlockShowType::Right);
     engine::Renderer settled(1080, 2340);
     settled.Render(app.Canvas());
-    std::tie(count, first) = Differences(screen, settled);
+    std::tie(count, first) = Testing::FrameDifferences(screen, settled);
     EXPECT_EQ(count, 0) << "open, first at " << first;
 }
 

@@ -3,9 +3,11 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/DateTime.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/EventBus.h"
@@ -78,6 +80,22 @@ class SchedulePageScene : public ViewsScene {
     MessageView* toast = nullptr;
     std::vector<EditorRequest> editor;
 };
+
+// The pixels where two drawn frames of the same size differ, and the first of them ("x,y").
+inline std::pair<int, std::string> FrameDifferences(const engine::Renderer& a,
+                                                    const engine::Renderer& b) {
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(a.Width()) + static_cast<size_t>(x);
+            if (a.Frame().Pixels()[i] == b.Frame().Pixels()[i]) continue;
+            if (count++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return {count, first};
+}
 
 inline engine::DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return engine::DateTime(y, mo, d, h, mi, s, engine::DateTimeKind::Local);

@@ -257,6 +257,37 @@ TEST_F(SchedulePageTest, FoldingMovesCalendarAndCardsToTheirPositions) {
     EXPECT_FLOAT_EQ(Cal().BottomCollapseIcon1->Rotation(), 0);
 }
 
+// Folded, the month lies under the title bar and is left unpainted: no pixel may tell, in a
+// month of six rows or of four, and it is back from the first frame of unfolding.
+TEST(SchedulePageFold, TheHiddenMonthIsNotPaintedAndNoPixelShowsIt) {
+    for (const engine::DateTime today : {Local(2025, 8, 20, 9), Local(2026, 2, 10, 9)}) {
+        SchedulePageScene app(today);
+        app.Add("开会", today.AddHours(1));
+        app.Open();
+        Calendar& cal = *app.page->calendar;
+        ASSERT_TRUE(cal.Main->DrawsNothing());
+        engine::Renderer covered(1080, 2340);
+        covered.Render(app.Canvas());
+        cal.SetGridCovered(false, SchedulePage::TopTitleHeight);
+        engine::Renderer painted(1080, 2340);
+        painted.Render(app.Canvas());
+        const auto [count, first] = Testing::FrameDifferences(covered, painted);
+        EXPECT_EQ(count, 0) << cal.Rows() << " rows, first at " << first;
+        cal.SetGridCovered(true, SchedulePage::TopTitleHeight);
+
+        app.page->BtnTopPullArea();
+        app.Frame();
+        EXPECT_FALSE(cal.Main->DrawsNothing()) << "unfolding";
+        app.Run(0.3);
+        app.page->BtnTopPullArea();
+        app.Frame();
+        EXPECT_FALSE(cal.Main->DrawsNothing()) << "still sliding up";
+        app.Run(0.3);
+        EXPECT_TRUE(cal.Main->DrawsNothing());
+        EXPECT_TRUE(cal.WeekTitle->DrawsNothing());
+    }
+}
+
 TEST_F(SchedulePageTest, DraggingTheBottomStripUpFoldsAndAnyOtherWayUnfolds) {
     app.Open();
     struct Case {

@@ -251,6 +251,7 @@ TEST_F(SettingPageDesktopTest, AMissingCalendarPermissionIsAskedFor) {
 }
 
 struct CheckCase {
+    const char* name;
     int state;
     bool marked;       // the "new" marks after entering the page
     bool opensUpdate;  // the manual check brings up the update page
@@ -293,10 +294,11 @@ TEST_P(SettingCheckTest, TheManualCheckFollowsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SettingCheckTest,
-                         ::testing::Values(CheckCase{-1, false, true, nullptr},
-                                           CheckCase{1, true, true, nullptr},
-                                           CheckCase{2, true, true, nullptr},
-                                           CheckCase{0, false, false, "已是最新版本"}));
+                         ::testing::Values(CheckCase{"UnknownState", -1, false, true, nullptr},
+                                           CheckCase{"Optional", 1, true, true, nullptr},
+                                           CheckCase{"Forced", 2, true, true, nullptr},
+                                           CheckCase{"UpToDate", 0, false, false, "已是最新版本"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingCheckFailure, NoAnswerSaysTheCheckFailed) {
     // A server that is gone by the time the user asks.

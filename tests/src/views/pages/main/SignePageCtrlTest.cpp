@@ -7,14 +7,13 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
 #include "src/checkin/SignData.h"
-#include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
-#include "src/core/Settings.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/HomePage.h"
 #include "src/views/schedule/Notification.h"
+#include "tests/src/schedule/StoreFixture.h"
 #include "tests/src/views/ViewsScene.h"
 
 namespace KeltoProject::UiViews::Sign {
@@ -25,8 +24,6 @@ using Controllers::SignData;
 using engine::DateTime;
 using engine::DateTimeKind;
 
-constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";
-
 DateTime On(int day, int hour, int minute = 0) {
     return DateTime(2025, 3, day, hour, minute, 0, DateTimeKind::Local);
 }
@@ -36,12 +33,7 @@ DateTime On(int day, int hour, int minute = 0) {
 class SignePageTest : public ::testing::Test {
   protected:
     SignePageTest() : app(On(5, 10, 30)) {
-        Settings settings;
-        settings.USER_DATA_KEY = kDataKey;
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        Controllers::ConfigureTestKeys();
         SignData::Reset();
         app.Scene().Add<Controllers::KeltoFileSystem>();
         home = &app.Scene().Add<Home::HomePage>(app.Root());
