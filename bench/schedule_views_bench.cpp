@@ -1,6 +1,6 @@
 // The schedule page's frames against the floor of painting one full-screen picture
 // (BM_FrameFloor in frame_bench.cpp, same output size): stepping to the next month over a big
-// store, and one frame while a card of a crowded day is dragged.
+// store, folded and unfolded, and one frame while a card of a crowded day is dragged.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -182,6 +182,33 @@ void BM_MonthSwitch(benchmark::State& state) {
     state.counters["cardsOfTheDay"] = double(cards) / n;
 }
 BENCHMARK(BM_MonthSwitch)->Unit(benchmark::kMicrosecond);
+
+// The same step unfolded, where the whole month shows: the grid of the next month with its
+// lunar texts and marks, drawn; the cards keep the chosen day and are not rebuilt. After
+// December (not timed) the page jumps back to January.
+void BM_MonthSwitchUnfolded(benchmark::State& state) {
+    PageScene scene("2025-01-15T10:30:00", FillYear);
+    scene.page->BtnTopPullArea();
+    scene.Run(0.5);
+    for (auto _ : state) {
+        const int expected = scene.page->Month() % 12 + 1;
+        scene.page->BtnForward();
+        benchmark::DoNotOptimize(scene.shell->Step(kFrame));
+        state.PauseTiming();
+        if (scene.page->IsCollapse() || scene.page->Month() != expected) {
+            state.SkipWithError("the step did not show the next month unfolded");
+            break;
+        }
+        if (expected == 12) {
+            auto jump = std::make_shared<ActivityData>();
+            jump->Deadline = Local(2025, 1, 15, 10, 30);
+            SchedulePage::OnAddSchFinishInSchedulePage(jump);
+            scene.Run(0.5);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MonthSwitchUnfolded)->Unit(benchmark::kMicrosecond);
 
 // 200 one-time items on one day, a fifth of them with a title of two lines.
 void FillCrowdedDay(KeltoFileSystem& store) {

@@ -19,6 +19,7 @@
 #include "src/views/pages/global/Loading.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
+#include "src/views/pages/main/PageFrame.h"
 #include "src/views/schedule/SchedulePage.h"
 
 namespace KeltoProject::UiViews::Speech {
@@ -33,10 +34,6 @@ using Models::Net::SpeechReqItem;
 
 namespace {
 
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-const ui::Color kAccentSoft = ui::Color::Hex("#D9F2EF");
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
 constexpr int kBars = 25;
 constexpr float kBarWidth = 14, kBarStep = 26;
 constexpr float kCancelPixels = 100;  // a finger this far above where it was cancels
@@ -93,13 +90,14 @@ void SpeechRegPage::Build(ui::Node& canvas) {
     frame.Image(ui::Color::White()).Radius(32);
 
     Title = &frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -90}).Size({900, 80});
-    Title->Text("说出你的日程", Style(56, kText, ui::FontWeight::Medium));
+    Title->Text("说出你的日程", Style(56, kTextColor, ui::FontWeight::Medium));
     NoDateTimeTitle = &frame.Add("NoDateTimeTitle")
                            .Anchor({0.5f, 1})
                            .Pivot({0.5f, 1})
                            .Pos({0, -90})
                            .Size({900, 80});
-    NoDateTimeTitle->Text("还差日期和时间，请再说一句", Style(52, kText, ui::FontWeight::Medium));
+    NoDateTimeTitle->Text("还差日期和时间，请再说一句",
+                          Style(52, kTextColor, ui::FontWeight::Medium));
     frame.Add("BtnExit")
         .Anchor({1, 1})
         .Pos({-90, -90})
@@ -120,15 +118,15 @@ void SpeechRegPage::Build(ui::Node& canvas) {
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text("录音权限说明", Style(32, kAccent));
+        .Text("录音权限说明", Style(32, kAccentColor));
 
     RegPage =
         &frame.Add("RegPage").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -290}).Size({0, 600});
     auto& timer = RegPage->Add("TimerText").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({400, 70});
-    timer.Text(fmt::format("{0}s", _timeoutSec), Style(44, kAccent, ui::FontWeight::Medium));
+    timer.Text(fmt::format("{0}s", _timeoutSec), Style(44, kAccentColor, ui::FontWeight::Medium));
     TimerText = timer.Get<ui::Text>();
     RegPage->Add("Example").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 20}).Size({900, 60}).Text(
-        "试试说：明天下午三点开会", Style(32, kSecondary));
+        "试试说：明天下午三点开会", Style(32, kSecondaryColor));
     auto& list =
         RegPage->Add("VoiceWav").Anchor({0.5f, 1}).Pos({0, -280}).Size({kBars * kBarStep, 320});
     for (int i = 0; i < kBars; ++i) {
@@ -136,7 +134,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
             .Anchor({0, 0.5f})
             .Pos({kBarStep * (float(i) + 0.5f), 0})
             .Size({kBarWidth, 10})
-            .Image(kAccent)
+            .Image(kAccentColor)
             .Radius(kBarWidth / 2)
             .Raycast(false);
     }
@@ -152,9 +150,9 @@ void SpeechRegPage::Build(ui::Node& canvas) {
     disc.Image(ui::Color::Hex("#F6F8F9")).Radius(85).Raycast(false);
     disc.Add("Glyph").Stretch().Icon("mic", 96, ui::Color::Hex("#B8C4C6")).Raycast(false);
     ErrorPage->Add("Text").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 70}).Text(
-        "没有听清楚", Style(44, kText, ui::FontWeight::Medium));
+        "没有听清楚", Style(44, kTextColor, ui::FontWeight::Medium));
     ErrorPage->Add("Hint").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -390}).Size({900, 60}).Text(
-        "请按住话筒，再说一次", Style(32, kSecondary));
+        "请按住话筒，再说一次", Style(32, kSecondaryColor));
 
     BuildMic(frame);
 }
@@ -164,13 +162,13 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
         frame.Add("MicArea").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 110}).Size({600, 460});
     const ui::Vec2 centre{0, 60};
     RecordingEffectCircle1 = &area.Add("RecordingEffectCircle1").Pos(centre).Size({240, 240});
-    RecordingEffectCircle1->Image(kAccent).Radius(120).Raycast(false);
+    RecordingEffectCircle1->Image(kAccentColor).Radius(120).Raycast(false);
     RecordingEffectCircle2 = &area.Add("RecordingEffectCircle2").Pos(centre).Size({240, 240});
-    RecordingEffectCircle2->Image(kAccent).Radius(120).Raycast(false);
+    RecordingEffectCircle2->Image(kAccentColor).Radius(120).Raycast(false);
     RecordingEffect = &area.Add("RecordingEffect").Pos(centre).Size({300, 300});
-    RecordingEffect->Image(kAccentSoft).Radius(150).Raycast(false);
+    RecordingEffect->Image(kAccentSoftColor).Radius(150).Raycast(false);
     MicBtn = &area.Add("MicBtn").Pos(centre).Size({240, 240});
-    MicBtn->Image(kAccent).Radius(120);
+    MicBtn->Image(kAccentColor).Radius(120);
     MicBtn->Add("Icon").Stretch().Icon("mic", 110, ui::Color::White()).Raycast(false);
     PointingAni = &MicBtn->Add("PointingAni").Stretch({14, 14}, {-14, -14});
     PointingAni->Image(ui::Color::White().WithAlpha(0.35f)).Radius(106).Raycast(false);
@@ -185,10 +183,10 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
 
     NormalTips =
         &area.Add("NormalTips").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({600, 60});
-    NormalTips->Text("按住说话", Style(34, kSecondary));
+    NormalTips->Text("按住说话", Style(34, kSecondaryColor));
     RecordingTips =
         &area.Add("RecordingTips").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({600, 60});
-    RecordingTips->Text("松开发送，上滑取消", Style(34, kAccent));
+    RecordingTips->Text("松开发送，上滑取消", Style(34, kAccentColor));
 }
 
 void SpeechRegPage::Init() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/base/DateTime.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RecyclingList.h"
@@ -16,6 +15,7 @@
 #include "src/views/schedule/CardCellView.h"
 #include "src/views/schedule/CardContext.h"
 #include "src/views/schedule/SchedulePage.h"
+#include "src/views/schedule/ScheduleSave.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -165,22 +165,6 @@ void CardScroller::ClickDetail(int dataIndex) {
     EventBus::EmitWithData(EventSet::OpenAddSchedule,
                            {std::move(done), _data[static_cast<size_t>(dataIndex)].activity});
 }
-
-namespace {
-
-// A save that fails (a full disk) leaves the file as it was; the app goes on and says so.
-bool SavedOrTold(const std::function<void()>& save) {
-    try {
-        save();
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("日程保存失败:") + e.what());
-        if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("日程保存失败", 3);
-        return false;
-    }
-}
-
-}  // namespace
 
 void CardScroller::ClickChangeStatus(int dataIndex) {
     if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;

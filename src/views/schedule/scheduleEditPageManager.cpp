@@ -26,6 +26,7 @@
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
+#include "src/views/schedule/ScheduleSave.h"
 #include "src/views/schedule/scheduleEditLook.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -651,9 +652,9 @@ void scheduleEditPageManager::BtnFinish() {
     if (title.empty()) return Toast("没有填写日程内容");
     if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
     const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
+    SetTitleA("");
     StopRoutine(_saveFunc);
     _saveFunc = StartRoutine(isNew ? Creation(title) : Modification(title));
-    SetTitleA("");
 }
 
 engine::Routine scheduleEditPageManager::Creation(std::string title) {
@@ -665,11 +666,19 @@ engine::Routine scheduleEditPageManager::Creation(std::string title) {
     activity->EventId = AddCalendarEvent(*activity);
     if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
         store->AddActiviy(activity);
-        store->Save();
+        if (!SavedOrTold([store] { store->Save(); })) {
+            // Nothing half-made stays behind; the page stays open for another try.
+            store->RemoveActivity(activity);
+            if (activity->EventId.value_or("-1") != "-1") {
+                NativeWrapper::DeleteCalendarEvent({*activity->EventId});
+            }
+            SetTitleA(title);
+            co_return;
+        }
     }
     NativeWrapper::RefreshWidgetData();
     if (_needMessage) Toast("创建成功");
-    TitleInput->SetText("");
+    SetTitleA("");
     Display(false, 0);
     if (OnFinish) OnFinish(activity);
     co_await engine::NextFrame();
@@ -688,8 +697,15 @@ engine::Routine scheduleEditPageManager::Modification(std::string title) {
     // In the item before the save, so the file holds the new event.
     a->EventId = AddCalendarEvent(temporary);
     if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
-        store->ModifyActivity(a, title, _targetDate, _repeatStatus, _preRemindMinute);
-        store->Save();
+        const bool saved = SavedOrTold([&] {
+            store->ModifyActivity(a, title, _targetDate, _repeatStatus, _preRemindMinute);
+            store->Save();
+        });
+        // The change is held and goes with the next save that succeeds; no "修改成功" for it.
+        if (!saved) {
+            SetTitleA(title);
+            co_return;
+        }
     }
     NativeWrapper::RefreshWidgetData();
     a->Name = title;
@@ -697,7 +713,7 @@ engine::Routine scheduleEditPageManager::Modification(std::string title) {
     a->RRuleType = _repeatStatus;
     a->advanceTime = _preRemindMinute;
     Toast("修改成功");
-    TitleInput->SetText("");
+    SetTitleA("");
     Display(false, 0);
     if (OnFinish) OnFinish(a);
     co_await engine::NextFrame();

@@ -78,6 +78,11 @@ struct Damage {
     const char* key;
 };
 
+// The damage's name, for ctest to show in the test's name.
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
 class DecryptFailureTest : public DataToolTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DecryptFailureTest, ExitsOneAndWritesNothing) {
@@ -120,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                kDataKey},
         Damage{"Empty", [](const std::string&) { return std::string(); }, kDataKey},
-        Damage{"PlainText", [](const std::string&) { return kPlain; }, kDataKey}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Damage{"PlainText", [](const std::string&) { return kPlain; }, kDataKey}));
 
 TEST_F(DataToolTest, MissingInputFileExitsOne) {
     const fs::path out = dir.Path() / "out";

@@ -22,8 +22,7 @@ inline constexpr float kTopBarHeight = 140;
 // a top bar with a back button and the page title. Returns the root; `top` gets the bar.
 engine::ui::Node& BuildPageFrame(engine::ui::Node& canvas, const std::string& name,
                                  const std::string& title, engine::ui::Node*& top);
-// A top bar along the top edge of `parent`: the back button `backName` and the title. Returns the
-// bar.
+// The top bar alone, along the top edge of `parent`: the back button `backName` and the title.
 engine::ui::Node& BuildTopBar(engine::ui::Node& parent, const std::string& title,
                               const std::string& backName);
 // Puts the top bar below the status bar, plus `margin`.

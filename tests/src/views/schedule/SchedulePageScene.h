@@ -12,11 +12,11 @@
 #include "engine/ui/Text.h"
 #include "src/core/EventBus.h"
 #include "src/core/GameInfo.h"
-#include "src/core/Settings.h"
 #include "src/models/ActivityData.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/SchedulePage.h"
+#include "tests/src/schedule/StoreFixture.h"
 #include "tests/src/views/ViewsScene.h"
 
 namespace KeltoProject::Testing {
@@ -32,12 +32,7 @@ class SchedulePageScene : public ViewsScene {
     };
 
     explicit SchedulePageScene(engine::DateTime now) : ViewsScene(now) {
-        Settings settings;
-        settings.USER_DATA_KEY = "abcdefghijklmnopqrstuvwx";
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        Controllers::ConfigureTestKeys();
         store = &Scene().Add<Controllers::KeltoFileSystem>();
         page = &Scene().Add<UiViews::Schedule::SchedulePage>(Root());
         toast = &Scene().Add<MessageView>(Root());

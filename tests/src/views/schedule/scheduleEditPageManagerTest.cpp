@@ -9,12 +9,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "src/core/GameInfo.h"
-#include "src/core/Settings.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
+#include "tests/crash/FileSizeLimit.h"
+#include "tests/src/schedule/StoreFixture.h"
 #include "tests/src/views/ViewsScene.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -35,12 +36,7 @@ DateTime Local(int month, int day, int hour, int minute, int second = 0) {
 class EditorScene : public Testing::ViewsScene {
   public:
     explicit EditorScene(DateTime now = Local(3, 5, 10, 30)) : ViewsScene(now) {
-        Settings settings;
-        settings.USER_DATA_KEY = "abcdefghijklmnopqrstuvwx";
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        Controllers::ConfigureTestKeys();
         store = &Scene().Add<Controllers::KeltoFileSystem>();
         editor = &Scene().Add<Editor>(Root());
         toast = &Scene().Add<MessageView>(Root());
@@ -242,6 +238,30 @@ TEST(EditorFinish, CreationStoresMirrorsAndToastsUnlessAskedNotTo) {
               std::string::npos);
     // Saved: a fresh load finds both.
     EXPECT_EQ(app.store->Load()->RRuleList.size(), 2u);
+}
+
+// A full disk: nothing half-made stays behind, the page keeps what was typed, and the same
+// press saves once there is room.
+TEST(EditorFinish, ACreationThatCannotBeSavedLeavesNothingAndStaysOpen) {
+    EditorScene app;
+    app.Open();
+    app.editor->SetTitle("周会");
+    {
+        Crash::FileSizeLimit full(64);
+        app.editor->BtnFinish();
+        app.Run(0.1);
+    }
+    EXPECT_EQ(app.ToastText(), "日程保存失败");
+    EXPECT_TRUE(app.editor->root->Visible());
+    EXPECT_EQ(app.Text(app.editor->TitleInput), "周会");
+    EXPECT_TRUE(app.All().empty());
+    EXPECT_TRUE(app.finished.empty());
+
+    app.editor->BtnFinish();
+    app.Run(0.1);
+    EXPECT_EQ(app.ToastText(), "创建成功");
+    EXPECT_EQ(app.finished.size(), 1u);
+    EXPECT_EQ(app.store->Load()->StorageActivitySortList.size(), 1u);
 }
 
 TEST(EditorFinish, ModificationDeletesTheOldEventOnlyWhenThereIsOne) {

@@ -258,6 +258,11 @@ struct CheckCase {
     const char* toast;
 };
 
+// The case's name, for ctest to show in the test's name.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingCheckTest : public SettingPageTest, public ::testing::WithParamInterface<CheckCase> {
   protected:
     SettingCheckTest() : SettingPageTest(GetParam().state) {}
@@ -297,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(States, SettingCheckTest,
                          ::testing::Values(CheckCase{"UnknownState", -1, false, true, nullptr},
                                            CheckCase{"Optional", 1, true, true, nullptr},
                                            CheckCase{"Forced", 2, true, true, nullptr},
-                                           CheckCase{"UpToDate", 0, false, false, "已是最新版本"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CheckCase{"UpToDate", 0, false, false, "已是最新版本"}));
 
 TEST(SettingCheckFailure, NoAnswerSaysTheCheckFailed) {
     // A server that is gone by the time the user asks.

@@ -145,6 +145,11 @@ struct FailCase {
     bool md5Known;       // the report carries the downloaded package's MD5
 };
 
+// The case's name, for ctest to show in the test's name.
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UpdatePageFailTest : public UpdatePageTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(UpdatePageFailTest, EachFailureIsShownReportedAndOffersARetry) {
@@ -202,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, UpdatePageFailTest,
                          ::testing::Values(FailCase{"missing", "下载失败", "下载失败,", false},
                                            FailCase{"unsaved", "安装包保存失败", "安装包保存失败,",
                                                     false},
-                                           FailCase{"mismatch", "安装失败", "安装失败,", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           FailCase{"mismatch", "安装失败", "安装失败,", true}));
 
 // The desktop host keeps the package and says it cannot install it.
 class UpdatePageDesktopTest : public UpdatePageTest {
