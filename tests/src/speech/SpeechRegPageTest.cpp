@@ -134,16 +134,22 @@ class SpeechRegPageTest : public ::testing::Test {
         app->Wait(0.5);
     }
     void Say(double seconds) {
+        PastTheLastStamp();
         app->Press("SpeechRegPage/MicBtn");
         app->Wait(seconds);
         app->Release("SpeechRegPage/MicBtn");
     }
     engine::ui::Vec2 MicCentre() const { return page->MicBtn->WorldRect().Center(); }
     std::string Timer() const { return page->TimerText->Value(); }
-    // Real time until the server's clock shows a new second.
-    static void NextSecond() {
-        const std::time_t now = std::time(nullptr);
-        while (std::time(nullptr) == now)
+    // The server refuses a signed request whose fields it has taken with the same "ts", its
+    // clock's second. Without a context a voice request signs the same fields every time, and
+    // the virtual clock packs seconds of the page's time into a few real milliseconds, so a
+    // sentence waits, in real time, until the server's clock has left the last request's second.
+    void PastTheLastStamp() const {
+        const size_t taken = server ? server->Requests().size() : 0;
+        if (taken == 0) return;
+        const std::time_t last = std::stoll(server->Field(taken - 1, "ts"));
+        while (std::time(nullptr) <= last)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
@@ -265,8 +271,6 @@ TEST_F(SpeechRegPageTest, AnswersWithoutAnItemShowTheErrorPanelAndDropTheContext
                           {"after the failure", nullptr, true}};
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(steps[i].what);
-        // The server refuses a request signed like one of the same second: bare ones wait.
-        if (i == 4) NextSecond();
         Say(0.5);
         Answered(i + 1);
         EXPECT_EQ(app->Visible("SpeechRegPage/ErrorPage"), steps[i].error);
@@ -287,7 +291,7 @@ TEST_F(SpeechRegPageTest, AnswersWithoutAnItemShowTheErrorPanelAndDropTheContext
     app->Wait(0.3);
     EXPECT_TRUE(app->Visible("SpeechRegPage/RegPage"));
     EXPECT_FALSE(app->Visible("SpeechRegPage/ErrorPage"));
-    NextSecond();
+    PastTheLastStamp();
     app->Release("SpeechRegPage/MicBtn");
     Answered(6);
     EXPECT_TRUE(app->ShowsText("语音服务不可用")) << "the script ran out: code 3000";
@@ -345,7 +349,7 @@ TEST_F(SpeechRegPageTest, AHoldOnTheMenuBarRecordsUntilTheFingerLeavesTheButton)
                          Case{"lifted on the button", true, 0, true},
                          Case{"lifted where it went down", false, 0, true}}) {
         SCOPED_TRACE(c.what);
-        if (sent > 0) NextSecond();  // two bare requests in one second look replayed
+        PastTheLastStamp();
         engine::ui::Node* menuMic = app->Find("MenuBar/MicBtn1").at(0);
         app->Press("MenuBar/MicBtn1");
         app->Wait(1.0);
