@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/host/HostMessages.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -73,11 +72,7 @@ void Pump(Model& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    KeltoProject::Fuzz::QuietLog();
     HostMessages::Reset();
     Model model;
     std::string_view program = KeltoProject::Fuzz::TextOf(data, size);

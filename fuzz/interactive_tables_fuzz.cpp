@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "fuzz/FuzzCheck.h"
 #include "src/character/InteractiveTables.h"
 #include "src/character/TimingMarks.h"
@@ -53,11 +52,7 @@ void Line(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    KeltoProject::Fuzz::QuietLog();
     const auto parts = Parts(KeltoProject::Fuzz::TextOf(data, size));
     const auto tables = InteractiveTables::Parse(parts[0], parts[1], parts[2], parts[3]);
     for (const auto& row : tables.interactiveList) {

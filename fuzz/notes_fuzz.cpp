@@ -1,6 +1,5 @@
 // The daily notes file: a JSON array of {"s1", "s2"}. Reading never throws; every note kept has
 // a first line, and the phone's length of a note's text is never more than its bytes.
-#include "engine/base/Log.h"
 #include "fuzz/FuzzCheck.h"
 #include "src/views/pages/onboarding/NoteData.h"
 
@@ -12,11 +11,7 @@ using KeltoProject::UiViews::Global::EveryDayNote::NoteData;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    KeltoProject::Fuzz::QuietLog();
     for (const auto& note : NoteData::ParseList(KeltoProject::Fuzz::TextOf(data, size))) {
         Expect(!note.s1.empty(), "a kept note has a first line");
         Expect(note.IsOneLine() == note.s2.empty(), "one line means no second line");
