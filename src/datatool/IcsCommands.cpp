@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Files.h"
 #include "src/core/GameInfo.h"
@@ -26,16 +28,42 @@ int ExportIcs(Args& args, Io& io) {
     return 0;
 }
 
+// An item with the same title, start and repeat is already in the store: importing a file
+// a second time adds nothing.
+bool Holds(const Models::LocalData& data, const Models::ActivityData& item) {
+    const auto same = [&](const Models::ActivityPtr& held) {
+        return held && held->Name == item.Name && held->Deadline == item.Deadline &&
+               held->RRuleType == item.RRuleType;
+    };
+    if (std::any_of(data.RRuleList.begin(), data.RRuleList.end(), same)) return true;
+    for (const auto& [day, items] : data.ActivitySortList) {
+        if (!items) continue;
+        for (const auto& [id, held] : *items) {
+            if (same(held)) return true;
+        }
+    }
+    return false;
+}
+
 int ImportIcs(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);
-    const IcsSchedule::Parsed parsed = IcsSchedule::Import(engine::ReadFileBytes(words[0]));
+    IcsSchedule::Parsed parsed = IcsSchedule::Import(engine::ReadFileBytes(words[0]));
     GameInfo::Configure(settings);
 
     StoreSession session;
-    for (const auto& item : parsed.items) session.Add(item);
-    if (!parsed.items.empty()) session.Save();
+    std::vector<Models::ActivityPtr> added;
     for (const auto& item : parsed.items) {
+        if (Holds(*session.Store().AppLocalData, *item)) {
+            parsed.skipped.push_back(
+                {item->Name.value_or(""), item->Deadline.ToString(), "already in the schedule"});
+            continue;
+        }
+        session.Add(item);
+        added.push_back(item);
+    }
+    if (!added.empty()) session.Save();
+    for (const auto& item : added) {
         io.out << "added\t" << item->LocalId.value_or("") << '\t' << Field(item->Name.value_or(""))
                << '\n';
     }

@@ -71,6 +71,15 @@ TEST_F(ScheduleWriteTest, AddedItemsSurviveExportAndImportIntoAnEmptyFolder) {
     EXPECT_NE(store.find(R"("advanceTime":30)"), std::string::npos) << store;
     EXPECT_NE(store.find(R"("advanceTime":-2)"), std::string::npos);
     EXPECT_NE(store.find(R"("advanceTime":0)"), std::string::npos);
+
+    // A second import of the same file adds nothing and says why.
+    const Result again = Tool(empty, {"import-ics", ics.string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("added"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("skipped\t房租\t2025-03-31 20:00:00\talready in the schedule"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(Agenda(empty), before);
 }
 
 TEST_F(ScheduleWriteTest, AddMirrorsIntoTheCalendarFileOnlyWithThePermission) {
