@@ -1,5 +1,7 @@
 #include "src/character/VoicePlayer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Resources.h"
@@ -36,8 +38,13 @@ void VoicePlayer::Start() {
 }
 
 void VoicePlayer::Play(const std::string& sentenceId) {
-    auto cached = _cache.find(sentenceId);
-    if (cached == _cache.end()) {
+    auto cached = std::find_if(_cache.begin(), _cache.end(),
+                               [&](const auto& entry) { return entry.first == sentenceId; });
+    if (cached != _cache.end()) {
+        auto entry = std::move(*cached);
+        _cache.erase(cached);
+        _cache.push_front(std::move(entry));
+    } else {
         const auto file = engine::Resources::Find("voice/" + sentenceId);
         if (!file) return;  // a line without a recording is only a subtitle
         std::shared_ptr<const engine::audio::AudioClip> clip;
@@ -46,9 +53,10 @@ void VoicePlayer::Play(const std::string& sentenceId) {
         } catch (const std::exception&) {
             return;  // an unreadable clip is as silent as a missing one
         }
-        cached = _cache.emplace(sentenceId, std::move(clip)).first;
+        _cache.emplace_front(sentenceId, std::move(clip));
+        if (_cache.size() > kCachedClips) _cache.pop_back();
     }
-    Play(cached->second);
+    Play(_cache.front().second);
 }
 
 void VoicePlayer::Play(std::shared_ptr<const engine::audio::AudioClip> clip) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <map>
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -12,7 +13,8 @@
 namespace KeltoProject::Controllers {
 
 // Plays her voice lines ("voice/<sentence id>" clips) through the "Voice" mixer group and keeps
-// the user's voice switch. Clips stay cached for the whole run; a line without a clip is silent.
+// the user's voice switch. The last few clips stay loaded (taps often repeat a line), not every
+// line of a long run; a line without a clip is silent.
 class VoicePlayer : public engine::Component {
   public:
     VoicePlayer();
@@ -43,7 +45,9 @@ class VoicePlayer : public engine::Component {
   private:
     static inline VoicePlayer* _instance = nullptr;
     static constexpr const char* _saveKey = "QinglanVoice";
-    std::map<std::string, std::shared_ptr<const engine::audio::AudioClip>> _cache;
+    static constexpr size_t kCachedClips = 8;
+    // Most recently played first.
+    std::deque<std::pair<std::string, std::shared_ptr<const engine::audio::AudioClip>>> _cache;
 };
 
 }  // namespace KeltoProject::Controllers

@@ -151,6 +151,21 @@ TEST_F(VoicePlayerTest, FirstPlayLoadsLaterPlaysUseTheCache) {
     EXPECT_EQ(player.audioSource.Clip(), first);
 }
 
+TEST_F(VoicePlayerTest, OnlyTheLastFewClipsStayLoaded) {
+    // A long run hears every line of the tables; memory must not keep them all.
+    auto& player = Started();
+    std::vector<fs::path> files;
+    for (int id = 4100; id < 4109; ++id) files.push_back(WriteClip(std::to_string(id)));
+    for (int id = 4100; id < 4109; ++id) player.Play(std::to_string(id));
+    for (const auto& file : files) fs::remove(file);
+
+    player.Play("4101");  // one of the last eight: still loaded
+    EXPECT_TRUE(player.audioSource.IsPlaying());
+    player.Stop();
+    player.Play("4100");  // the oldest was let go, and its file is gone now
+    EXPECT_FALSE(player.audioSource.IsPlaying());
+}
+
 TEST_F(VoicePlayerTest, ALineWithoutAClipIsSilentAndNothingIsReported) {
     auto& player = Started();
     player.MuteVoice(false);
