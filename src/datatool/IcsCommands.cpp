@@ -86,7 +86,8 @@ Command ExportIcsCommand() {
 Command ImportIcsCommand() {
     return {"import-ics", "[--settings F] FILE",
             "add the events of an iCalendar file that the schedule can hold (one-time, daily, "
-            "weekly, monthly) and list the others with the reason; refused while the app runs",
+            "weekly, monthly) and does not hold yet, and list the others with the reason; "
+            "refused while the app runs",
             ImportIcs};
 }
 
