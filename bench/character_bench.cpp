@@ -161,4 +161,32 @@ void BM_CharacterScale(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The librsvg share of that re-render alone: the parts she shows at rest rasterised once for a
+// new scale (near the one BM_CharacterScale uses), nothing composed or drawn. The re-render cannot
+// cost less than this with her art; KELTO_PUPPET_MODEL compares another drawing of it.
+void BM_CharacterRaster(benchmark::State& state) {
+    auto character = LoadOrSkip(state);
+    if (!character) return;
+    character->Update(float(kFrame));
+    auto& surfaces = character->Surfaces();
+    const auto& rig = character->GetRig();
+    constexpr double kScale = 0.8;
+    surfaces.Prepare(rig, kScale);
+    bool flip = false;
+    size_t parts = 0;
+    for (auto _ : state) {
+        // Never the scale the shown pictures have, nor the one rasterised last time.
+        flip = !flip;
+        const double scale = kScale * (flip ? 0.9995 : 1.0005);
+        size_t ready = 0;
+        do {
+            surfaces.Advance(rig, character->Pose(), scale, 0);
+            ready = surfaces.TakeReady().size();
+            parts += ready;
+        } while (ready > 0);
+    }
+    state.counters["partsPerRescale"] = double(parts) / double(state.iterations());
+}
+BENCHMARK(BM_CharacterRaster)->Unit(benchmark::kMillisecond);
+
 }  // namespace
