@@ -42,10 +42,6 @@ class ActivityRecurrence {
     // Marks the days (index 0 = day 1) of `month` on which the item occurs.
     static void MarkMonth(const Models::ActivityData& item, const Month& month,
                           std::vector<bool>& days);
-    static void MarkMonth(const Models::ActivityData& item, int year, int month,
-                          std::vector<bool>& days) {
-        MarkMonth(item, Month(year, month), days);
-    }
 };
 
 }  // namespace KeltoProject::Controllers

@@ -191,9 +191,7 @@ void Calendar::SetSelect(int day) {
 }
 
 float Calendar::GetCalendarMainHeight() const {
-    const int rows = Rows();
-    return MainGridLayout->spacing.y * static_cast<float>(rows - 1) +
-           MainGridLayout->cellSize.y * static_cast<float>(rows) + MainGridLayout->paddingTop;
+    return MainGridLayout->RequiredHeight(CellCount());
 }
 
 float Calendar::GetWeekTitleHeight() const {

@@ -49,11 +49,12 @@ const char* RepeatName(Models::RepeatStatus repeat) {
     }
 }
 
-// A coloured button of a strip: an icon over a short label, centred.
-ui::Node& StripButton(ui::Node& strip, const char* name, float right, float width, ui::Color color,
-                      const char* icon, const char* label) {
-    ui::Node& button = strip.Add(name).Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f});
-    button.Pos({-right, 0}).Size({width, 0}).Image(color).Radius(32);
+// A coloured button of a strip: an icon over a short label, centred. It hangs from the strip's
+// left edge (side 0) or its right edge (side 1), `inset` away from it.
+ui::Node& StripButton(ui::Node& strip, const char* name, float side, float inset, float width,
+                      ui::Color color, const char* icon, const char* label) {
+    ui::Node& button = strip.Add(name).Anchor({side, 0}, {side, 1}).Pivot({side, 0.5f});
+    button.Pos({side > 0 ? -inset : inset, 0}).Size({width, 0}).Image(color).Radius(32);
     button.Add("Icon")
         .Pos({0, 26})
         .Size({80, 80})
@@ -87,34 +88,24 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     // The left strip: the mark-done button, as wide as the open face leaves bare.
     ui::Node& left = node.Add("LeftBlockCanvas").Stretch(inMin, inMax);
     LeftBlockCanvas = &left.Group();
-    ui::Node& done = left.Add("BtnChangeStatus").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f});
-    done.Size({RightMovePosX - kStripGap, 0}).Image(kDoneBlue).Radius(32);
-    done.OnClick([this] { BtnChangeStatus(); });
-    done.Add("Icon")
-        .Pos({0, 26})
-        .Size({80, 80})
-        .Icon("check", 56, ui::Color::White())
-        .Raycast(false);
-    done.Add("Label").Pos({0, -38}).Size({180, 44}).Text("完成", ui::TextStyle{}
-                                                                     .Size(30)
-                                                                     .Weight(ui::FontWeight::Medium)
-                                                                     .Colour(ui::Color::White())
-                                                                     .Align(ui::HAlign::Center));
+    StripButton(left, "BtnChangeStatus", 0, 0, RightMovePosX - kStripGap, kDoneBlue, "check",
+                "完成")
+        .OnClick([this] { BtnChangeStatus(); });
 
     ui::Node& normal = node.Add("RightBlockWhenNormal").Stretch(inMin, inMax);
     RightBlockWhenNormal = &normal.Group();
-    StripButton(normal, "BtnDelete", 0, -LeftMovePosXWhenNormal - kStripGap, kDeleteRed, "delete",
-                "删除")
+    StripButton(normal, "BtnDelete", 1, 0, -LeftMovePosXWhenNormal - kStripGap, kDeleteRed,
+                "delete", "删除")
         .OnClick([this] { BtnDelete(); });
 
     // A finished card opens wider: undo, and delete beside it.
     ui::Node& fin = node.Add("RightBlockWhenFin").Stretch(inMin, inMax);
     RightBlockWhenFin = &fin.Group();
     const float deleteWidth = -LeftMovePosXWhenNormal - kStripGap;
-    StripButton(fin, "BtnDelete", 0, deleteWidth, kDeleteRed, "delete", "删除").OnClick([this] {
+    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, kDeleteRed, "delete", "删除").OnClick([this] {
         BtnDelete();
     });
-    StripButton(fin, "BtnChangeStatus", deleteWidth + kStripGap,
+    StripButton(fin, "BtnChangeStatus", 1, deleteWidth + kStripGap,
                 -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, kUndoYellow, "undo", "撤销")
         .OnClick([this] { BtnChangeStatus(); });
 

@@ -24,6 +24,7 @@
 #include "src/views/schedule/Calendar.h"
 #include "src/views/schedule/CardScroller.h"
 #include "src/views/schedule/EmptyShow.h"
+#include "src/views/schedule/scheduleEditPageManager.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -346,7 +347,6 @@ void SchedulePage::Step(int direction) {
         SwitchCalendar(_year, _month,
                        SameMonth(_selectDate, _year, _month) ? _selectDate.Day() : -1);
     }
-    if (SameMonth(_selectDate, _year, _month)) calendar->SetSelect(_selectDate.Day());
 }
 
 void SchedulePage::BtnBack() {
@@ -363,9 +363,7 @@ void SchedulePage::BtnTopPullArea() {
 }
 
 DateTime SchedulePage::setDefaultTime() {
-    const DateTime now = DateTime::Now();
-    if (now.Minute() < 30) return now.AddMinutes(30 - now.Minute());
-    return now.AddMinutes(-now.Minute()).AddHours(1);
+    return scheduleEditPageManager::DefaultDeadline();
 }
 
 void SchedulePage::BtnAddSchedule() {

@@ -65,7 +65,7 @@ class SchedulePage : public engine::Component,
     void BtnForward();
     void BtnTopPullArea();
     void BtnAddSchedule();
-    // The next half hour from now.
+    // The next half hour from now, as the editor proposes it.
     static engine::DateTime setDefaultTime();
 
     // Derived positions inside Container.

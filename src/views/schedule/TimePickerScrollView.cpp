@@ -23,7 +23,8 @@ TimePickerScrollView::TimePickerScrollView(ui::Node& parent, const std::string& 
         auto& node = content.Add("Cell");
         return std::make_unique<TimePickerCell>(node, [this](int i) { return ItemAt(i); });
     });
-    // Cells are re-placed by the view itself on every move; selections come back here.
+    // Cells are re-placed and re-posed by the view itself on every move, and what they show
+    // does not depend on the selection: selections only come back here.
     scroller->OnSelectionChanged = [this](int index) { UpdateSelection(index); };
 }
 
@@ -34,15 +35,14 @@ const TimePickerItem* TimePickerScrollView::ItemAt(int index) const {
 
 void TimePickerScrollView::UpdateData(std::vector<TimePickerItem> items) {
     _data = std::move(items);
+    // The new count sends every cell back and fills the visible ones from the new list.
     scroller->SetTotalCount(static_cast<int>(_data.size()));
-    scroller->Refresh();
 }
 
 void TimePickerScrollView::UpdateSelection(int index) {
     if (index == Context.SelectIndex) return;
     Context.SelectIndex = index;
     SelectIdx = index;
-    scroller->Refresh();
 }
 
 void TimePickerScrollView::SelectCell(int index, float duration) {

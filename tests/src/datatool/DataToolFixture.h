@@ -9,15 +9,16 @@
 
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
-#include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
 #include "src/datatool/DataTool.h"
 #include "tests/src/core/TestSupport.h"
+#include "tests/src/schedule/StoreFixture.h"
 
 namespace KeltoProject::DataTool {
 
-inline constexpr const char* kDataKey = "abcdefghijklmnopqrstuvwx";    // 24 characters
-inline constexpr const char* kSecret = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";  // 27 characters
+// The keys of the tests' settings file.
+inline constexpr const char* kDataKey = Controllers::kTestDataKey;
+inline constexpr const char* kSecret = Controllers::kTestServerSecret;
 
 struct Result {
     int status = 0;
@@ -34,28 +35,11 @@ inline Result RunTool(const std::vector<std::string>& words, const std::string& 
     return {status, out.str(), err.str()};
 }
 
-// `plain` sealed under `key` the way the app seals its data files, and opened again.
-inline std::string Sealed(const std::string& plain, const std::string& key = kDataKey) {
-    Commons::AESCryptor cipher(std::string_view(key), std::string_view(""));
-    return Commons::ToText(cipher.Encrypt(Commons::ToBytes(plain)));
-}
-inline std::string Opened(const std::string& sealed, const std::string& key = kDataKey) {
-    Commons::AESCryptor cipher(std::string_view(key), std::string_view(""));
-    return Commons::ToText(cipher.Decrypt(Commons::ToBytes(sealed)));
-}
-
 // A folder of the test's own with a settings file under the keys above; the data directory the
 // tool points elsewhere is put back after each test.
 class DataToolFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Settings s;
-        s.USER_DATA_KEY = kDataKey;
-        s.SERVER_ACCESS_SECRET = kSecret;
-        s.TOKEN = "QUJD";
-        s.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        s.Save(settings);
-    }
+    void SetUp() override { Controllers::TestSettings().Save(settings); }
     void TearDown() override {
         GameInfo::Reset();
         engine::DataDirectory::SetPath(previousData);
@@ -71,10 +55,10 @@ class DataToolFixture : public ::testing::Test {
         return r;
     }
     static void WriteSealed(const std::filesystem::path& file, const std::string& plain) {
-        engine::WriteFileAtomically(file, Sealed(plain), false);
+        engine::WriteFileAtomically(file, Controllers::SealWithTestKey(plain), false);
     }
     static std::string ReadSealed(const std::filesystem::path& file) {
-        return Opened(engine::ReadFileBytes(file));
+        return Controllers::OpenWithTestKey(engine::ReadFileBytes(file));
     }
 
     const std::filesystem::path previousData = engine::DataDirectory::Path();

@@ -37,7 +37,7 @@ class DataToolTest : public DataToolFixture {
 TEST_F(DataToolTest, EncryptAndDecryptThroughStandardStreams) {
     const Result enc = RunTool({"encrypt", "--key-string", kDataKey}, kPlain);
     ASSERT_EQ(enc.status, 0) << enc.err;
-    EXPECT_EQ(enc.out, Sealed(kPlain));  // the store's own format
+    EXPECT_EQ(enc.out, Controllers::SealWithTestKey(kPlain));  // the store's own format
     EXPECT_EQ(enc.err, "");
 
     const Result dec =
@@ -51,7 +51,7 @@ TEST_F(DataToolTest, EncryptAndDecryptThroughFiles) {
     const fs::path enc = dir.Path() / "ud.data";
     const fs::path back = dir.Path() / "back.json";
     ASSERT_EQ(RunTool({"encrypt", "--key-string", kDataKey, in, enc}).status, 0);
-    EXPECT_EQ(engine::ReadFileBytes(enc), Sealed(kPlain));
+    EXPECT_EQ(engine::ReadFileBytes(enc), Controllers::SealWithTestKey(kPlain));
     const Result dec = RunTool({"decrypt", "--key-string", kDataKey, enc, back});
     ASSERT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(dec.out, "");
@@ -68,7 +68,7 @@ TEST_F(DataToolTest, EmptyInputEncryptsToOneBlock) {
 TEST_F(DataToolTest, SettingsGiveTheDataKeyForFiles) {
     const Result enc = RunTool({"encrypt", "--settings", settings.string()}, kPlain);
     ASSERT_EQ(enc.status, 0) << enc.err;
-    EXPECT_EQ(enc.out, Sealed(kPlain));
+    EXPECT_EQ(enc.out, Controllers::SealWithTestKey(kPlain));
     EXPECT_EQ(RunTool({"decrypt", "--settings", settings.string()}, enc.out).out, kPlain);
 }
 
@@ -87,7 +87,8 @@ class DecryptFailureTest : public DataToolTest, public ::testing::WithParamInter
 
 TEST_P(DecryptFailureTest, ExitsOneAndWritesNothing) {
     // Letters only: once the padding is lost no plain byte can pass for it.
-    const std::string good = Sealed("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV");
+    const std::string good =
+        Controllers::SealWithTestKey("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV");
     const std::string input = GetParam().apply(good);
     const fs::path in = Write("in.data", input);
     const fs::path out = dir.Path() / "out.json";

@@ -15,18 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::DateTime;
-using Models::ActivityData;
 using Models::ActivityPtr;
 using Models::RepeatStatus;
-
-ActivityPtr NewItem(const std::string& name, DateTime deadline,
-                    RepeatStatus kind = RepeatStatus::NoRepeat) {
-    auto a = std::make_shared<ActivityData>();
-    a->Name = name;
-    a->Deadline = deadline;
-    a->RRuleType = kind;
-    return a;
-}
 
 std::vector<fs::path> Backups() {
     std::vector<fs::path> found;

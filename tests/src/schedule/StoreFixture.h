@@ -17,7 +17,8 @@
 
 namespace KeltoProject::Controllers {
 
-inline constexpr const char* kTestDataKey = "abcdefghijklmnopqrstuvwx";
+inline constexpr const char* kTestDataKey = "abcdefghijklmnopqrstuvwx";          // 24 characters
+inline constexpr const char* kTestServerSecret = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";  // 27 characters
 
 // The store file's bytes for a plain document under the test key.
 inline std::string SealWithTestKey(const std::string& plain) {
@@ -30,14 +31,28 @@ inline std::string OpenWithTestKey(const std::string& sealed) {
     return Commons::ToText(cipher.Decrypt(Commons::ToBytes(sealed)));
 }
 
-// The app's keys for a test, as its settings file would give them.
-inline void ConfigureTestKeys() {
+// The settings of a test: its keys, and a server nobody answers.
+inline Settings TestSettings() {
     Settings settings;
     settings.USER_DATA_KEY = kTestDataKey;
-    settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+    settings.SERVER_ACCESS_SECRET = kTestServerSecret;
     settings.TOKEN = "QUJD";
     settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-    GameInfo::Configure(settings);
+    return settings;
+}
+// The app's keys for a test, as its settings file would give them.
+inline void ConfigureTestKeys() {
+    GameInfo::Configure(TestSettings());
+}
+
+// A new schedule item, not stored yet.
+inline Models::ActivityPtr NewItem(const std::string& name, engine::DateTime deadline,
+                                   Models::RepeatStatus kind = Models::RepeatStatus::NoRepeat) {
+    auto a = std::make_shared<Models::ActivityData>();
+    a->Name = name;
+    a->Deadline = deadline;
+    a->RRuleType = kind;
+    return a;
 }
 
 // A data folder, keys and a clock of the test's own; the store runs in a scene of its own so a

@@ -59,10 +59,7 @@ class SchedulePageScene : public ViewsScene {
 
     Models::ActivityPtr Add(const std::string& name, engine::DateTime due,
                             Models::RepeatStatus repeat = Models::RepeatStatus::NoRepeat) {
-        auto act = std::make_shared<Models::ActivityData>();
-        act->Name = name;
-        act->Deadline = due;
-        act->RRuleType = repeat;
+        auto act = Controllers::NewItem(name, due, repeat);
         store->AddActiviy(act);
         return act;
     }

@@ -61,10 +61,8 @@ class SchedulePageTest : public ::testing::Test {
         ev.position = {x, y};
         return ev;
     }
-    int CardReloads() const { return reloads; }
 
     SchedulePageScene app;
-    int reloads = 0;
 };
 
 TEST_F(SchedulePageTest, TheGridHoldsTheBlanksAndTheDaysOnly) {
