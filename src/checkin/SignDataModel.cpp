@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
-
+#include "src/core/WholeNumber.h"
 #include "src/models/LocalData.h"
 #include "src/models/StoreJson.h"
 
@@ -16,18 +15,8 @@ using Json = nlohmann::ordered_json;
 int32_t ReadInt(const Json& value, const char* key) {
     if (!value.is_number_integer())
         throw DataFormatError(std::string(key) + " is not a whole number");
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            throw DataFormatError(std::string(key) + " is out of range");
-        }
-        return static_cast<int32_t>(v);
-    }
-    const auto v = value.get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-        throw DataFormatError(std::string(key) + " is out of range");
-    }
-    return static_cast<int32_t>(v);
+    if (const auto v = Commons::WholeNumber<int32_t>(value)) return *v;
+    throw DataFormatError(std::string(key) + " is out of range");
 }
 
 bool ReadBool(const Json& value, const char* key) {

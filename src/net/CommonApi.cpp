@@ -70,4 +70,17 @@ engine::Routine CommonApi::RequestWeatherData(std::function<void(const WeatherDa
         DropCode(std::move(OnError)));
 }
 
+engine::Routine CommonApi::RequestVersionInfo(std::function<void(const UpdateInfo&)> OnSuccess,
+                                              ErrorMessage OnError) {
+    ParamDict params;
+    params.Add("version", GameInfo::VERSION());
+    return HttpApi::QuickReqAndParse<UpdateInfo>(
+        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), std::move(params), std::nullopt, true,
+        false, -1,
+        [OnSuccess = std::move(OnSuccess)](UpdateInfo info) {
+            if (OnSuccess) OnSuccess(info);
+        },
+        DropCode(std::move(OnError)));
+}
+
 }  // namespace KeltoProject::Models::Net

@@ -7,6 +7,7 @@
 
 #include "engine/base/Routine.h"
 #include "src/net/ParamDict.h"
+#include "src/net/UpdateInfo.h"
 #include "src/net/WeatherData.h"
 
 namespace KeltoProject::Models::Net {
@@ -26,6 +27,9 @@ class CommonApi {
                                                FeedbackSuccess OnSuccess = {},
                                                ErrorMessage OnError = {});
     static engine::Routine RequestWeatherData(std::function<void(const WeatherData&)> OnSuccess,
+                                              ErrorMessage OnError = {});
+    // What the server says of this version: a newer one, optional or forced, or none.
+    static engine::Routine RequestVersionInfo(std::function<void(const UpdateInfo&)> OnSuccess,
                                               ErrorMessage OnError = {});
 
     // The fields of the two feedback forms in their wire order, device fields included.

@@ -42,21 +42,17 @@ ui::TextStyle Style(float size, ui::Color colour, ui::FontWeight weight = ui::Fo
     return ui::TextStyle{}.Size(size).Weight(weight).Colour(colour).Align(ui::HAlign::Center);
 }
 
-ui::CanvasGroup& GroupOf(ui::Node* node) {
-    return node->Group();
-}
-
 void ShowNow(ui::Node* node, bool isShow) {
-    UiCommonUtils::DisplayCanvasRightNow(GroupOf(node), isShow);
+    UiCommonUtils::DisplayCanvasRightNow(node->Group(), isShow);
 }
 
 void Show(ui::Node* node, bool isShow, float duration) {
-    UiCommonUtils::DisplayCanvas(GroupOf(node), isShow, duration);
+    UiCommonUtils::DisplayCanvas(node->Group(), isShow, duration);
 }
 
 // Fades a picture without touching whether it takes touches (it never does).
 void FadeTo(ui::Node* node, float alpha, float duration) {
-    auto& group = GroupOf(node);
+    auto& group = node->Group();
     tw::Kill(&group);
     if (duration <= 0) {
         group.SetAlpha(alpha);
@@ -173,7 +169,7 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
     PointingAni = &MicBtn->Add("PointingAni").Stretch({14, 14}, {-14, -14});
     PointingAni->Image(ui::Color::White().WithAlpha(0.35f)).Radius(106).Raycast(false);
     DefaultAni = &MicBtn->Add("DefaultAni").Anchor({1, 0}).Pos({-10, 20}).Size({110, 110});
-    DefaultAni->Icon("touch_app", 96, ui::Color::Hex("#2A8F88")).Raycast(false);
+    DefaultAni->Icon("touch_app", 96, kAccentDarkColor).Raycast(false);
     MicBtn->OnPointerDown([this](ui::PointerEvent&) { PointerDown(); });
     MicBtn->OnPointerUp([this](ui::PointerEvent&) { PointerUp(); });
     MicBtn->OnBeginDrag([this](ui::PointerEvent& e) { BeginDrag(e.position); });
@@ -270,9 +266,9 @@ void SpeechRegPage::RecordEffect(bool on, float duration) {
             return tween;
         };
         _effectSeq->Insert(0, ring(tw::Scale(*RecordingEffectCircle1, 3, 2)));
-        _effectSeq->Insert(0, ring(tw::Fade(GroupOf(RecordingEffectCircle1), 0, 2)));
+        _effectSeq->Insert(0, ring(tw::Fade(RecordingEffectCircle1->Group(), 0, 2)));
         _effectSeq->Insert(1, ring(tw::Scale(*RecordingEffectCircle2, 3, 2)));
-        _effectSeq->Insert(1, ring(tw::Fade(GroupOf(RecordingEffectCircle2), 0, 2)));
+        _effectSeq->Insert(1, ring(tw::Fade(RecordingEffectCircle2->Group(), 0, 2)));
         _effectSeq->SetLoops(-1);
         return;
     }
@@ -388,8 +384,8 @@ void SpeechRegPage::exitButton(ui::Vec2 position) {
 }
 
 void SpeechRegPage::StopImageFades() {
-    tw::Kill(&GroupOf(PointingAni));
-    tw::Kill(&GroupOf(DefaultAni));
+    tw::Kill(&PointingAni->Group());
+    tw::Kill(&DefaultAni->Group());
 }
 
 engine::Routine SpeechRegPage::RequestSpeechReg() {

@@ -5,12 +5,10 @@
 #include "engine/base/Preferences.h"
 #include "engine/ui/UiSystem.h"
 #include "src/core/EventBus.h"
-#include "src/core/GameInfo.h"
 #include "src/core/NativeWrapper.h"
 #include "src/core/router/DeepLinks.h"
 #include "src/core/router/MenuBar.h"
-#include "src/net/HttpApi.h"
-#include "src/net/RequestUrlInfo.h"
+#include "src/net/CommonApi.h"
 #include "src/net/UpdateInfo.h"
 #include "src/speech/SpeechRegPage.h"
 #include "src/views/pages/global/Loading.h"
@@ -337,16 +335,10 @@ void ViewRouter::CheckUpdate() {
 }
 
 engine::Routine ViewRouter::CheckUpdateRoutine() {
-    using namespace Models::Net;
-    ParamDict params;
-    params.Add("version", GameInfo::VERSION());
-    co_await HttpApi::QuickReqAndParse<UpdateInfo>(
-        RequestMethod::GET, RequestUrlInfo::GetVersionIfno(), std::move(params), std::nullopt, true, false, -1,
-        [](UpdateInfo info) {
-            if (info.state != 0) EventBus::EmitWithData(EventSet::OpenUpdatePage, {info});
-        },
-        // Nobody is told when the check fails.
-        [](const std::string&, int32_t) {});
+    // Nobody is told when the check fails.
+    co_await Models::Net::CommonApi::RequestVersionInfo([](const Models::Net::UpdateInfo& info) {
+        if (info.state != 0) EventBus::EmitWithData(EventSet::OpenUpdatePage, {info});
+    });
 }
 
 void ViewRouter::Update() {

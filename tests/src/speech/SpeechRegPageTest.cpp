@@ -87,20 +87,18 @@ json NeedTime() {
             {"cur_state", "need_time"}};
 }
 
-// The app on its home page, a virtual microphone hearing a steady voice, the server (if any)
-// answering; the speech page opened as the menu bar opens it.
+// The app on its home page, a virtual microphone hearing a steady voice, the server answering;
+// the speech page opened as the menu bar opens it.
 class SpeechRegPageTest : public ::testing::Test {
   protected:
-    void Start(std::vector<json> replies, bool withServer = true) {
+    void Start(std::vector<json> replies) {
         engine::Preferences::Open(dir.Path() / "prefs.json");
         engine::Preferences::SetInt("IsFirst", 1);
         engine::Preferences::SetString(
             "LastDayNoteTime", std::to_string(Commons::CommonUtils::ToTimeStamp(setup.now)));
         engine::Preferences::Save();
-        if (withServer) {
-            server = std::make_unique<VoiceServer>(dir.Path(), std::move(replies));
-            setup.server = server->url;
-        }
+        server = std::make_unique<VoiceServer>(dir.Path(), std::move(replies));
+        setup.server = server->url;
         setup.dataDir = dir.Path();
         app = std::make_unique<AppHarness>(setup);
         auto owned = std::make_unique<engine::audio::VirtualMicrophone>();

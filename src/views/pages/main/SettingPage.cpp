@@ -15,7 +15,6 @@
 #include "src/core/router/ViewRouter.h"
 #include "src/net/CommonApi.h"
 #include "src/net/HttpApi.h"
-#include "src/net/RequestUrlInfo.h"
 #include "src/net/UpdateInfo.h"
 #include "src/views/components/SliderCtrl1.h"
 #include "src/views/pages/global/AutoHideBar.h"
@@ -37,9 +36,6 @@ using Models::Net::UpdateInfo;
 
 namespace {
 
-const ui::Color kPlaceholderColor = ui::Color::Hex("#CCCCCC");
-const ui::Color kUserTextColor = ui::Color::Hex("#333333");
-const ui::Color kSendOn = ui::Color::Hex("#3FB8AF");
 const ui::Color kSendOff = ui::Color::Hex("#A9DCD8");
 
 void Toast(const std::string& text) {
@@ -54,12 +50,6 @@ void ShowLoading(bool show, const std::string& text = "") {
     } else {
         loading->Display(false, 0.05f);
     }
-}
-
-Models::Net::ParamDict VersionParams() {
-    Models::Net::ParamDict params;
-    params.Add("version", GameInfo::VERSION());
-    return params;
 }
 
 }  // namespace
@@ -242,7 +232,7 @@ void SettingPage::PutWords(const std::string& Msg) {
     _isTextEnabled = !Msg.empty();
     _content = Msg;
     text.SetText(_isTextEnabled ? Msg : Placeholder);
-    text.SetColor(_isTextEnabled ? kUserTextColor : kPlaceholderColor);
+    text.SetColor(_isTextEnabled ? kTextColor : kPlaceholderColor);
     OnFeedBackContentChanged();
 }
 
@@ -252,7 +242,7 @@ void SettingPage::OnFeedBackContentChanged() {
 
 void SettingPage::SetSendEnabled(bool enabled) {
     SendBtn->Get<ui::Button>()->SetInteractable(enabled);
-    SendBtn->Get<ui::Image>()->SetColor(enabled ? kSendOn : kSendOff);
+    SendBtn->Get<ui::Image>()->SetColor(enabled ? kAccentColor : kSendOff);
 }
 
 void SettingPage::SubmitFeedBack() {
@@ -281,11 +271,9 @@ void SettingPage::ShowNewMarks(bool show) {
 }
 
 engine::Routine SettingPage::CheckNew() {
-    co_await HttpApi::QuickReqAndParse<UpdateInfo>(
-        Models::Net::RequestMethod::GET, Models::Net::RequestUrlInfo::GetVersionIfno(),
-        VersionParams(), std::nullopt, true, false, -1,
-        [this](UpdateInfo info) { ShowNewMarks(info.state > 0); },
-        [this](const std::string&, int32_t) { ShowNewMarks(false); });
+    co_await Models::Net::CommonApi::RequestVersionInfo(
+        [this](const UpdateInfo& info) { ShowNewMarks(info.state > 0); },
+        [this](const std::string&) { ShowNewMarks(false); });
 }
 
 void SettingPage::EnterCheckUpdate() {
@@ -296,11 +284,8 @@ void SettingPage::EnterCheckUpdate() {
 
 engine::Routine SettingPage::ManualCheck() {
     std::optional<UpdateInfo> answer;
-    co_await HttpApi::QuickReqAndParse<UpdateInfo>(
-        Models::Net::RequestMethod::GET, Models::Net::RequestUrlInfo::GetVersionIfno(),
-        VersionParams(), std::nullopt, true, false, -1,
-        [&answer](UpdateInfo info) { answer = std::move(info); },
-        [](const std::string&, int32_t) {});
+    co_await Models::Net::CommonApi::RequestVersionInfo(
+        [&answer](const UpdateInfo& info) { answer = info; });
     ShowLoading(false);
     if (!answer) {
         Toast("检查失败");

@@ -228,7 +228,7 @@ void SettingPage::BuildFeedBack() {
     FeedBackText = &InputFiled->Add("FeedBackText").Stretch({48, 90}, {-48, -44});
     FeedBackText->Text(Placeholder, ui::TextStyle{}
                                         .Size(40)
-                                        .Colour(ui::Color::Hex("#CCCCCC"))
+                                        .Colour(kPlaceholderColor)
                                         .Align(ui::HAlign::Left, ui::VAlign::Top));
     FeedBackText->Raycast(false);
     Counter = &InputFiled->Add("Counter")

@@ -16,8 +16,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kAccentDark = ui::Color::Hex("#2A8F88");
-
 ui::Node& MakeRow(ui::Node& content) {
     return content.Add("SignRow").Anchor({0, 1}, {0, 1}).Pivot({0, 1});
 }
@@ -84,7 +82,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.state->Size({0, 46}).Pos({0, 36});
         auto& state = *slot.state->Get<ui::Text>();
         state.SetText(tile.done ? fmt::format("已坚持{}天", tile.days) : "今日未打卡");
-        state.SetColor(tile.done ? kAccentDark : kSecondaryColor);
+        state.SetColor(tile.done ? kAccentDarkColor : kSecondaryColor);
         slot.mark->SetActive(tile.done);
 
         slot.badge->SetActive(tile.badge != nullptr);

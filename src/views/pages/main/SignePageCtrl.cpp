@@ -9,8 +9,7 @@
 #include "engine/base/Resources.h"
 #include "engine/base/Screen.h"
 #include "engine/render/SvgRaster.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
@@ -57,7 +56,7 @@ std::filesystem::path Art(const std::string& name) {
 
 // Drawn once at the pixel size it is shown at; nothing (a plain tile) when it cannot be drawn.
 std::shared_ptr<const engine::Texture> Raster(const std::string& name, ui::Vec2 units) {
-    const double scale = std::max(engine::Screen::Width(), 1) / 1080.0;
+    const double scale = std::max(engine::Screen::Width(), 1) / double(ui::Canvas::kWidth);
     try {
         return engine::SvgRaster::Rasterise(Art(name),
                                             std::max(1, int(std::lround(units.x * scale))),
@@ -195,7 +194,6 @@ void SignePageCtrl::BuildHeader(ui::Node& content) {
     };
     SignDays = stat("SignDays", "打卡天数", 0.27f);
     SignCount = stat("SignCount", "打卡次数", 0.73f);
-    _headerRest = 0;
 }
 
 void SignePageCtrl::BuildSetting(ui::Node& canvas) {
@@ -424,7 +422,9 @@ void SignePageCtrl::Save() {
 
 void SignePageCtrl::ShowSuccess(const std::string& name, int pic, int days) {
     auto& habit = *SuccessPic->Find("Habit")->Get<ui::Image>();
-    habit.SetTexture(pic >= 0 && pic < 9 ? _habitPics[static_cast<size_t>(pic)] : nullptr);
+    habit.SetTexture(pic >= 0 && static_cast<size_t>(pic) < _habitPics.size()
+                         ? _habitPics[static_cast<size_t>(pic)]
+                         : nullptr);
     habit.SetColor(habit.GetTexture() ? ui::Color::White() : ui::Color::Clear());
     SuccessText->Get<ui::Text>()->SetText("「" + name + "」- 已持续" + std::to_string(days) + "天");
     _isSuccess = true;
@@ -492,7 +492,7 @@ void SignePageCtrl::BackToHome() {
 }
 
 void SignePageCtrl::OnListScrolled(float position) {
-    Header->Pos({0, _headerRest + HeaderLift(position)});
+    Header->Pos({0, HeaderLift(position)});
 }
 
 void SignePageCtrl::OnSwipeEnd(const ui::PointerEvent& ev) {

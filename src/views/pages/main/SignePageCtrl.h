@@ -109,7 +109,6 @@ class SignePageCtrl : public engine::Component,
     engine::ui::RecyclingList* _list = nullptr;
     // The habits on the grid, in map order.
     std::vector<std::string> _shown;
-    float _headerRest = 0;
     bool _isSetting = false;
     bool _isSuccess = false;
     bool _isRule = false;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/base/Files.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
@@ -80,6 +78,11 @@ struct GroupCase {
     const char* group;
     bool closeArea;
 };
+
+// The case, for ctest to show in the test's name.
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << "State" << c.state;
+}
 
 class UpdatePageGroupTest : public UpdatePageTest,
                             public ::testing::WithParamInterface<GroupCase> {};
