@@ -9,11 +9,11 @@
 #include "src/character/TalkView.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
-#include "src/core/Settings.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/Notification.h"
+#include "tests/src/schedule/StoreFixture.h"
 #include "tests/src/views/ViewsScene.h"
 
 namespace KeltoProject::UiViews::Home {
@@ -32,12 +32,7 @@ class HomePageTest : public ::testing::Test {
   protected:
     explicit HomePageTest(DateTime now = On(5, 10, 30), std::string sdk = "33")
         : app(now, std::move(sdk)) {
-        Settings settings;
-        settings.USER_DATA_KEY = "abcdefghijklmnopqrstuvwx";
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
+        Controllers::ConfigureTestKeys();
         store = &app.Scene().Add<Controllers::KeltoFileSystem>();
         home = &app.Scene().Add<HomePage>(app.Root());
         panel = &app.Scene().Add<Schedule::Notification>(app.Root());
@@ -55,11 +50,7 @@ class HomePageTest : public ::testing::Test {
     }
     void Add(const std::string& name, DateTime due,
              Models::RepeatStatus repeat = Models::RepeatStatus::NoRepeat) {
-        auto act = std::make_shared<Models::ActivityData>();
-        act->Name = name;
-        act->Deadline = due;
-        act->RRuleType = repeat;
-        store->AddActiviy(act);
+        store->AddActiviy(Controllers::NewItem(name, due, repeat));
     }
     std::vector<std::string> Collected() const {
         std::vector<std::string> out;
