@@ -14,6 +14,8 @@
 #include "src/views/pages/onboarding/OnboardingLook.h"
 #include "src/views/pages/onboarding/Tutorial.h"
 #include "src/views/pages/onboarding/cardSetter.h"
+#include "src/views/schedule/EmptyShow.h"
+#include "src/views/schedule/SchedulePage.h"
 
 namespace ui = engine::ui;
 namespace tw = engine::tween;
@@ -31,6 +33,13 @@ constexpr const char* kHandGlyph = "\xee\xa4\x93";  // touch_app
 
 ui::Node& Piece(ui::Node& root, const char* name, ui::Color color) {
     return root.Add(name).Image(color).Size({0, 0});
+}
+
+// The practice card stands where the day's cards would: the page's own "nothing planned" look
+// under it would say the opposite and run into the instructions.
+void PageEmptyState(bool visible) {
+    auto* page = KeltoProject::UiViews::Schedule::SchedulePage::GetInstance();
+    if (page && page->EmptyShowView) page->EmptyShowView->root->SetActive(visible);
 }
 
 }  // namespace
@@ -119,6 +128,7 @@ const std::string& MaskSetter::Instruction() const {
 void MaskSetter::setStatus() {
     if (auto* menu = KeltoProject::MenuBar::GetInstance())
         menu->Switch(KeltoProject::ViewPageEnum::Schedule);
+    PageEmptyState(false);
     _card->Reset();
     UiCommonUtils::DisplayCanvasRightNow(*full, false);
     SkipText->SetActive(true);
@@ -143,7 +153,8 @@ void MaskSetter::Update() {
 
 // Steps 2 to 7 on screen; the last screen has no window to lay out.
 bool MaskSetter::ScheduleStepsShowing() const {
-    if (_step < 2 || _step > 7 || !parent->ActiveInHierarchy() || !parent->GetCanvas()) return false;
+    if (_step < 2 || _step > 7 || !parent->ActiveInHierarchy() || !parent->GetCanvas())
+        return false;
     const auto* tutorial = KeltoProject::UiViews::Global::Tutorial::Tutorial::GetInstance();
     return !tutorial || tutorial->Canvas->BlocksRaycasts();
 }
@@ -254,6 +265,7 @@ void MaskSetter::finalTutorial() {
     StopHand(true);
     StopHand(false);
     SkipText->SetActive(false);
+    PageEmptyState(true);
     UiCommonUtils::DisplayCanvasRightNow(*full, true);
 }
 

@@ -50,6 +50,8 @@ TEST_F(FirstRunTutorial, HomeStepsThenThePracticeCardOnTheSchedulePage) {
     EXPECT_EQ(app.Router().CurrentPageName, ViewPageEnum::Schedule);
     EXPECT_TRUE(app.Visible("SchedulePage"));
     EXPECT_TRUE(app.Visible("Tutorial/cardSetter/ContentCard"));
+    // The practice card is the day's card now: the page's empty look does not show beside it.
+    EXPECT_FALSE(app.Visible("EmptyShowView"));
     EXPECT_EQ(Mask().CurrentStep(), 2);
 
     Swipe(300);
@@ -62,6 +64,7 @@ TEST_F(FirstRunTutorial, HomeStepsThenThePracticeCardOnTheSchedulePage) {
     app.Tap("RightBlock");
     EXPECT_EQ(Mask().CurrentStep(), 8);
     EXPECT_FALSE(app.Visible("Tutorial/cardSetter/ContentCard"));
+    EXPECT_TRUE(app.Visible("EmptyShowView"));
 
     app.Tap("OnClickFinish");
     app.Wait(0.5);
