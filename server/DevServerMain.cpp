@@ -17,7 +17,6 @@
 namespace KeltoProject::DevServer {
 namespace {
 
-
 constexpr const char* Usage =
     "usage: kelto-devserver [--port N] [--settings FILE] [--db FILE] [--config FILE]\n"
     "                       [--voice-log FILE]\n"
@@ -28,8 +27,8 @@ constexpr const char* Usage =
     "  --voice-log FILE each voice request as a JSON line (fields, WAV size and format)\n"
     "config keys: version {version, description, package (file in staticDir/packages/), time,\n"
     "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
-    "  voiceReplies [SpeechReqItem (time: seconds or \"+1d 15:00\") | {code, data}], voiceLog,\n"
-    "  staticDir, maxBodyBytes, testRoutes,\n"
+    "  voiceReplies [SpeechReqItem (time: seconds or \"+1d 15:00\"; delay: seconds) |\n"
+    "  {code, data}], voiceLog, staticDir, packageBytesPerSecond, maxBodyBytes, testRoutes,\n"
     "  fixedServerTime\n";
 
 struct Options {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,15 @@ inline std::optional<int> RoundOf(std::string_view title) {
 
 inline std::string BallastTitle(int i) {
     return "例行事项 " + std::to_string(i) + " 带一段够长的说明文字，让每次保存都有分量";
+}
+
+// The temporary files an atomic write leaves in `dir` when it is cut short.
+inline size_t TemporariesIn(const std::filesystem::path& dir) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) ++count;
+    }
+    return count;
 }
 
 inline Settings TestSettings() {

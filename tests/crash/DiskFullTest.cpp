@@ -29,14 +29,6 @@ using Controllers::SignData;
 
 constexpr rlim_t kRoom = 1024;
 
-size_t TemporariesIn(const fs::path& dir) {
-    size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().find(".tmp") != std::string::npos) ++count;
-    }
-    return count;
-}
-
 class DiskFullTest : public ::testing::Test {
   protected:
     void SetUp() override {

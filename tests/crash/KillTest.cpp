@@ -1,14 +1,10 @@
 // The saver is killed with SIGKILL at random moments a few hundred times; after each kill every
 // file must open to a whole document holding the round before the one in progress or that
 // round itself, and the next start must go on from there.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -101,13 +97,8 @@ std::vector<int> BegunRounds(const std::string& output) {
 }
 
 size_t TemporaryFiles() {
-    size_t count = 0;
-    for (const auto& dir : {engine::DataDirectory::Path(), fs::path(GameInfo::TEXT_PATH())}) {
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.path().filename().string().find(".tmp") != std::string::npos) ++count;
-        }
-    }
-    return count;
+    return TemporariesIn(engine::DataDirectory::Path()) +
+           TemporariesIn(fs::path(GameInfo::TEXT_PATH()));
 }
 
 class KillTest : public ::testing::Test {

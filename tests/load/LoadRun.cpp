@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/ServerCodes.h"
 #include "src/core/Settings.h"
 #include "src/net/Signature.h"
 #include "tests/integration/DevServerProcess.h"
@@ -29,12 +30,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using KeltoProject::DevServer::ServerCodes;
 using KeltoProject::Models::Net::Signature;
 using KeltoProject::Models::Net::TextDict;
 using Clock = std::chrono::steady_clock;
 
 enum class Kind { Version, Weather, Feedback, BadSignature, Stale, Replay };
-constexpr int kBadSignature = 1003, kStale = 1002, kReplayed = 1004;
 
 struct Outcome {
     std::vector<double> latencyMs;
@@ -119,18 +120,18 @@ void Client(int id, int count, int port, const std::string& secret, Outcome& out
                 break;
             case Kind::BadSignature:
                 fields = Signed({{"version", "1.0.0"}, {"nonce", tag}}, secret + "x", now);
-                expected = kBadSignature;
+                expected = ServerCodes::BadSignature;
                 break;
             case Kind::Stale:
                 fields = Signed({{"version", "1.0.0"}, {"nonce", tag}}, secret, now - 3600);
-                expected = kStale;
+                expected = ServerCodes::StaleTime;
                 break;
             case Kind::Replay:
                 if (lastAccepted.empty()) {
                     fields = Signed({{"version", "1.0.0"}, {"nonce", tag}}, secret, now);
                 } else {
                     fields = lastAccepted;
-                    expected = kReplayed;
+                    expected = ServerCodes::Replayed;
                 }
                 break;
         }
@@ -188,7 +189,7 @@ std::set<std::string> StoredFeedback(const fs::path& db) {
     return rows;
 }
 
-double Percentile(std::vector<double>& sorted, double p) {
+double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     const size_t at =
         std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5));

@@ -35,4 +35,32 @@ TEST(WavCheck, AcceptsOnly8kMono16BitUpTo15Seconds) {
     EXPECT_TRUE(WavCheck::Problem(odd).has_value());
 }
 
+TEST(WavCheck, ReadReportsWhatTheHeaderClaims) {
+    const std::string wav = MakeWav(16000, 2, 8, 0.1);
+    const auto whole = WavCheck::Read(wav);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->tag, 1);
+    EXPECT_EQ(whole->channels, 2);
+    EXPECT_EQ(whole->sampleRate, 16000u);
+    EXPECT_EQ(whole->bitsPerSample, 8);
+    EXPECT_EQ(whole->riffSize, wav.size() - 8);
+    EXPECT_EQ(whole->dataBytes, 3200u);
+
+    // A streamed file's data chunk claims more than it holds: the claim is what is reported.
+    std::string streamed = wav.substr(0, 100);
+    streamed.replace(40, 4, "\xff\xff\xff\x7f");
+    const auto cut = WavCheck::Read(streamed);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->dataBytes, 0x7fffffffu);
+    EXPECT_EQ(cut->sampleRate, 16000u);
+
+    const auto noData = WavCheck::Read(wav.substr(0, 36));
+    ASSERT_TRUE(noData);
+    EXPECT_EQ(noData->channels, 2);
+    EXPECT_EQ(noData->dataBytes, 0u);
+
+    EXPECT_FALSE(WavCheck::Read("RIFX" + wav.substr(4)));
+    EXPECT_FALSE(WavCheck::Read(wav.substr(0, 11)));
+}
+
 }  // namespace

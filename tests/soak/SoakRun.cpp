@@ -6,11 +6,12 @@
 // Between the user's bursts (frames of 1/60 s) she idles on coarse frames of S seconds of
 // app time: her loops and the reminders run on, at a fraction of the frames.
 #include <dirent.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -97,12 +98,13 @@ void Print(const char* label, double hour, const Figures& f) {
     std::fflush(stdout);
 }
 
-// The dev server in a thread of this process, on a free loopback port.
+// The dev server in a thread of this process, on a free loopback port. Its settings are saved
+// as the app's, so the app's requests carry the signature the server expects.
 class Server {
   public:
-    explicit Server(const std::filesystem::path& dir) {
+    Server(const std::filesystem::path& dir, const std::filesystem::path& appSettings) {
         Settings settings = Settings::Generate();
-        settings.Save(dir / "server-settings.json");
+        settings.Save(appSettings);
         _server = std::make_unique<DevServer::DevServer>(
             settings, DevServer::ServerConfig::Defaults(), dir / "feedback.db");
         _server->LogLine = nullptr;
@@ -175,10 +177,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = pattern;
     int status = 0;
     try {
-        Server server(dir);
         Testing::AppHarness::Setup setup;
-        setup.server = server.Url();
         setup.dataDir = dir / "data";
+        Server server(dir, setup.dataDir / "settings.json");
+        setup.server = server.Url();
         Testing::AppHarness app(setup);
         // The first run's agreement, note and tutorial.
         app.Frame();
