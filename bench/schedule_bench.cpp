@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/DataFolder.h"
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
 #include "src/core/AESCryptor.h"
@@ -32,32 +33,12 @@ using KeltoProject::Models::ActivityPtr;
 using KeltoProject::Models::RepeatStatus;
 namespace fs = std::filesystem;
 
-constexpr const char* kKey = "abcdefghijklmnopqrstuvwx";
+constexpr const char* kKey = bench::kUserDataKey;
 
-// A data folder of the benchmark's own with the keys set, removed at exit.
-struct BenchData {
-    BenchData() {
-        std::string pattern = (fs::temp_directory_path() / "kelto-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-        engine::DataDirectory::SetPath(path);
-        KeltoProject::Settings settings;
-        settings.USER_DATA_KEY = kKey;
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        GameInfo::Configure(settings);
-    }
-    ~BenchData() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-BenchData& Data() {
-    static BenchData data;
-    return data;
+// The benchmark's own data folder, the one the app's files go to.
+void UseDataFolder() {
+    static const bench::DataFolder data("kelto-bench");
+    engine::DataDirectory::SetPath(data.path);
 }
 
 ActivityPtr MakeItem(std::mt19937& rng, RepeatStatus kind) {
@@ -78,7 +59,7 @@ KeltoFileSystem& StoreOf(int items) {
     static std::unique_ptr<KeltoFileSystem> store;
     static int made = 0;
     if (store && made == items) return *store;
-    Data();
+    UseDataFolder();
     store = std::make_unique<KeltoFileSystem>();
     store->AppLocalData = std::make_unique<KeltoProject::Models::LocalData>();
     store->SetDurableSaves(false);

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/DataFolder.h"
 #include "engine/base/DataDirectory.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Scene.h"
@@ -19,7 +19,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Node.h"
 #include "src/core/GameInfo.h"
-#include "src/core/Settings.h"
 #include "src/models/ActivityData.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/schedule/CardCellView.h"
@@ -44,33 +43,13 @@ DateTime Local(int y, int mo, int d, int h = 0, int mi = 0) {
     return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local);
 }
 
-// A data folder of the benchmarks' own with the keys set, removed at exit.
-struct PageData {
-    PageData() {
-        std::string pattern = (fs::temp_directory_path() / "kelto-bench-page-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-        KeltoProject::Settings settings;
-        settings.USER_DATA_KEY = "abcdefghijklmnopqrstuvwx";
-        settings.SERVER_ACCESS_SECRET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
-        settings.TOKEN = "QUJD";
-        settings.STATIC_ROOT_URL = "http://127.0.0.1:1";
-        KeltoProject::GameInfo::Configure(settings);
-    }
-    ~PageData() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 // The schedule page alone on a headless shell of the floor's size, on a virtual clock at
 // `now`, over a store of its own that `fill` stocks before the page opens (folded, on today).
 class PageScene {
   public:
     template <class Fill>
     PageScene(const std::string& now, Fill fill) {
-        static PageData data;
+        static const bench::DataFolder data("kelto-bench-page");
         engine::DataDirectory::SetPath(data.path);
         fs::remove(KeltoProject::GameInfo::USER_DATA_PATH());
         shell = std::make_unique<engine::Shell>(engine::ShellOptions::Parse(

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/WavDecoder.h"
 #include "engine/base/Files.h"
 
 namespace engine::audio {
@@ -51,38 +51,29 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
 
 std::shared_ptr<const AudioClip> AudioClip::ParseWav(std::string_view bytes,
                                                      std::string_view name) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const uint64_t size = bytes.size();
-    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
-        Fail(name, "not a WAV file (no RIFF/WAVE header)");
-    }
     // The RIFF size is not trusted: writers that stream (espeak-ng to a pipe) leave it huge.
     std::optional<Format> format;
     const unsigned char* data = nullptr;
     uint64_t dataBytes = 0;
-    uint64_t pos = 12;
-    while (pos + 8 <= size) {
-        const unsigned char* chunk = p + pos;
-        const uint64_t declared = U32(chunk + 4);
-        const uint64_t body = pos + 8;
-        const uint64_t present = std::min(declared, size - body);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && !format) {
-            if (present < 16) Fail(name, "fmt chunk is truncated");
-            const unsigned char* f = p + body;
+    const bool riff = WavDecoder::ForEachChunk(bytes, [&](std::string_view id, std::string_view b) {
+        const auto* f = reinterpret_cast<const unsigned char*>(b.data());
+        if (id == "fmt " && !format) {
+            if (b.size() < 16) Fail(name, "fmt chunk is truncated");
             Format fmt{U16(f), U16(f + 2), U32(f + 4), U16(f + 14), 0};
             if (fmt.tag == 0xFFFE) {
-                if (present < 26 || U16(f + 16) < 10)
+                if (b.size() < 26 || U16(f + 16) < 10)
                     Fail(name, "extensible fmt chunk is truncated");
                 fmt.subTag = U16(f + 24);
             }
             format = fmt;
-        } else if (std::memcmp(chunk, "data", 4) == 0 && !data) {
+        } else if (id == "data" && !data) {
             // A cut-off file keeps the frames it has.
-            data = p + body;
-            dataBytes = present;
+            data = f;
+            dataBytes = b.size();
         }
-        pos = body + declared + (declared & 1);  // chunks are padded to even sizes
-    }
+        return true;
+    });
+    if (!riff) Fail(name, "not a WAV file (no RIFF/WAVE header)");
     if (!format) Fail(name, "no fmt chunk");
     if (!data) Fail(name, "no data chunk");
     const bool pcm = format->tag == 1 || (format->tag == 0xFFFE && format->subTag == 1);

@@ -37,6 +37,27 @@ void Finish(Device& d) {
     d.position = 0;
 }
 
+// Pulls what the device heard into the clip.
+void Pull(Device& d) {
+    if (!d.clip || d.full) return;
+    d.heard.clear();
+    d.source->Read(d.heard);
+    RecordingClip& clip = *d.clip;
+    for (float s : d.heard) {
+        if (d.position >= clip.Length()) {
+            if (!d.loop) break;
+            d.position = 0;
+        }
+        clip.Set(d.position++, s);
+    }
+    // A full clip that does not loop stops hearing; its samples stay readable until the
+    // recording is ended, so a time-out can still send them.
+    if (!d.loop && d.position >= clip.Length()) {
+        d.source->Close();
+        d.full = true;
+    }
+}
+
 }  // namespace
 
 std::vector<float> RecordingClip::GetData(size_t offset, size_t count) const {
@@ -46,30 +67,6 @@ std::vector<float> RecordingClip::GetData(size_t offset, size_t count) const {
     for (size_t i = 0; i < count; ++i) out.push_back(_samples[(offset + i) % _samples.size()]);
     return out;
 }
-
-// Pulls what the device heard into the clip.
-class MicrophonePull {
-  public:
-    static void Pull(Device& d) {
-        if (!d.clip || d.full) return;
-        d.heard.clear();
-        d.source->Read(d.heard);
-        RecordingClip& clip = *d.clip;
-        for (float s : d.heard) {
-            if (d.position >= clip.Length()) {
-                if (!d.loop) break;
-                d.position = 0;
-            }
-            clip.Set(d.position++, s);
-        }
-        // A full clip that does not loop stops hearing; its samples stay readable until the
-        // recording is ended, so a time-out can still send them.
-        if (!d.loop && d.position >= clip.Length()) {
-            d.source->Close();
-            d.full = true;
-        }
-    }
-};
 
 void Microphone::Install(std::unique_ptr<MicrophoneSource> source) {
     if (!source) throw std::invalid_argument("microphone: no source");
@@ -113,14 +110,14 @@ void Microphone::End(const std::string& device) {
 bool Microphone::IsRecording(const std::string& device) {
     Device* d = Lookup(device);
     if (!d) return false;
-    MicrophonePull::Pull(*d);
+    Pull(*d);
     return d->clip != nullptr && !d->full;
 }
 
 size_t Microphone::GetPosition(const std::string& device) {
     Device* d = Lookup(device);
     if (!d) return 0;
-    MicrophonePull::Pull(*d);
+    Pull(*d);
     return d->position;
 }
 

@@ -59,27 +59,36 @@ float SampleAt(std::string_view b, size_t at, uint16_t format, int bits) {
 
 }  // namespace
 
-PcmSound WavDecoder::Decode(std::string_view b, std::string_view name) {
-    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE")
-        Fail(name, "not a RIFF/WAVE file");
+bool WavDecoder::ForEachChunk(
+    std::string_view b,
+    const std::function<bool(std::string_view id, std::string_view body)>& visit) {
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const size_t body = at + 8;
+        const size_t size = std::min<size_t>(U32(b, at + 4), b.size() - body);
+        if (!visit(b.substr(at, 4), b.substr(body, size))) break;
+        at = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    return true;
+}
+
+PcmSound WavDecoder::Decode(std::string_view bytes, std::string_view name) {
     PcmSound sound;
     uint16_t format = 0;
     int bits = 0;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const std::string_view id = b.substr(at, 4);
-        const size_t body = at + 8;
-        // Recorders that stream often leave the data size at 0 or too big: take what is there.
-        const size_t size = std::min<size_t>(U32(b, at + 4), b.size() - body);
+    bool decoded = false;
+    const bool riff = ForEachChunk(bytes, [&](std::string_view id, std::string_view b) {
+        const size_t size = b.size();
         if (id == "fmt ") {
             if (size < 16) Fail(name, "format chunk too short");
-            format = U16(b, body);
-            sound.channels = U16(b, body + 2);
-            sound.sampleRate = int(U32(b, body + 4));
-            bits = U16(b, body + 14);
+            format = U16(b, 0);
+            sound.channels = U16(b, 2);
+            sound.sampleRate = int(U32(b, 4));
+            bits = U16(b, 14);
             if (format == kExtensible) {
                 if (size < 26) Fail(name, "extensible format chunk too short");
-                format = U16(b, body + 24);  // the sub-format GUID starts with the plain tag
+                format = U16(b, 24);  // the sub-format GUID starts with the plain tag
             }
             if (format != kPcm && format != kFloat) Fail(name, "neither PCM nor float samples");
             const bool bitsOk = format == kPcm
@@ -95,12 +104,15 @@ PcmSound WavDecoder::Decode(std::string_view b, std::string_view name) {
             const size_t count = size / frame * size_t(sound.channels);
             sound.samples.resize(count);
             for (size_t i = 0; i < count; ++i)
-                sound.samples[i] = SampleAt(b, body + i * step, format, bits);
-            return sound;
+                sound.samples[i] = SampleAt(b, i * step, format, bits);
+            decoded = true;
+            return false;
         }
-        at = body + size + (size & 1);  // chunks are padded to even sizes
-    }
-    Fail(name, bits == 0 ? "no format chunk" : "no data chunk");
+        return true;
+    });
+    if (!riff) Fail(name, "not a RIFF/WAVE file");
+    if (!decoded) Fail(name, bits == 0 ? "no format chunk" : "no data chunk");
+    return sound;
 }
 
 PcmSound WavDecoder::Load(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,13 @@ class WavDecoder {
     // Throws std::runtime_error naming `name` and what is wrong with the bytes.
     static PcmSound Decode(std::string_view bytes, std::string_view name);
     static PcmSound Load(const std::filesystem::path& file);
+
+    // Walks the chunks of a RIFF/WAVE file in order, each body cut to what the file holds
+    // (recorders that stream often leave a size at 0 or too big); `visit` returns false to stop.
+    // False when the bytes are no RIFF/WAVE file.
+    static bool ForEachChunk(
+        std::string_view bytes,
+        const std::function<bool(std::string_view id, std::string_view body)>& visit);
 
     // The channels averaged into one, then resampled to `rate` (a box filter on the way down so
     // a 48 kHz file does not alias into the speech band, linear steps on the way up).

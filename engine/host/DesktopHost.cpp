@@ -88,16 +88,7 @@ void DesktopHost::BuildMethods() {
 }
 
 std::optional<std::string> DesktopHost::Call(std::string_view method, const Args& args) {
-    if (_log.is_open()) {
-        nlohmann::ordered_json line;
-        line["t"] = Time::Seconds();
-        line["method"] = std::string(method);
-        line["args"] = nlohmann::ordered_json::array();
-        for (const auto& arg : args) {
-            std::visit([&](const auto& value) { line["args"].push_back(value); }, arg);
-        }
-        LogLine(line.dump());
-    }
+    _log.Call(Time::Seconds(), method, args);
     const auto it = _methods.find(method);
     if (it == _methods.end()) throw std::invalid_argument("no host method " + std::string(method));
     return it->second(args);
@@ -232,26 +223,12 @@ std::vector<DesktopHost::MenuLine> DesktopHost::CompanionMenu() {
 }
 
 void DesktopHost::Tell(const std::string& method, const std::string& text) {
-    if (_log.is_open()) {
-        nlohmann::ordered_json line;
-        line["t"] = Time::Seconds();
-        line["message"] = method;
-        line["text"] = text;
-        LogLine(line.dump());
-    }
+    _log.Message(Time::Seconds(), method, text);
     SendToApp(method, text);
 }
 
 void DesktopHost::SetLog(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    _log.open(file, std::ios::out | std::ios::trunc);
-    if (!_log) Log::Error("desktop host: cannot write " + file.string());
-}
-
-void DesktopHost::LogLine(const std::string& line) {
-    // Flushed per line, so a test can read the log while the app runs.
-    _log << line << '\n' << std::flush;
+    _log.Open(file, "desktop host");
 }
 
 std::string DesktopHost::Quit() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "engine/host/Autostart.h"
 #include "engine/host/HostActivity.h"
+#include "engine/host/HostLog.h"
 #include "engine/host/IcsCalendar.h"
 
 namespace engine {
@@ -81,7 +81,6 @@ class DesktopHost : public HostActivity {
     std::string RemoveCompanion();
     // A message to the app, logged.
     void Tell(const std::string& method, const std::string& text = "");
-    void LogLine(const std::string& line);
     void LoadState();
     void SaveState() const;
 
@@ -93,7 +92,7 @@ class DesktopHost : public HostActivity {
     bool _companionOpen = false;
     bool _companionMuted = false;
     Autostart _autostart{"kelto", Autostart::ProgramPath() + " --desktop-companion"};
-    std::ofstream _log;
+    HostLog _log;
     std::map<std::string, Method, std::less<>> _methods;
 };
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 
 namespace engine {
@@ -11,35 +10,16 @@ FakeHost::FakeHost(std::filesystem::path logFile, std::function<double()> clock,
     : _logFile(std::move(logFile)),
       _clock(clock ? std::move(clock) : [] { return Time::Seconds(); }),
       _sdk(std::move(sdk)) {
-    std::error_code ec;
-    if (_logFile.has_parent_path()) std::filesystem::create_directories(_logFile.parent_path(), ec);
-    _log.open(_logFile, std::ios::out | std::ios::trunc);
-    if (!_log) Log::Error("fake host: cannot write " + _logFile.string());
+    _log.Open(_logFile, "fake host");
 }
 
 std::optional<std::string> FakeHost::Call(std::string_view method, const Args& args) {
-    Append(method, args);
+    _log.Call(_clock(), method, args);
     return Answer(method);
 }
 
-void FakeHost::Append(std::string_view method, const Args& args) {
-    nlohmann::ordered_json line;
-    line["t"] = _clock();
-    line["method"] = std::string(method);
-    line["args"] = nlohmann::ordered_json::array();
-    for (const auto& arg : args) {
-        std::visit([&](const auto& value) { line["args"].push_back(value); }, arg);
-    }
-    // Flushed per line, so a script can read the log while the app runs.
-    _log << line.dump() << '\n' << std::flush;
-}
-
 void FakeHost::Tell(const std::string& message) {
-    nlohmann::ordered_json line;
-    line["t"] = _clock();
-    line["message"] = message;
-    line["text"] = "";
-    _log << line.dump() << '\n' << std::flush;
+    _log.Message(_clock(), message, "");
     SendToApp(message, "");
 }
 

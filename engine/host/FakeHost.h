@@ -1,12 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/host/HostActivity.h"
+#include "engine/host/HostLog.h"
 
 namespace engine {
 
@@ -31,14 +31,13 @@ class FakeHost : public HostActivity {
     bool wallpaperService = false;
 
   private:
-    void Append(std::string_view method, const Args& args);
     void Tell(const std::string& message);
     std::string Answer(std::string_view method);
 
     std::filesystem::path _logFile;
     std::function<double()> _clock;
     std::string _sdk;
-    std::ofstream _log;
+    HostLog _log;
     int _nextEventId = 1;
     bool _wallpaperOn = false;
 };

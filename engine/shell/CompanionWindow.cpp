@@ -85,9 +85,8 @@ float CompanionWindow::ToCanvas(int pixels) const {
 
 ui::Vec2 CompanionWindow::PointerOnCanvas() const {
     const Point g = GlobalPointer();
-    const int gx = g.x, gy = g.y;
-    const Point at = _shakeUntil ? _home : Position();
-    return {ToCanvas(gx - at.x), ToCanvas(gy - at.y)};
+    const Point at = _shake.Active() ? Point{_shake.Home().x, _shake.Home().y} : Position();
+    return {ToCanvas(g.x - at.x), ToCanvas(g.y - at.y)};
 }
 
 void CompanionWindow::PollEvents() {
@@ -101,7 +100,7 @@ void CompanionWindow::PollEvents() {
     if (_note && (_note->Closed() || (_noteUntil && now >= _noteUntil))) _note.reset();
     std::function<void()> picked = _menu ? _menu->TakePicked() : nullptr;
     if (_menu && (_menu->Closed() || now >= _menuUntil)) _menu.reset();
-    StepShake();
+    _shake.Step(_window);
     // Last: a pick may show another menu or end the companion.
     if (picked) picked();
 }
@@ -207,11 +206,14 @@ void CompanionWindow::Resize(int width, int height) {
     if (OnPlaced) OnPlaced(Position());
 }
 
+WindowShape::Box CompanionWindow::Outline() const {
+    return _shape.Empty() ? WindowShape::Box{0, 0, _width, _height} : _shape.Bounds();
+}
+
 void CompanionWindow::PlaceAtStart() {
     SDL_Rect usable{0, 0, 1920, 1080};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const WindowShape::Box b =
-        _shape.Empty() ? WindowShape::Box{0, 0, _width, _height} : _shape.Bounds();
+    const WindowShape::Box b = Outline();
     const int x = usable.x + usable.w - kEdgeMargin - (b.x + b.width);
     const int y = usable.y + usable.h - (b.y + b.height);
     SDL_SetWindowPosition(_window, x, y);
@@ -255,8 +257,7 @@ void CompanionWindow::ShowMenu(std::vector<PopupWindow::Line> lines) {
 
 void CompanionWindow::ShowNote(const std::string& title, const std::string& text, double seconds) {
     const Point at = Position();
-    const WindowShape::Box b =
-        _shape.Empty() ? WindowShape::Box{0, 0, _width, _height} : _shape.Bounds();
+    const WindowShape::Box b = Outline();
     _note.reset();
     // Left of her at head height; where the screen ends there, on her right.
     _note = std::make_unique<PopupWindow>(std::vector<PopupWindow::Line>{{title, {}}, {text, {}}},
@@ -268,19 +269,7 @@ void CompanionWindow::ShowNote(const std::string& title, const std::string& text
 }
 
 void CompanionWindow::Shake(double seconds) {
-    if (_shakeUntil == 0) _home = Position();
-    _shakeUntil = SDL_GetTicks() + uint32_t(seconds * 1000);
-}
-
-void CompanionWindow::StepShake() {
-    if (_shakeUntil == 0) return;
-    const uint32_t now = SDL_GetTicks();
-    if (now >= _shakeUntil) {
-        SDL_SetWindowPosition(_window, _home.x, _home.y);
-        _shakeUntil = 0;
-        return;
-    }
-    SDL_SetWindowPosition(_window, _home.x + ((now / 40) % 2 ? 6 : -6), _home.y);
+    _shake.Start(_window, seconds);
 }
 
 }  // namespace engine

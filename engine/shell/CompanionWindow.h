@@ -10,6 +10,7 @@
 
 #include "engine/base/Texture.h"
 #include "engine/shell/PopupWindow.h"
+#include "engine/shell/WindowShake.h"
 #include "engine/shell/WindowShape.h"
 #include "engine/ui/Geometry.h"
 
@@ -76,8 +77,9 @@ class CompanionWindow {
   private:
     void Handle(const SDL_Event& event);
     void HandleOwn(const SDL_Event& event);
+    // Her outline's box in the window (the whole window before anything was drawn).
+    WindowShape::Box Outline() const;
     void PlaceAtStart();
-    void StepShake();
     float ToCanvas(int pixels) const;
     Point GlobalPointer() const;
 
@@ -103,8 +105,7 @@ class CompanionWindow {
     std::unique_ptr<PopupWindow> _note;
     uint32_t _noteUntil = 0;
     uint32_t _menuUntil = 0;
-    uint32_t _shakeUntil = 0;
-    Point _home;
+    WindowShake _shake;
     bool _quit = false;
 };
 

@@ -4,9 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
+#include "engine/render/RoundedRect.h"
 #include "engine/shell/X11Window.h"
 
 namespace engine {
@@ -29,15 +29,6 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(layout, text.c_str(), int(text.size()));
     return layout;
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
 }
 
 }  // namespace
@@ -137,7 +128,7 @@ void PopupWindow::Draw() {
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_frame->Pixels()),
                                             CAIRO_FORMAT_ARGB32, w, h, _frame->Stride());
     cairo_t* cr = cairo_create(surface);
-    RoundedRect(cr, 0, 0, w, h, kRadius);
+    RoundedRectPath(cr, 0, 0, w, h, kRadius);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0x3F / 255.0, 0xB8 / 255.0, 0xAF / 255.0, 0.55);
@@ -146,7 +137,7 @@ void PopupWindow::Draw() {
     for (size_t i = 0; i < _lines.size(); ++i) {
         const int top = _lineTops[i], bottom = _lineTops[i + 1];
         if (int(i) == _hover) {
-            RoundedRect(cr, 6, top + 2, w - 12, bottom - top - 4, 8);
+            RoundedRectPath(cr, 6, top + 2, w - 12, bottom - top - 4, 8);
             cairo_set_source_rgb(cr, 0xD9 / 255.0, 0xF2 / 255.0, 0xEF / 255.0);
             cairo_fill(cr);
         }

@@ -101,6 +101,11 @@ void Shell::ShakeWindow(double seconds) {
     }
 }
 
+float Shell::CompanionScale() {
+    return std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale), kCompanionScaleMin,
+                      kCompanionScaleMax);
+}
+
 void Shell::CompanionSize(float scale, int& width, int& height) {
     width = int(std::lround(ui::Canvas::kWidth * scale));
     height = int(std::lround(GetCanvas().Height() * scale));
@@ -110,8 +115,7 @@ bool Shell::OpenCompanion() {
     if (_options.headless || !_window) return false;
     _closingCompanion = false;
     if (_companion) return true;
-    const float scale = std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale),
-                                   kCompanionScaleMin, kCompanionScaleMax);
+    const float scale = CompanionScale();
     std::optional<CompanionWindow::Point> place;
     if (Preferences::HasKey("CompanionX") && Preferences::HasKey("CompanionY")) {
         place = CompanionWindow::Point{Preferences::GetInt("CompanionX"),
@@ -159,8 +163,7 @@ void Shell::EndCompanion() {
 }
 
 void Shell::ZoomCompanion(int steps) {
-    const float now = std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale),
-                                 kCompanionScaleMin, kCompanionScaleMax);
+    const float now = CompanionScale();
     const float scale = std::clamp(now * std::pow(kCompanionZoomStep, float(steps)),
                                    kCompanionScaleMin, kCompanionScaleMax);
     if (scale == now) return;

@@ -102,6 +102,8 @@ class Shell {
     int RunHeadless();
     void EndCompanion();
     void ZoomCompanion(int steps);
+    // The remembered size, kept within bounds.
+    static float CompanionScale();
     void CompanionSize(float scale, int& width, int& height);
 
     ShellOptions _options;

@@ -120,24 +120,11 @@ void Window::OnFocus(ui::InputField* field) {
 void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
-    StepShake();
+    _shake.Step(_window);
 }
 
 void Window::Shake(double seconds) {
-    if (_shakeUntil == 0) SDL_GetWindowPosition(_window, &_homeX, &_homeY);
-    _shakeUntil = SDL_GetTicks() + uint32_t(seconds * 1000);
-}
-
-void Window::StepShake() {
-    if (_shakeUntil == 0) return;
-    const uint32_t now = SDL_GetTicks();
-    if (now >= _shakeUntil) {
-        SDL_SetWindowPosition(_window, _homeX, _homeY);
-        _shakeUntil = 0;
-        return;
-    }
-    // Side to side every 40 ms, 6 px each way.
-    SDL_SetWindowPosition(_window, _homeX + ((now / 40) % 2 ? 6 : -6), _homeY);
+    _shake.Start(_window, seconds);
 }
 
 void Window::Handle(const SDL_Event& e) {

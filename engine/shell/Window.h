@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/Texture.h"
+#include "engine/shell/WindowShake.h"
 
 namespace engine::ui {
 class Canvas;
@@ -51,7 +52,6 @@ class Window {
     // Window coordinates (logical) -> canvas units.
     float ToCanvas(int windowCoordinate) const;
     void RefreshSize();
-    void StepShake();
 
     SDL_Window* _window = nullptr;
     int _width = 0, _height = 0;            // logical
@@ -59,8 +59,7 @@ class Window {
     ui::Canvas* _canvas = nullptr;
     bool _mouseDown = false;
     bool _needsRepaint = false;
-    uint32_t _shakeUntil = 0;  // SDL ticks
-    int _homeX = 0, _homeY = 0;
+    WindowShake _shake;
     bool _quit = false;
 };
 
