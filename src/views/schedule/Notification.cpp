@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <type_traits>
 #include <variant>
@@ -37,6 +38,15 @@ constexpr float kHandleHeight = 100;
 constexpr const char* kTemplates[] = {"TitleCellView",        "TodayContentCellView",
                                       "OtherContentCellView", "EmptyContentCellView",
                                       "MarginCellView",       "AllEmptyCellView"};
+
+// What an other-day row says is left: whole days from a day on; under that the nearest hour,
+// and under an hour the minutes, rounded up so that an item still ahead never reads as 0.
+std::string TimeLeftText(const engine::TimeSpan& left) {
+    if (left.Days() != 0) return fmt::format("还剩{0}天", left.Days());
+    const auto minutes = static_cast<int64_t>(std::ceil(left.TotalMinutes()));
+    if (minutes < 60) return fmt::format("还剩{0}分钟", std::max<int64_t>(minutes, 0));
+    return fmt::format("还剩{0}小时", std::lround(left.TotalHours()));
+}
 
 template <class Cell, class... Args>
 ui::RecyclingList::CellFactory Factory(const char* name, Args... args) {
@@ -143,11 +153,7 @@ void Notification::Refresh(std::vector<Models::ActivityPtr> actList) {
             today.push_back({due.ToString("HH:mm"), name, act->IsFinish(), false});
             continue;
         }
-        const engine::TimeSpan left = due - now;
-        const std::string progress = left.Days() != 0
-                                         ? fmt::format("还剩{0}天", left.Days())
-                                         : fmt::format("还剩{0}小时", int(left.TotalHours()));
-        later.push_back({name, due.ToString("yyyy年MM月dd日"), progress, false});
+        later.push_back({name, due.ToString("yyyy年MM月dd日"), TimeLeftText(due - now), false});
     }
 
     _data.clear();
