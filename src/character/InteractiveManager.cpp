@@ -88,12 +88,24 @@ std::optional<int32_t> ParseInt(std::string_view text) {
     return int32_t(value);
 }
 
-std::string DigitsOnly(std::string_view text) {
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
+// The strongest wind force a text names ("5-6级", "10-12级", "3-4级转5-6级"), or none when it
+// names no number that fits.
+std::optional<int32_t> StrongestForce(std::string_view text) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::optional<int32_t> strongest;
+    for (size_t at = 0; at < text.size();) {
+        if (!digit(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && digit(text[end])) ++end;
+        if (const auto force = ParseInt(text.substr(at, end - at))) {
+            strongest = std::max(strongest.value_or(*force), *force);
+        }
+        at = end;
     }
-    return digits;
+    return strongest;
 }
 
 void ShowTalk(const std::string& content, float duration) {
@@ -515,19 +527,19 @@ engine::Routine InteractiveManager::RequestWeather() {
         co_return;
     }
     if (TreatWeather(answer->Weather)) co_return;
+    // A high of "N/A" or a wind of "微风" tells nothing of cold, heat or wind: the checks after
+    // it still run, down to the greeting.
     const std::optional<int32_t> high = ParseInt(answer->HighTemp);
-    if (!high) co_return;
-    if (*high <= 5) {
+    if (high && *high <= 5) {
         HandleWeather(kColdId);
         co_return;
     }
-    if (*high >= 35) {
+    if (high && *high >= 35) {
         HandleWeather(kHeatId);
         co_return;
     }
-    const std::optional<int32_t> wind = ParseInt(DigitsOnly(answer->WindPower));
-    if (!wind) co_return;
-    if (*wind % 10 >= 6) {
+    const std::optional<int32_t> wind = StrongestForce(answer->WindPower);
+    if (wind && *wind >= 6) {
         HandleWeather(kWindId);
         co_return;
     }

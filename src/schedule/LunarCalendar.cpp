@@ -44,9 +44,12 @@ std::string LunarCalendar::GetFestival() {
 std::string LunarCalendar::GetFestival(const engine::DateTime& date) {
     if (!LunisolarCalendar::IsSupported(date)) return "";
     const auto lunar = LunisolarCalendar::FromDateTime(date);
-    std::string name = GetChinaCalendarMsg(
-        lunar.year, LunDay::TraditionalMonth(lunar.year, lunar.month), lunar.day);
-    if (!name.empty()) return name;
+    // A leap month repeats its month's name, not its festivals: those are kept once a year.
+    if (lunar.month != LunisolarCalendar::GetLeapMonth(lunar.year)) {
+        std::string name = GetChinaCalendarMsg(
+            lunar.year, LunDay::TraditionalMonth(lunar.year, lunar.month), lunar.day);
+        if (!name.empty()) return name;
+    }
     const engine::DateTime day = date.Date();
     if (day.Month() == 4 && day == SolarTerms::Qingming(day.Year())) return "清明节";
     if (day.Month() == 12 && day == SolarTerms::WinterSolstice(day.Year())) return "冬至";

@@ -104,11 +104,22 @@ TEST(WeatherOrder, WordsThenColdThenHeatThenWind) {
         {Weather("多云", "20", "≥6级"), "大风"},
         {Weather("多云", "20", "6"), "大风"},
         {Weather("大雨 ", "20"), "你好呀"},  // words compare whole
-        // Chains that end without a line: no number, or a row the table does not have.
-        {Weather("多云", "abc", "5-6级"), ""},
-        {Weather("多云", "", "5-6级"), ""},
-        {Weather("多云", "20", "微风"), ""},
-        {Weather("多云", "20", "99999999999级"), ""},
+        // The strongest force named counts, not its last digit.
+        {Weather("多云", "20", "10-12级"), "大风"},
+        {Weather("多云", "20", "10级"), "大风"},
+        {Weather("多云", "20", "3-4级转5-6级"), "大风"},
+        {Weather("多云", "20", "3-4级转4-5级"), "你好呀"},
+        // A temperature or a wind with no number says nothing of cold, heat or wind; the chain
+        // goes on to the greeting.
+        {Weather("多云", "abc", "5-6级"), "大风"},
+        {Weather("多云", "N/A", "5-6级"), "大风"},
+        {Weather("多云", "N/A"), "你好呀"},
+        {Weather("多云", "", "1-2级"), "你好呀"},
+        {Weather("多云", "20", "微风"), "你好呀"},
+        {Weather("多云", "20", ""), "你好呀"},
+        {Weather("多云", "20", "99999999999级"), "你好呀"},
+        {Weather("多云", "N/A", "微风"), "你好呀"},
+        // A row the table does not have ends the chain without a line.
         {Weather("雷阵雨", "20"), ""},
     };
     for (const auto& c : cases) {
@@ -185,6 +196,8 @@ TEST(FestivalTest, FestivalOrderLunarThenNewYearThenNationalDay) {
         // Mid-autumn has no row in these tables: nothing is said.
         {{2025, 10, 6, 9, 0, 0, DateTimeKind::Local}, nullptr, ""},
         {{2025, 3, 5, 9, 0, 0, DateTimeKind::Local}, nullptr, "你好呀"},
+        // 闰五月初五 is no second 端午节 (which has no row here: it would say nothing).
+        {{2009, 6, 27, 9, 0, 0, DateTimeKind::Local}, nullptr, "你好呀"},
     };
     for (const auto& c : cases) {
         BrainScene brain(BrainScene::Setup::On(c.day));

@@ -114,6 +114,12 @@ TEST(LunarCalendarTest, FestivalsOfKnownDays) {
         {DateTime(2025, 1, 29), "春节"},   {DateTime(2025, 2, 12), "元宵节"},
         {DateTime(2020, 6, 25), "端午节"},  // the fifth month after a leap fourth month
         {DateTime(2020, 5, 27), ""},        // 闰四月初五 is not 端午节
+        // A leap month repeats the month's name, not its festival: each is kept once a year.
+        {DateTime(2009, 5, 28), "端午节"}, {DateTime(2009, 6, 27), ""},   // 闰五月初五
+        {DateTime(2023, 2, 21), "龙抬头"}, {DateTime(2023, 3, 23), ""},   // 闰二月初二
+        {DateTime(2014, 10, 2), "重阳节"}, {DateTime(2014, 11, 1), ""},   // 闰九月初九
+        {DateTime(2006, 7, 31), "七夕节"}, {DateTime(2006, 8, 30), ""},   // 闰七月初七
+        {DateTime(2006, 8, 8), "中元节"},  {DateTime(2006, 9, 7), ""},    // 闰七月十五
         {DateTime(2025, 8, 29), "七夕节"}, {DateTime(2025, 9, 6), "中元节"},
         {DateTime(2025, 10, 6), "中秋节"}, {DateTime(2025, 10, 29), "重阳节"},
         {DateTime(2024, 4, 4), "清明节"},  {DateTime(2024, 12, 21), "冬至"},
