@@ -9,7 +9,7 @@
 #include "engine/base/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Geometry.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/net/SpeechReqItem.h"
 #include "src/speech/AudioRecord.h"
 #include "src/speech/VoiceWav.h"
@@ -26,7 +26,7 @@ namespace KeltoProject::UiViews::Speech {
 // The speech overlay: hold the microphone, say what to plan, let go; the server answers with a
 // title and a time (the editor opens prefilled) or asks for the missing part, and the page keeps
 // that conversation for the next sentence.
-class SpeechRegPage : public engine::Component, public IPage {
+class SpeechRegPage : public engine::Component, public ISpeechOverlay {
   public:
     // Lays the page out under `parent`; its root node is "SpeechRegPage".
     explicit SpeechRegPage(engine::ui::Node& parent);
@@ -36,13 +36,13 @@ class SpeechRegPage : public engine::Component, public IPage {
     void Update() override;
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
-    void Display(bool isShow, float duration);
+    void Display(bool isShow, float duration) override;
     // Ignored while a recording is being sent.
-    void BtnExit();
+    void BtnExit() override;
     void BtnSafeTips();
 
     // The microphone button's pointer handlers; positions in canvas units (y down).
-    void PointerDown();
+    void PointerDown() override;
     void PointerUp();
     void BeginDrag(engine::ui::Vec2 position);
     void Dragging(engine::ui::Vec2 position);
@@ -57,9 +57,8 @@ class SpeechRegPage : public engine::Component, public IPage {
     // schedule and home pages (wired by the app, so this room does not link the router's code).
     std::function<void()> RefreshSchedules;
 
-    // Recording was started from the menu bar's long press; Py is where the finger was then,
-    // or where it entered this button.
-    bool is_auto = false;
+    // Where the finger was when the menu bar's long press started recording, or where it entered
+    // this button.
     float Py = 0;
 
     engine::ui::Node* root = nullptr;

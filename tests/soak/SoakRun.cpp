@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
         Testing::AppHarness app(setup);
         // The first run's agreement, note and tutorial.
         app.Frame();
-        if (app.Router().ProtocolTips) app.Router().ProtocolTips->BtnConfirm();
+        app.Get<::ProtocolTips>().BtnConfirm();
         app.Wait(4);
-        if (app.Router().tutorial) app.Router().tutorial->BtnExit();
+        app.Get<UiViews::Global::Tutorial::Tutorial>().BtnExit();
         app.Wait(1);
         AddItems(setup.now, 100);
 

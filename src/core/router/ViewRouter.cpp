@@ -10,21 +10,7 @@
 #include "src/core/router/MenuBar.h"
 #include "src/net/CommonApi.h"
 #include "src/net/UpdateInfo.h"
-#include "src/speech/SpeechRegPage.h"
 #include "src/views/pages/global/Loading.h"
-#include "src/views/pages/main/HomePage.h"
-#include "src/views/pages/main/SettingPage.h"
-#include "src/views/pages/main/SignePageCtrl.h"
-#include "src/views/pages/main/UpdatePage.h"
-#include "src/views/pages/onboarding/Note.h"
-#include "src/views/pages/onboarding/ProtocolTips.h"
-#include "src/views/pages/onboarding/SafeTipsPage.h"
-#include "src/views/pages/onboarding/Tutorial.h"
-#include "src/views/schedule/Notification.h"
-#include "src/views/schedule/PlanWindowCtrl.h"
-#include "src/views/schedule/RemindMsg.h"
-#include "src/views/schedule/SchedulePage.h"
-#include "src/views/schedule/scheduleEditPageManager.h"
 
 namespace KeltoProject {
 
@@ -323,7 +309,7 @@ void ViewRouter::NotifyGlobalUpdateSchedule() {
     if (CurrentPageName == ViewPageEnum::Schedule) {
         ScheduleUI->RequestSchedule();
     } else if (CurrentPageName == ViewPageEnum::Home) {
-        HomeUI->Refresh();
+        HomeUI->RequestSchedule();
     }
 }
 

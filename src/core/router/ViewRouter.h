@@ -10,29 +10,13 @@
 #include "src/core/IPage.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/CompanionHooks.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/models/ActivityData.h"
 
 namespace KeltoProject {
 class MenuBar;
-class MessageView;
-namespace UiViews::Home { class HomePage; }
-namespace UiViews::Schedule {
-class SchedulePage;
-class scheduleEditPageManager;
-class Notification;
-class PlanWindowCtrl;
-class RemindMsg;
-}  // namespace UiViews::Schedule
-namespace UiViews::Setting { class SettingPage; }
-namespace UiViews::Sign { class SignePageCtrl; }
-namespace UiViews::Speech { class SpeechRegPage; }
-namespace UiViews::Update { class UpdatePage; }
 namespace UiViews::Global { class Loading; }
-namespace UiViews::Global::EveryDayNote { class Note; }
-namespace UiViews::Global::Tutorial { class Tutorial; }
-namespace UiViews::Global::SafeTips { class SafeTipsPage; }
 }  // namespace KeltoProject
-class ProtocolTips;
 
 namespace KeltoProject {
 
@@ -40,7 +24,8 @@ namespace KeltoProject {
 // sees first, switches the main pages, opens the overlays the global events ask for, counts the
 // open overlay layers (the companion only listens on the bare home page) and routes the back key.
 //
-// The scene assembly sets the page members before the scene starts.
+// The scene assembly sets the page members before the scene starts: the pages live in rooms
+// above this one and are known here only by the faces of RoutedPages.h.
 class ViewRouter : public engine::Component {
 public:
     // OpenAddSchedule's position 0: gets the saved item.
@@ -69,22 +54,22 @@ public:
     static bool IsFirst();
     static void ChangeIsFirst(int i);
 
-    UiViews::Home::HomePage* HomeUI = nullptr;
-    UiViews::Schedule::SchedulePage* ScheduleUI = nullptr;
-    UiViews::Setting::SettingPage* SettingUI = nullptr;
-    UiViews::Sign::SignePageCtrl* SignPageUI = nullptr;
+    IShowsSchedule* HomeUI = nullptr;
+    IShowsSchedule* ScheduleUI = nullptr;
+    IMainPage* SettingUI = nullptr;
+    IMainPage* SignPageUI = nullptr;
     MenuBar* menu = nullptr;
-    UiViews::Schedule::scheduleEditPageManager* scheduleEdit = nullptr;
-    UiViews::Schedule::Notification* notification = nullptr;
-    UiViews::Speech::SpeechRegPage* speechReg = nullptr;
+    IScheduleEditor* scheduleEdit = nullptr;
+    IPage* notification = nullptr;
+    ISpeechOverlay* speechReg = nullptr;
     UiViews::Global::Loading* loading = nullptr;
-    UiViews::Update::UpdatePage* updatePage = nullptr;
-    UiViews::Schedule::PlanWindowCtrl* planPage = nullptr;
-    UiViews::Global::SafeTips::SafeTipsPage* safeTips = nullptr;
-    UiViews::Schedule::RemindMsg* remindMsg = nullptr;
-    UiViews::Global::EveryDayNote::Note* EveryDayNote = nullptr;
-    UiViews::Global::Tutorial::Tutorial* tutorial = nullptr;
-    ::ProtocolTips* ProtocolTips = nullptr;
+    IUpdateOverlay* updatePage = nullptr;
+    IPlanOverlay* planPage = nullptr;
+    IOverlay* safeTips = nullptr;
+    IReminderPopup* remindMsg = nullptr;
+    INotePage* EveryDayNote = nullptr;
+    IFinishingOverlay* tutorial = nullptr;
+    IProtocolPage* ProtocolTips = nullptr;
 
     // The companion's opening lines, set by the interaction manager: after the first run's
     // tutorial, and when the app opens on a later run.

@@ -6,6 +6,7 @@
 #include "engine/base/Component.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
+#include "src/core/IPage.h"
 #include "src/models/ActivityData.h"
 #include "src/views/schedule/NotificationData.h"
 
@@ -19,7 +20,9 @@ namespace KeltoProject::UiViews::Schedule {
 
 // The notification panel the home page slides up: today's items under "今日提醒" and the next
 // days' items with the time left under "更多事项", on a recycling list.
-class Notification : public engine::Component, public engine::ui::ListDataSource {
+class Notification : public engine::Component,
+                     public IPage,
+                     public engine::ui::ListDataSource {
   public:
     static constexpr float TitleHeight = 110;
     static constexpr float TodayHeight = 125;
@@ -32,8 +35,8 @@ class Notification : public engine::Component, public engine::ui::ListDataSource
     explicit Notification(engine::ui::Node& parent);
     ~Notification() override;
 
-    void Init();
-    void Display(bool isShow);
+    void Init() override;
+    void Display(bool isShow) override;
     // Rebuilds the rows from the items (any order) and shows them from the top.
     void Refresh(std::vector<Models::ActivityPtr> actList);
     void BtnExit();

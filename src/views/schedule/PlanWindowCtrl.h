@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Component.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
 class Node;
@@ -10,7 +10,7 @@ class Node;
 namespace KeltoProject::UiViews::Schedule {
 
 // The plan pop-up: a panel of information the router opens on request, closed by its button.
-class PlanWindowCtrl : public engine::Component, public IPage {
+class PlanWindowCtrl : public engine::Component, public IPlanOverlay {
   public:
     // Lays the page out under `parent`; its root node is "PlanWindowCtrl".
     explicit PlanWindowCtrl(engine::ui::Node& parent);
@@ -18,8 +18,8 @@ class PlanWindowCtrl : public engine::Component, public IPage {
 
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
-    void Display(bool isShow, float duration);
-    void BtnClose();
+    void Display(bool isShow, float duration) override;
+    void BtnClose() override;
 
     engine::ui::Node* root = nullptr;
 

@@ -5,6 +5,7 @@
 #include "engine/base/Component.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
 class Node;
@@ -13,17 +14,17 @@ class Node;
 namespace KeltoProject::UiViews::Schedule {
 
 // The banner that drops in at the top when an item falls due away from the home page.
-class RemindMsg : public engine::Component, public IHandleNotch {
+class RemindMsg : public engine::Component, public IReminderPopup, public IHandleNotch {
   public:
     // Lays the page out under `parent`; its root node is "RemindMsg".
     explicit RemindMsg(engine::ui::Node& parent);
     ~RemindMsg() override;
     static RemindMsg* GetInstance() { return _instance; }
 
-    void Init();
+    void Init() override;
     void HandleNotch() override;
     // A newer message replaces the one on screen and stays its own 4.5 seconds.
-    void ShowMsg(const std::string& msg);
+    void ShowMsg(const std::string& msg) override;
     void Clear();
 
     engine::ui::Node* root = nullptr;

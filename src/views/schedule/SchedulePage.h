@@ -7,9 +7,8 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/DateTime.h"
-#include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/models/ActivityData.h"
 
 namespace engine::ui {
@@ -26,8 +25,7 @@ class EmptyShow;
 // The schedule tab: a month calendar that folds into one strip, the chosen day's cards under
 // it (or the empty picture), previous / next, and the add button.
 class SchedulePage : public engine::Component,
-                     public IPage,
-                     public IHandleEscape,
+                     public IShowsSchedule,
                      public IHandleNotch {
   public:
     static constexpr float TopTitleHeight = 256;
@@ -51,7 +49,7 @@ class SchedulePage : public engine::Component,
     void HandleEscape() override {}
     void HandleNotch() override;
     // Reads the chosen day now and fills the cards a frame later.
-    void RequestSchedule();
+    void RequestSchedule() override;
     void NotifyRequest() { RequestSchedule(); }
     void RequestScheduleCOR() { RequestSchedule(); }
     void startCorRequestSchedule() { RequestSchedule(); }

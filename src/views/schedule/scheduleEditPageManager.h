@@ -8,8 +8,8 @@
 #include "engine/base/DateTime.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
-#include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/models/ActivityData.h"
 
 namespace engine {
@@ -34,10 +34,9 @@ class RepeatInitor;
 // repeat and reminder from their pop-ups. Finishing checks the input, writes the store, mirrors
 // the item into the host calendar and hands it to whoever opened the page.
 class scheduleEditPageManager : public engine::Component,
-                                public IHandleEscape,
+                                public IScheduleEditor,
                                 public IHandleNotch {
   public:
-    using ActivityCallback = std::function<void(Models::ActivityPtr)>;
     enum class EditSubState { Main = 0, Timeset = 1, Repeatset = 2, Remind = 3 };
     // A picture of the header, as drawn for the screen, with the drawing's own proportions.
     struct Sprite {
@@ -52,9 +51,8 @@ class scheduleEditPageManager : public engine::Component,
     static scheduleEditPageManager* GetInstance() { return _instance; }
     void Start() override;
 
-    // `activity` may be none (a blank new item), a template without LocalId, or a stored item.
-    void Init(Models::ActivityPtr activity, bool needMsg);
-    void Display(bool isShow, float duration);
+    void Init(Models::ActivityPtr activity, bool needMsg) override;
+    void Display(bool isShow, float duration) override;
     void HandleEscape() override;
     void HandleNotch() override;
     // The text typed in the host's pop-up.
@@ -97,9 +95,6 @@ class scheduleEditPageManager : public engine::Component,
     EditSubState CurrentState() const { return _currentState; }
     bool IsTitleMsgActive() const { return is_titleMsgActive; }
     float BasicHight() const { return basichight; }
-
-    ActivityCallback OnFinish;
-    ActivityCallback OnCancel;
 
     engine::ui::Node* root = nullptr;
     engine::ui::Node* topNotch = nullptr;

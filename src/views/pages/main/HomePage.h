@@ -6,9 +6,8 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/Color.h"
-#include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/models/ActivityData.h"
 
 namespace engine::ui {
@@ -27,7 +26,7 @@ class TalkView;
 // buttons to the other pages, the background and wallpaper switches, her speech bubble, and the
 // upcoming items it feeds the notification panel. Only the buttons catch touches: taps anywhere
 // else reach her.
-class HomePage : public engine::Component, public IPage, public IHandleEscape, public IHandleNotch {
+class HomePage : public engine::Component, public IShowsSchedule, public IHandleNotch {
   public:
     // Lays the page out under `parent`; its root node is "HomePage".
     explicit HomePage(engine::ui::Node& parent);
@@ -46,7 +45,7 @@ class HomePage : public engine::Component, public IPage, public IHandleEscape, p
 
     void Refresh() { RequestSchedule(); }
     // Today and the next 30 days, at most five days that have items, into the notification panel.
-    void RequestSchedule();
+    void RequestSchedule() override;
     engine::Routine UpdateTime();
 
     void BtnNotification();

@@ -6,9 +6,8 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/Geometry.h"
-#include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/views/pages/main/SettingSubPage.h"
 
 namespace engine::ui {
@@ -31,8 +30,7 @@ class FeedBackSel;
 // permission, feedback, about and update) and the sub-pages it leads to. Sub-pages slide in from
 // the right and slide back out; a swipe to the right or the back key goes one step back.
 class SettingPage : public engine::Component,
-                    public IPage,
-                    public IHandleEscape,
+                    public IMainPage,
                     public IHandleNotch {
   public:
     static constexpr const char* Placeholder = "详细说明，我们会尽快解决哦～";

@@ -7,9 +7,8 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/ListCell.h"
-#include "src/core/IHandleEscape.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine {
 class Texture;
@@ -26,8 +25,7 @@ namespace KeltoProject::UiViews::Sign {
 // check-in totals, a grid of the habits shown, and over it the settings sub-page (which habits
 // to show), the success window and the rule window.
 class SignePageCtrl : public engine::Component,
-                      public IPage,
-                      public IHandleEscape,
+                      public IMainPage,
                       public IHandleNotch,
                       public engine::ui::ListDataSource {
   public:

@@ -6,7 +6,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/Color.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/net/UpdateInfo.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ namespace KeltoProject::UiViews::Update {
 // the download with its progress, the package saved as "qll_new.apk" in the data folder, checked
 // against the announced MD5 and handed to the host to install. The app never runs the package
 // itself. Every failure is shown, logged and reported to the server, and offers a retry.
-class UpdatePage : public engine::Component, public IPage {
+class UpdatePage : public engine::Component, public IUpdateOverlay {
   public:
     static constexpr const char* PackageName = "qll_new.apk";
     static constexpr int DownloadTimeoutSeconds = 600;
@@ -33,9 +33,9 @@ class UpdatePage : public engine::Component, public IPage {
     static UpdatePage* GetInstance() { return _instance; }
 
     void Init() override;
-    void Init(const Models::Net::UpdateInfo& updateInfo);
+    void Init(const Models::Net::UpdateInfo& updateInfo) override;
     void Display(bool isShow) override { Display(isShow, 0); }
-    void Display(bool isShow, float duration);
+    void Display(bool isShow, float duration) override;
     void EnterUpdate();
     void BtnClose();
     void Quit();

@@ -9,7 +9,7 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 #include "src/views/pages/onboarding/NoteData.h"
 
 namespace engine::ui {
@@ -22,7 +22,7 @@ namespace KeltoProject::UiViews::Global::EveryDayNote {
 // The note of the day: a full-screen card with a short note in vertical columns, shown once a
 // day at start-up and closing by itself after 3 seconds. The same card, with a close button,
 // thanks the user for a sent feedback.
-class Note : public engine::Component, public IPage, public IHandleNotch {
+class Note : public engine::Component, public INotePage, public IHandleNotch {
   public:
     static constexpr const char* _saveKey = "LastDayNoteTime";
     static constexpr float kAutoExitSeconds = 3;
@@ -35,12 +35,12 @@ class Note : public engine::Component, public IPage, public IHandleNotch {
     void Init() override;
     void HandleNotch() override;
     // Whether the daily note is due: the last one was shown on another day.
-    bool NeedShow();
+    bool NeedShow() override;
     void Display(bool isShow) override { Display(isShow, 0, true); }
-    void Display(bool isShow, float duration, bool needAutoExit);
-    void DisplayForFeedBack(bool isShow, float duration);
+    void Display(bool isShow, float duration, bool needAutoExit) override;
+    void DisplayForFeedBack(bool isShow, float duration) override;
     void DisplayNormal(bool isShow, float duration);
-    void StartAutoExit();
+    void StartAutoExit() override;
     void BtnExit();
     // Puts one note into the labels: one line in s3, two lines side by side in s1 (the right
     // column, read first) and s2.
@@ -54,7 +54,6 @@ class Note : public engine::Component, public IPage, public IHandleNotch {
     engine::ui::Node* CloseBtn = nullptr;
     engine::ui::Node* NoteTip = nullptr;
     engine::ui::Node* FeedBackTip = nullptr;
-    std::function<void()> OnNoteFinish;
     bool isForNote = true;
     bool is_auto = false;
 

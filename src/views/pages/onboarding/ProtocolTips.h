@@ -6,7 +6,7 @@
 #include "engine/base/Component.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -23,7 +23,7 @@ class ProtocolReader;
 // accepted before anything else, with a full-screen reader for the user service agreement and
 // the privacy policy. Nothing is stored here: quitting brings the prompt back next time.
 class ProtocolTips : public engine::Component,
-                     public KeltoProject::IPage,
+                     public KeltoProject::IProtocolPage,
                      public KeltoProject::IHandleNotch {
   public:
     static constexpr float kFadeSeconds = 0.2f;
@@ -55,7 +55,6 @@ class ProtocolTips : public engine::Component,
     KeltoProject::AutoHideBar* usr = nullptr;
     KeltoProject::AutoHideBar* privacy = nullptr;
     engine::ui::Node* PageTrans = nullptr;
-    std::function<void()> OnFinish;
 
   private:
     void Build(engine::ui::Node& parent);

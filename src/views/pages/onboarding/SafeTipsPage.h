@@ -2,7 +2,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/NodeRef.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -12,7 +12,7 @@ class Node;
 namespace KeltoProject::UiViews::Global::SafeTips {
 
 // Explains why voice input needs the microphone, whenever it is wanted and none is available.
-class SafeTipsPage : public engine::Component, public IPage {
+class SafeTipsPage : public engine::Component, public IOverlay {
   public:
     static constexpr float kFadeSeconds = 0.2f;
 
@@ -22,7 +22,7 @@ class SafeTipsPage : public engine::Component, public IPage {
 
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
-    void Display(bool isShow, float duration);
+    void Display(bool isShow, float duration) override;
     // Closes the page, gives its layer back and asks for the recording permission if still needed.
     void BtnExit();
 

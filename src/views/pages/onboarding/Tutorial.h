@@ -7,7 +7,7 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/IPage.h"
+#include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -21,7 +21,7 @@ namespace KeltoProject::UiViews::Global::Tutorial {
 
 // The first run's tutorial: it points at the home page's buttons one by one, then lets the user
 // practise the schedule card's swipes on the schedule page under a dimming mask.
-class Tutorial : public engine::Component, public IPage, public IHandleNotch {
+class Tutorial : public engine::Component, public IFinishingOverlay, public IHandleNotch {
   public:
     static constexpr float kFadeSeconds = 0.2f;
 
@@ -35,7 +35,7 @@ class Tutorial : public engine::Component, public IPage, public IHandleNotch {
     void Init() override;
     void HandleNotch() override;
     void Display(bool isShow) override { Display(isShow, 0); }
-    void Display(bool isShow, float duration);
+    void Display(bool isShow, float duration) override;
     void BtnNext();
     void BtnExitThis();
     void changeTutorial();
@@ -50,7 +50,6 @@ class Tutorial : public engine::Component, public IPage, public IHandleNotch {
     engine::ui::CanvasGroup* MicBtnStep = nullptr;
     engine::ui::Node* homeTutorial = nullptr;
     engine::ui::Node* schedueTutorial = nullptr;
-    std::function<void()> OnFinish;
     int32_t step = 0;
 
     MaskSetter* Mask() const { return _mask; }

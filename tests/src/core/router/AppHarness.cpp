@@ -216,6 +216,8 @@ std::vector<nlohmann::json> AppHarness::HostCalls(const std::string& method) con
     return matching;
 }
 
+engine::Scene& AppHarness::Scene() const { return _shell->GetScene(); }
+
 ViewRouter& AppHarness::Router() const {
     return *ViewRouter::GetInstance();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/DateTime.h"
+#include "engine/base/Scene.h"
 #include "src/app/AppOptions.h"
 #include "src/core/router/CompanionHooks.h"
 
@@ -75,11 +76,18 @@ public:
     std::vector<nlohmann::json> HostCalls(const std::string& method) const;
 
     ViewRouter& Router() const;
+    // The app's component of type T: a page as its own class, where the router knows only the
+    // face it drives.
+    template <class T>
+    T& Get() const {
+        return *Scene().Find<T>();
+    }
     engine::Shell& Shell() const { return *_shell; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     CompanionLog companion;
 
 private:
+    engine::Scene& Scene() const;
     engine::ui::Node& One(const std::string& path) const;
 
     std::filesystem::path _dataDir;

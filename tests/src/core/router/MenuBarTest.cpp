@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         app = std::make_unique<AppHarness>();
         router = &app->Router();
-        router->ProtocolTips->BtnConfirm();
+        app->Get<::ProtocolTips>().BtnConfirm();
         app->Wait(4);
-        router->tutorial->BtnExit();
+        app->Get<UiViews::Global::Tutorial::Tutorial>().BtnExit();
         app->Wait(0.5);
         ASSERT_EQ(router->layer, 0);
         ASSERT_TRUE(app->Visible("MenuBar"));
@@ -73,7 +73,7 @@ TEST_F(MenuBarTest, AnEarlierTapDoesNotLetALaterTapFireAsAHold) {
     app->Press("MenuBar/MicBtn1");
     app->Wait(0.1);
     app->Release("MenuBar/MicBtn1");
-    router->speechReg->BtnExit();
+    app->Get<UiViews::Speech::SpeechRegPage>().BtnExit();
     app->Wait(0.1);
     app->Press("MenuBar/MicBtn1");
     app->Wait(0.1);

@@ -72,7 +72,7 @@ TEST(ViewRouterFirstRun, AgreementOverTheNoteThenPermissionNoteTutorialAndTheFla
     EXPECT_TRUE(app.Visible("Note"));
     EXPECT_TRUE(app.HostCalls("RequestCalendarPermission").empty());
 
-    r.ProtocolTips->BtnConfirm();
+    app.Get<::ProtocolTips>().BtnConfirm();
     const double acceptedAt = engine::Time::Seconds();
     EXPECT_EQ(r.layer, 1);
     app.Wait(0.4);
@@ -93,7 +93,7 @@ TEST(ViewRouterFirstRun, AgreementOverTheNoteThenPermissionNoteTutorialAndTheFla
     EXPECT_EQ(app.companion.render, true) << "the tutorial draws over her";
     EXPECT_EQ(app.companion.inter, false);
 
-    r.tutorial->BtnExit();
+    app.Get<UiViews::Global::Tutorial::Tutorial>().BtnExit();
     app.Wait(0.5);
     EXPECT_EQ(r.layer, 0);
     EXPECT_EQ(app.companion.firstOpen, 1);
@@ -110,7 +110,7 @@ TEST(ViewRouterFirstRun, QuittingTheAgreementStoresNothing) {
         setup.dataDir = dir.Path();
         AppHarness app(setup);
         app.Frame();
-        app.Router().ProtocolTips->BtnQuit();
+        app.Get<::ProtocolTips>().BtnQuit();
         app.Frame();
         EXPECT_EQ(app.HostCalls("Exit").size(), 1u);
     }
@@ -130,9 +130,9 @@ TEST(ViewRouterLaterStart, NoAgreementNoTutorialAndTheNoteOnceADay) {
         setup.now = kMorning;
         AppHarness first(setup);
         first.Frame();
-        first.Router().ProtocolTips->BtnConfirm();
+        first.Get<::ProtocolTips>().BtnConfirm();
         first.Wait(4);
-        first.Router().tutorial->BtnExit();
+        first.Get<UiViews::Global::Tutorial::Tutorial>().BtnExit();
         first.Wait(0.5);
     }
     {
@@ -369,9 +369,9 @@ TEST(ViewRouterEditor, OpenAddScheduleCarriesCallbackItemAndToastChoice) {
     // Just the callback: a blank new item with the toast.
     EventBus::EmitWithData(EventSet::OpenAddSchedule, {ViewRouter::ScheduleFinish{}});
     EXPECT_TRUE(r.is_edit);
-    EXPECT_EQ(r.scheduleEdit->Activity(), nullptr);
-    EXPECT_TRUE(r.scheduleEdit->NeedMsg());
-    r.scheduleEdit->BtnBackToMain();
+    EXPECT_EQ(app.Get<UiViews::Schedule::scheduleEditPageManager>().Activity(), nullptr);
+    EXPECT_TRUE(app.Get<UiViews::Schedule::scheduleEditPageManager>().NeedMsg());
+    app.Get<UiViews::Schedule::scheduleEditPageManager>().BtnBackToMain();
     EXPECT_FALSE(r.is_edit);
     EXPECT_EQ(r.layer, 0);
 
@@ -386,8 +386,8 @@ TEST(ViewRouterEditor, OpenAddScheduleCarriesCallbackItemAndToastChoice) {
         EventBus::EmitWithData(EventSet::OpenAddSchedule,
                                {ViewRouter::ScheduleFinish([&saved](Models::ActivityPtr a) { saved = a; }), item,
                                 c.third});
-        EXPECT_EQ(r.scheduleEdit->Activity(), item);
-        EXPECT_EQ(r.scheduleEdit->NeedMsg(), c.needMsg);
+        EXPECT_EQ(app.Get<UiViews::Schedule::scheduleEditPageManager>().Activity(), item);
+        EXPECT_EQ(app.Get<UiViews::Schedule::scheduleEditPageManager>().NeedMsg(), c.needMsg);
         app.companion.calls.clear();
         r.scheduleEdit->OnFinish(item);
         EXPECT_EQ(saved, item);
