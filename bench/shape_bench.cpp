@@ -9,6 +9,7 @@
 
 #include "bench/Backdrop.h"
 #include "engine/base/Texture.h"
+#include "engine/render/Handles.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/WindowShape.h"
 #include "engine/ui/Canvas.h"
@@ -24,10 +25,9 @@ constexpr int kWidth = 270, kHeight = 585;
 // a speech bubble with a tail, antialiased.
 engine::Texture Silhouette(double sway) {
     engine::Texture frame(kWidth, kHeight);
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.Pixels()),
-                                            CAIRO_FORMAT_ARGB32, kWidth, kHeight, frame.Stride());
-    cairo_t* cr = cairo_create(s);
+    const engine::SurfacePtr surface = engine::SurfaceOver(frame);
+    const engine::ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     cairo_set_source_rgba(cr, 0.2, 0.6, 0.6, 1);
     cairo_translate(cr, sway, 0);
     cairo_arc(cr, 135, 170, 38, 0, 2 * M_PI);  // head
@@ -55,8 +55,6 @@ engine::Texture Silhouette(double sway) {
     cairo_arc(cr, 60, 126, 12, 0.5 * M_PI, M_PI);
     cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
     return frame;
 }
 

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kMargin = 2;  // pixels around the ink, so bilinear edges fade instead of clipping
 
-std::string TakeError(GError* error) {
-    std::string message = error ? error->message : "unknown error";
-    if (error) g_error_free(error);
-    return message;
-}
-
 bool SameScale(double a, double b) {
     return a > 0 && std::abs(a - b) <= a * 1e-4;
 }
@@ -92,9 +86,10 @@ void CoveredPixels(const std::vector<PixelRect>& bands, const cairo_matrix_t& m,
 
 PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
     : _svgWidth(rig.width), _svgHeight(rig.height) {
-    GError* error = nullptr;
-    _handle = rsvg_handle_new_from_file(svgFile.c_str(), &error);
-    if (!_handle) throw std::runtime_error(svgFile.string() + ": " + TakeError(error));
+    ErrorPtr error;
+    _handle.reset(rsvg_handle_new_from_file(svgFile.c_str(), ErrorOut(error)));
+    if (!_handle)
+        throw std::runtime_error(svgFile.string() + ": " + MessageOf(error, "unknown error"));
     _parts.resize(rig.nodes.size());
     _runOf.assign(rig.nodes.size(), -1);
     const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
@@ -102,17 +97,15 @@ PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
         const auto& node = rig.nodes[i];
         if (!node.draw) continue;
         const std::string id = "#" + node.svgId;
-        if (!rsvg_handle_has_sub(_handle, id.c_str())) {
-            g_object_unref(_handle);
+        if (!rsvg_handle_has_sub(_handle.get(), id.c_str())) {
             throw std::runtime_error(svgFile.string() + ": no element \"" + node.svgId +
                                      "\" for node \"" + node.id + "\"");
         }
         RsvgRectangle ink{}, logical{};
-        if (!rsvg_handle_get_geometry_for_layer(_handle, id.c_str(), &viewport, &ink, &logical,
-                                                &error)) {
-            g_object_unref(_handle);
+        if (!rsvg_handle_get_geometry_for_layer(_handle.get(), id.c_str(), &viewport, &ink,
+                                                &logical, ErrorOut(error))) {
             throw std::runtime_error(svgFile.string() + ": element \"" + node.svgId +
-                                     "\": " + TakeError(error));
+                                     "\": " + MessageOf(error, "unknown error"));
         }
         _parts[i].ink = {ink.x, ink.y, ink.width, ink.height};
     }
@@ -134,17 +127,6 @@ PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
     }
 }
 
-PartSurfaces::~PartSurfaces() {
-    for (auto& p : _parts) {
-        if (p.surface) cairo_surface_destroy(p.surface);
-        if (p.next) cairo_surface_destroy(p.next);
-    }
-    for (auto& r : _runs) {
-        if (r.surface) cairo_surface_destroy(r.surface);
-    }
-    if (_handle) g_object_unref(_handle);
-}
-
 double PartSurfaces::ScaleOf(const cairo_matrix_t& m) {
     return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
@@ -161,39 +143,37 @@ PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double sca
 
 void PartSurfaces::Raster(const Rig& rig, size_t node, double scale) {
     Part& part = _parts[node];
-    if (part.next) cairo_surface_destroy(part.next);
     part.nextScale = scale;
     part.nextX = int(std::floor(part.ink.x * scale)) - kMargin;
     part.nextY = int(std::floor(part.ink.y * scale)) - kMargin;
     const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.nextX;
     const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.nextY;
-    part.next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+    part.next.reset(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
     part.ready = false;
     // Whole parts: librsvg walks all of a part's shapes whatever the clip, so rasterising one
     // in bands of rows costs about as much again per band.
-    cairo_t* cr = cairo_create(part.next);
-    cairo_translate(cr, -part.nextX, -part.nextY);
-    cairo_scale(cr, scale, scale);
-    const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
-    const std::string id = "#" + rig.nodes[node].svgId;
-    GError* error = nullptr;
-    if (!rsvg_handle_render_layer(_handle, cr, id.c_str(), &viewport, &error)) {
+    {
+        const ContextPtr cr(cairo_create(part.next.get()));
+        cairo_translate(cr.get(), -part.nextX, -part.nextY);
+        cairo_scale(cr.get(), scale, scale);
+        const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
+        const std::string id = "#" + rig.nodes[node].svgId;
         // A part that fails to draw stays blank rather than taking the frame down.
-        g_error_free(error);
+        ErrorPtr ignored;
+        rsvg_handle_render_layer(_handle.get(), cr.get(), id.c_str(), &viewport,
+                                 ErrorOut(ignored));
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(part.next);
+    cairo_surface_flush(part.next.get());
 }
 
 void PartSurfaces::Swap(Part& part) {
-    cairo_surface_flush(part.next);
-    if (part.surface) cairo_surface_destroy(part.surface);
-    part.surface = part.next;
-    part.next = nullptr;
+    cairo_surface_flush(part.next.get());
+    part.surface = std::move(part.next);
     part.scale = part.nextScale;
     part.originX = part.nextX;
     part.originY = part.nextY;
-    part.opaque = OpaqueBands(part.surface);
+    part.opaque = OpaqueBands(part.surface.get());
     part.ready = part.swap = false;
     ++_renders;
 }
@@ -218,8 +198,8 @@ void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceSca
         lastRun = _runOf[i];
         Raster(rig, i, scale);
         part.ready = true;
-        budget -= double(cairo_image_surface_get_width(part.next)) *
-                  cairo_image_surface_get_height(part.next);
+        budget -= double(cairo_image_surface_get_width(part.next.get())) *
+                  cairo_image_surface_get_height(part.next.get());
     }
 }
 
@@ -283,7 +263,7 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     const cairo_matrix_t m = PartMatrix(part, world, device);
     const int clip = rig.nodes[node].clip;
     if (clip < 0 || !clipWorld) {
-        Paint(cr, part.surface, m, opacity);
+        Paint(cr, part.surface.get(), m, opacity);
         cairo_identity_matrix(cr);
         return;
     }
@@ -303,11 +283,11 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     cairo_clip(cr);
     if (opacity < 1) cairo_push_group(cr);  // the fade applies to the masked result
     cairo_push_group(cr);
-    Paint(cr, part.surface, m, 1);
+    Paint(cr, part.surface.get(), m, 1);
     cairo_identity_matrix(cr);
     cairo_pop_group_to_source(cr);
     cairo_set_matrix(cr, &maskMatrix);
-    cairo_mask_surface(cr, mask.surface, 0, 0);
+    cairo_mask_surface(cr, mask.surface.get(), 0, 0);
     if (opacity < 1) {
         cairo_identity_matrix(cr);
         cairo_pop_group_to_source(cr);
@@ -388,8 +368,7 @@ void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double
     ++_recompositions;
     run.key = RunKey(rig, pose, run, scale);
     run.scale = scale;
-    if (run.surface) cairo_surface_destroy(run.surface);
-    run.surface = nullptr;
+    run.surface.reset();
     run.empty = true;
     if (run.key.empty()) return;  // the bone is squashed flat: nothing shows
     // Bounds on the bone, in scaled pixels: the key holds every shown part's corners.
@@ -410,8 +389,9 @@ void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double
     run.originY = int(std::floor(box[1])) - kMargin;
     const int w = int(std::ceil(box[2])) + kMargin - run.originX;
     const int h = int(std::ceil(box[3])) + kMargin - run.originY;
-    run.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(run.surface);
+    run.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    ContextPtr context(cairo_create(run.surface.get()));
+    cairo_t* cr = context.get();
     cairo_matrix_t boneToSurface;
     cairo_matrix_init_translate(&boneToSurface, -run.originX, -run.originY);
     cairo_matrix_scale(&boneToSurface, scale, scale);
@@ -433,9 +413,9 @@ void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double
         DrawPart(cr, rig, i, world, c >= 0 ? &clipWorld : nullptr, boneToSurface, state.opacity,
                  scale);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(run.surface);
-    run.opaque = OpaqueBands(run.surface);
+    context.reset();
+    cairo_surface_flush(run.surface.get());
+    run.opaque = OpaqueBands(run.surface.get());
     run.key = RunKey(rig, pose, run, scale);  // with the scales the parts have now
 }
 
@@ -458,7 +438,7 @@ bool PartSurfaces::PlaceRun(const Rig& rig, const RigPose& pose, Run& run,
         if (outside(toDevice, ink.x, ink.y, ink.width, ink.height)) return false;
         const Part& part = Ensure(rig, i, scale);
         m = PartMatrix(part, state.world, device);
-        surface = part.surface;
+        surface = part.surface.get();
         opaque = &part.opaque;
         opacity = state.opacity * alpha;
         return true;
@@ -475,11 +455,11 @@ bool PartSurfaces::PlaceRun(const Rig& rig, const RigPose& pose, Run& run,
     if (run.bone >= 0)
         cairo_matrix_multiply(&boneToDevice, &pose.Node(size_t(run.bone)).world, &device);
     cairo_matrix_multiply(&m, &surfaceToBone, &boneToDevice);
-    if (outside(m, 0, 0, cairo_image_surface_get_width(run.surface),
-                cairo_image_surface_get_height(run.surface))) {
+    if (outside(m, 0, 0, cairo_image_surface_get_width(run.surface.get()),
+                cairo_image_surface_get_height(run.surface.get()))) {
         return false;
     }
-    surface = run.surface;
+    surface = run.surface.get();
     opaque = &run.opaque;
     opacity = alpha;
     return true;

@@ -10,8 +10,7 @@
 #include "engine/puppet/AffineBlit.h"
 #include "engine/puppet/Rig.h"
 #include "engine/puppet/RigPose.h"
-
-typedef struct _RsvgHandle RsvgHandle;
+#include "engine/render/Handles.h"
 
 namespace engine::puppet {
 
@@ -28,7 +27,6 @@ class PartSurfaces {
     PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig);
     PartSurfaces(const PartSurfaces&) = delete;
     PartSurfaces& operator=(const PartSurfaces&) = delete;
-    ~PartSurfaces();
 
     // Draws the visible nodes back to front. The context's matrix maps model units to the
     // device; `alpha` multiplies every part's opacity. Parts outside the clip are skipped.
@@ -73,15 +71,16 @@ class PartSurfaces {
     static double ScaleOf(const cairo_matrix_t& m);
 
   private:
+    // Parts and runs own their pictures: they move, never copy.
     struct Part {
         Box ink;
-        cairo_surface_t* surface = nullptr;
+        SurfacePtr surface;
         double scale = 0;  // the scale the surface was rendered at
         int originX = 0;   // surface pixel (0, 0) in scaled SVG pixels
         int originY = 0;
         std::vector<PixelRect> opaque;  // fully opaque bands, surface pixels
         // The picture for a new scale, once rasterised.
-        cairo_surface_t* next = nullptr;
+        SurfacePtr next;
         double nextScale = 0;
         int nextX = 0, nextY = 0;
         bool ready = false;  // `next` is done
@@ -92,7 +91,7 @@ class PartSurfaces {
     struct Run {
         std::vector<size_t> nodes;
         int bone = -1;  // the node they turn with; -1: the model root
-        cairo_surface_t* surface = nullptr;
+        SurfacePtr surface;
         double scale = 0;
         int originX = 0, originY = 0;  // surface pixel (0, 0) in scaled bone-frame pixels
         std::vector<double> key;       // where each part sat on the bone when composed
@@ -128,7 +127,7 @@ class PartSurfaces {
     void Paint(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& m, double alpha,
                std::span<const PixelRect> covered = {}) const;
 
-    RsvgHandle* _handle = nullptr;
+    SvgHandlePtr _handle;
     double _svgWidth = 0, _svgHeight = 0;
     std::vector<Part> _parts;
     std::vector<Run> _runs;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/render/Handles.h"
 
 namespace engine {
 
@@ -44,31 +45,24 @@ std::shared_ptr<Texture> TextureFromSurface(cairo_surface_t* source) {
     const int w = cairo_image_surface_get_width(source);
     const int h = cairo_image_surface_get_height(source);
     auto texture = std::make_shared<Texture>(w, h);
-    cairo_surface_t* target =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(texture->Pixels()),
-                                            CAIRO_FORMAT_ARGB32, w, h, texture->Stride());
-    cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
+    const SurfacePtr target = SurfaceOver(*texture);
+    {
+        const ContextPtr cr(cairo_create(target.get()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr.get(), source, 0, 0);
+        cairo_paint(cr.get());
+    }
+    cairo_surface_flush(target.get());
     return texture;
 }
 
 std::shared_ptr<Texture> DecodePng(std::string_view bytes, std::string* error) {
     PngReader reader{bytes};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPngChunk, &reader);
-    std::shared_ptr<Texture> texture;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        texture = TextureFromSurface(surface);
-    } else {
-        Fail(error,
-             std::string("bad PNG: ") + cairo_status_to_string(cairo_surface_status(surface)));
-    }
-    cairo_surface_destroy(surface);
-    return texture;
+    const SurfacePtr surface(cairo_image_surface_create_from_png_stream(ReadPngChunk, &reader));
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) return TextureFromSurface(surface.get());
+    Fail(error, std::string("bad PNG: ") + cairo_status_to_string(status));
+    return nullptr;
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return: jump back to the
@@ -169,13 +163,8 @@ std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& path, std::s
 }
 
 std::string EncodePng(const Texture& texture) {
-    // Cairo only reads the pixels here; the cast is for its non-const API.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(texture.Pixels()));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        data, CAIRO_FORMAT_ARGB32, texture.Width(), texture.Height(), texture.Stride());
     std::string png;
-    cairo_surface_write_to_png_stream(surface, AppendPngChunk, &png);
-    cairo_surface_destroy(surface);
+    cairo_surface_write_to_png_stream(SurfaceOver(texture).get(), AppendPngChunk, &png);
     return png;
 }
 

@@ -64,18 +64,15 @@ Renderer::Renderer(int pixelWidth, int pixelHeight) {
 
 Renderer::~Renderer() {
     _layouts.clear();
-    if (_surface) cairo_surface_destroy(_surface);
 }
 
 void Renderer::Resize(int pixelWidth, int pixelHeight) {
     pixelWidth = std::max(pixelWidth, 1);
     pixelHeight = std::max(pixelHeight, 1);
     if (_frame && _frame->Width() == pixelWidth && _frame->Height() == pixelHeight) return;
-    if (_surface) cairo_surface_destroy(_surface);
+    _surface.reset();
     _frame = std::make_unique<Texture>(pixelWidth, pixelHeight);
-    _surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(_frame->Pixels()), CAIRO_FORMAT_ARGB32, pixelWidth,
-        pixelHeight, _frame->Stride());
+    _surface = SurfaceOver(*_frame);
     Invalidate();
 }
 
@@ -107,7 +104,8 @@ bool Renderer::Render(const ui::Canvas& canvas) {
     ++_framesDrawn;
     if (_partial) ++_partialFramesDrawn;
 
-    cairo_t* cr = cairo_create(_surface);
+    const ContextPtr context(cairo_create(_surface.get()));
+    cairo_t* cr = context.get();
     if (_partial) {
         cairo_rectangle(cr, px0, py0, px1 - px0, py1 - py0);
         cairo_clip(cr);
@@ -126,8 +124,7 @@ bool Renderer::Render(const ui::Canvas& canvas) {
     cairo_matrix_init_scale(&base, scale, scale);
     Painter painter(cr, _shadows, _textures);
     DrawNode(canvas.Root(), painter, base);
-    cairo_destroy(cr);
-    cairo_surface_flush(_surface);
+    cairo_surface_flush(_surface.get());
 
     // A partial frame skips nodes away from the damage: their caches are still wanted.
     if (!_partial) {

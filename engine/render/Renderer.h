@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Texture.h"
+#include "engine/render/Handles.h"
 #include "engine/render/Painter.h"
 #include "engine/render/ShadowCache.h"
 #include "engine/render/TextureSurfaces.h"
@@ -89,7 +90,7 @@ class Renderer {
     void SweepLayouts();
 
     std::unique_ptr<Texture> _frame;
-    cairo_surface_t* _surface = nullptr;
+    SurfacePtr _surface;  // over _frame's pixels
     ShadowCache _shadows;
     TextureSurfaces _textures;
     // Laid-out texts by (node, slot), kept while the text and its box stay the same.

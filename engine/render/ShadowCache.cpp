@@ -44,54 +44,50 @@ void Blur(uint8_t* data, int w, int h, int stride, double sigma) {
 
 }  // namespace
 
-ShadowCache::~ShadowCache() {
-    for (auto& [key, mask] : _masks) cairo_surface_destroy(mask);
-    for (auto& [key, surface] : _colored) cairo_surface_destroy(surface);
-}
-
 cairo_surface_t* ShadowCache::Mask(int w, int h, int radius, int blur) {
     const Key key{w, h, radius, blur};
-    if (auto it = _masks.find(key); it != _masks.end()) return it->second;
+    if (auto it = _masks.find(key); it != _masks.end()) return it->second.get();
     const int pad = Pad(blur);
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad);
-    cairo_t* cr = cairo_create(mask);
-    RoundedRectPath(cr, pad, pad, w, h, radius);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(mask);
-    Blur(cairo_image_surface_get_data(mask), w + 2 * pad, h + 2 * pad,
-         cairo_image_surface_get_stride(mask), blur / 2.0);
-    cairo_surface_mark_dirty(mask);
-    return Remember(key, mask);
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad));
+    {
+        const ContextPtr cr(cairo_create(mask.get()));
+        RoundedRectPath(cr.get(), pad, pad, w, h, radius);
+        cairo_fill(cr.get());
+    }
+    cairo_surface_flush(mask.get());
+    Blur(cairo_image_surface_get_data(mask.get()), w + 2 * pad, h + 2 * pad,
+         cairo_image_surface_get_stride(mask.get()), blur / 2.0);
+    cairo_surface_mark_dirty(mask.get());
+    return Remember(key, std::move(mask));
 }
 
-cairo_surface_t* ShadowCache::Remember(const Key& key, cairo_surface_t* mask) {
+cairo_surface_t* ShadowCache::Remember(const Key& key, SurfacePtr mask) {
     if (_masks.size() >= kMaxMasks) {
         // The template a large mask is assembled from may go too: it is remade on demand.
-        cairo_surface_destroy(_masks[_order.front()]);
         _masks.erase(_order.front());
         _order.pop_front();
     }
-    _masks[key] = mask;
+    cairo_surface_t* kept = mask.get();
+    _masks[key] = std::move(mask);
     _order.push_back(key);
-    return mask;
+    return kept;
 }
 
 // Builds the mask of a large rectangle from the small template's nine slices by copying rows:
 // corners as they are, the straight middles repeated.
-cairo_surface_t* ShadowCache::Assemble(int w, int h, int radius, int blur) {
+SurfacePtr ShadowCache::Assemble(int w, int h, int radius, int blur) {
     const int pad = Pad(blur);
     const int side = 2 * (radius + pad) + 1;
     const int corner = radius + 2 * pad;
     cairo_surface_t* tmpl = Mask(side, side, radius, blur);
     const int full = side + 2 * pad;
     const int outW = w + 2 * pad, outH = h + 2 * pad;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, outW, outH);
-    cairo_surface_flush(mask);
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, outW, outH));
+    cairo_surface_flush(mask.get());
     const uint8_t* src = cairo_image_surface_get_data(tmpl);
     const int srcStride = cairo_image_surface_get_stride(tmpl);
-    uint8_t* dst = cairo_image_surface_get_data(mask);
-    const int dstStride = cairo_image_surface_get_stride(mask);
+    uint8_t* dst = cairo_image_surface_get_data(mask.get());
+    const int dstStride = cairo_image_surface_get_stride(mask.get());
     for (int y = 0; y < outH; ++y) {
         const int sy = y < corner ? y : (y >= outH - corner ? y - (outH - full) : corner);
         const uint8_t* in = src + sy * srcStride;
@@ -100,7 +96,7 @@ cairo_surface_t* ShadowCache::Assemble(int w, int h, int radius, int blur) {
         std::memset(out + corner, in[corner], outW - 2 * corner);
         std::memcpy(out + outW - corner, in + full - corner, corner);
     }
-    cairo_surface_mark_dirty(mask);
+    cairo_surface_mark_dirty(mask.get());
     return mask;
 }
 
@@ -113,7 +109,7 @@ ShadowCache::Key ShadowCache::MaskFor(int w, int h, int radius, int blur, cairo_
     }
     const Key key{w, h, radius, -1 - blur};  // negative blur: an assembled mask
     auto it = _masks.find(key);
-    mask = it != _masks.end() ? it->second : Remember(key, Assemble(w, h, radius, blur));
+    mask = it != _masks.end() ? it->second.get() : Remember(key, Assemble(w, h, radius, blur));
     return key;
 }
 
@@ -121,19 +117,18 @@ ShadowCache::Key ShadowCache::MaskFor(int w, int h, int radius, int blur, cairo_
 // compositing a colour through a mask.
 cairo_surface_t* ShadowCache::Colored(const Key& maskKey, cairo_surface_t* mask, uint32_t argb) {
     const ColorKey key{maskKey, argb};
-    if (auto it = _colored.find(key); it != _colored.end()) return it->second;
+    if (auto it = _colored.find(key); it != _colored.end()) return it->second.get();
     if (_colored.size() >= kMaxColored) {
-        cairo_surface_destroy(_colored[_coloredOrder.front()]);
         _colored.erase(_coloredOrder.front());
         _coloredOrder.pop_front();
     }
     const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_surface_flush(out);
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_surface_flush(out.get());
     const uint8_t* in = cairo_image_surface_get_data(mask);
     const int inStride = cairo_image_surface_get_stride(mask);
-    uint8_t* data = cairo_image_surface_get_data(out);
-    const int outStride = cairo_image_surface_get_stride(out);
+    uint8_t* data = cairo_image_surface_get_data(out.get());
+    const int outStride = cairo_image_surface_get_stride(out.get());
     const uint32_t a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
     uint32_t lut[256];
     for (uint32_t m = 0; m < 256; ++m) {
@@ -146,10 +141,11 @@ cairo_surface_t* ShadowCache::Colored(const Key& maskKey, cairo_surface_t* mask,
         auto* px = reinterpret_cast<uint32_t*>(data + y * outStride);
         for (int x = 0; x < w; ++x) px[x] = lut[row[x]];
     }
-    cairo_surface_mark_dirty(out);
-    _colored[key] = out;
+    cairo_surface_mark_dirty(out.get());
+    cairo_surface_t* kept = out.get();
+    _colored[key] = std::move(out);
     _coloredOrder.push_back(key);
-    return out;
+    return kept;
 }
 
 // A pixel is left as it is where the coloured shadow is fully transparent. The middle row and

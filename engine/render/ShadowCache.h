@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/render/Handles.h"
+
 namespace engine {
 
 // Soft shadows in device pixels: blurred rounded-rectangle masks kept per (size, radius, blur),
@@ -19,7 +21,6 @@ class ShadowCache {
     ShadowCache() = default;
     ShadowCache(const ShadowCache&) = delete;
     ShadowCache& operator=(const ShadowCache&) = delete;
-    ~ShadowCache();
 
     // An opaque rounded rectangle drawn over the shadow next: what it covers is not painted.
     struct HiddenRect {
@@ -41,18 +42,19 @@ class ShadowCache {
         int left, top, right, bottom;
     };
 
+    // The surfaces handed out are the cache's: valid until it evicts them.
     // A rectangle blurred as it is (small sizes, and the templates).
     cairo_surface_t* Mask(int w, int h, int radius, int blur);
     // A large rectangle, assembled from its template.
-    cairo_surface_t* Assemble(int w, int h, int radius, int blur);
+    SurfacePtr Assemble(int w, int h, int radius, int blur);
     Key MaskFor(int w, int h, int radius, int blur, cairo_surface_t*& mask);
-    cairo_surface_t* Remember(const Key& key, cairo_surface_t* mask);
+    cairo_surface_t* Remember(const Key& key, SurfacePtr mask);
     cairo_surface_t* Colored(const Key& maskKey, cairo_surface_t* mask, uint32_t argb);
     static Trim Visible(cairo_surface_t* colored);
 
-    std::map<Key, cairo_surface_t*> _masks;
+    std::map<Key, SurfacePtr> _masks;
     std::list<Key> _order;  // oldest first, for eviction
-    std::map<ColorKey, cairo_surface_t*> _colored;
+    std::map<ColorKey, SurfacePtr> _colored;
     std::list<ColorKey> _coloredOrder;
     static constexpr size_t kMaxMasks = 64;
     static constexpr size_t kMaxColored = 24;

@@ -1,34 +1,26 @@
 #include "engine/render/SvgRaster.h"
 
-#include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/Handles.h"
+
 namespace engine {
 
 namespace {
-
-struct HandleDeleter {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
-};
-using HandlePtr = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
     throw std::runtime_error("svg " + file.string() + ": " + reason);
 }
 
-HandlePtr Open(const std::filesystem::path& file) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
-    if (!handle) {
-        const std::string reason = error ? error->message : "cannot be read";
-        if (error) g_error_free(error);
-        Fail(file, reason);
-    }
-    return HandlePtr(handle);
+SvgHandlePtr Open(const std::filesystem::path& file) {
+    ErrorPtr error;
+    SvgHandlePtr handle(rsvg_handle_new_from_file(file.c_str(), ErrorOut(error)));
+    if (!handle) Fail(file, MessageOf(error, "cannot be read"));
+    return handle;
 }
 
 SvgRaster::Size SizeOf(RsvgHandle* handle, const std::filesystem::path& file) {
@@ -52,7 +44,7 @@ SvgRaster::Size SizeOf(RsvgHandle* handle, const std::filesystem::path& file) {
 }  // namespace
 
 SvgRaster::Size SvgRaster::IntrinsicSize(const std::filesystem::path& file) {
-    HandlePtr handle = Open(file);
+    SvgHandlePtr handle = Open(file);
     return SizeOf(handle.get(), file);
 }
 
@@ -61,15 +53,13 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
     if (width <= 0 || height <= 0) {
         Fail(file, "pixel size " + std::to_string(width) + "x" + std::to_string(height));
     }
-    HandlePtr handle = Open(file);
+    SvgHandlePtr handle = Open(file);
     const Size size = SizeOf(handle.get(), file);
 
     auto texture = std::make_shared<Texture>(width, height);
-    // ARGB32 rows are always width * 4 bytes, so Cairo draws straight into the texture.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(texture->Pixels()),
-                                            CAIRO_FORMAT_ARGB32, width, height, texture->Stride());
-    cairo_t* cr = cairo_create(surface);
+    const SurfacePtr surface = SurfaceOver(*texture);
+    const ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     double sx = width / size.width;
     double sy = height / size.height;
     if (fit == Fit::Cover) {
@@ -78,16 +68,10 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
     }
     cairo_scale(cr, sx, sy);
     const RsvgRectangle viewport{0, 0, size.width, size.height};
-    GError* error = nullptr;
-    const bool ok = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    if (!ok) {
-        const std::string reason = error ? error->message : "cannot be drawn";
-        if (error) g_error_free(error);
-        Fail(file, reason);
-    }
+    ErrorPtr error;
+    if (!rsvg_handle_render_document(handle.get(), cr, &viewport, ErrorOut(error)))
+        Fail(file, MessageOf(error, "cannot be drawn"));
+    cairo_surface_flush(surface.get());
     return texture;
 }
 

@@ -1,15 +1,10 @@
 #include "engine/render/TextureSurfaces.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
-
-cairo_surface_t* Wrap(const Texture& texture) {
-    // Cairo only reads these pixels; its API is not const.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(texture.Pixels()));
-    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, texture.Width(),
-                                               texture.Height(), texture.Stride());
-}
 
 std::unique_ptr<Texture> Tint(const Texture& source, uint32_t rgb) {
     auto out = std::make_unique<Texture>(source.Width(), source.Height());
@@ -29,11 +24,6 @@ std::unique_ptr<Texture> Tint(const Texture& source, uint32_t rgb) {
 
 }  // namespace
 
-TextureSurfaces::~TextureSurfaces() {
-    for (auto& [key, entry] : _entries) cairo_surface_destroy(entry.surface);
-    for (auto& [key, entry] : _scaled) cairo_surface_destroy(entry.surface);
-}
-
 cairo_surface_t* TextureSurfaces::GetScaled(const std::shared_ptr<const Texture>& texture,
                                             uint32_t tintRgb, int width, int height) {
     tintRgb &= 0xffffff;
@@ -42,23 +32,25 @@ cairo_surface_t* TextureSurfaces::GetScaled(const std::shared_ptr<const Texture>
     if (it != _scaled.end()) {
         if (it->second.texture.lock() == texture) {
             it->second.used = true;
-            return it->second.surface;
+            return it->second.surface.get();
         }
-        cairo_surface_destroy(it->second.surface);
         _scaled.erase(it);
     }
     cairo_surface_t* source = Get(texture, tintRgb);
-    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(scaled);
-    cairo_scale(cr, double(width) / texture->Width(), double(height) / texture->Height());
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    _scaled.emplace(key, ScaledEntry{texture, scaled, true});
-    return scaled;
+    SurfacePtr scaled(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        const ContextPtr context(cairo_create(scaled.get()));
+        cairo_t* cr = context.get();
+        cairo_scale(cr, double(width) / texture->Width(), double(height) / texture->Height());
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    }
+    cairo_surface_t* surface = scaled.get();
+    _scaled.emplace(key, ScaledEntry{texture, std::move(scaled), true});
+    return surface;
 }
 
 cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& texture,
@@ -68,15 +60,15 @@ cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& text
     auto it = _entries.find(key);
     if (it != _entries.end()) {
         // Same address but a new texture: the old one was freed and the memory reused.
-        if (it->second.texture.lock() == texture) return it->second.surface;
-        cairo_surface_destroy(it->second.surface);
+        if (it->second.texture.lock() == texture) return it->second.surface.get();
         _entries.erase(it);
     }
     Entry entry;
     entry.texture = texture;
     if (tintRgb != 0xffffff) entry.tinted = Tint(*texture, tintRgb);
-    entry.surface = Wrap(entry.tinted ? *entry.tinted : *texture);
-    cairo_surface_t* surface = entry.surface;
+    // Cairo only reads these pixels.
+    entry.surface = SurfaceOver(entry.tinted ? std::as_const(*entry.tinted) : *texture);
+    cairo_surface_t* surface = entry.surface.get();
     _entries.emplace(key, std::move(entry));
     return surface;
 }
@@ -84,7 +76,6 @@ cairo_surface_t* TextureSurfaces::Get(const std::shared_ptr<const Texture>& text
 void TextureSurfaces::Sweep() {
     for (auto it = _scaled.begin(); it != _scaled.end();) {
         if (!it->second.used || it->second.texture.expired()) {
-            cairo_surface_destroy(it->second.surface);
             it = _scaled.erase(it);
         } else {
             it->second.used = false;
@@ -93,7 +84,6 @@ void TextureSurfaces::Sweep() {
     }
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.texture.expired()) {
-            cairo_surface_destroy(it->second.surface);
             it = _entries.erase(it);
         } else {
             ++it;

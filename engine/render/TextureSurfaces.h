@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/base/Texture.h"
+#include "engine/render/Handles.h"
 
 namespace engine {
 
@@ -20,7 +21,6 @@ class TextureSurfaces {
     TextureSurfaces() = default;
     TextureSurfaces(const TextureSurfaces&) = delete;
     TextureSurfaces& operator=(const TextureSurfaces&) = delete;
-    ~TextureSurfaces();
 
     // A surface for the texture with its colours multiplied by (r, g, b), each 0..255.
     // Borrowed: valid until the next Sweep() after the texture is released.
@@ -35,12 +35,12 @@ class TextureSurfaces {
     struct Entry {
         std::weak_ptr<const Texture> texture;
         std::unique_ptr<Texture> tinted;  // empty for white: the surface shares the texture
-        cairo_surface_t* surface = nullptr;
+        SurfacePtr surface;
     };
     using Key = std::pair<const Texture*, uint32_t>;
     struct ScaledEntry {
         std::weak_ptr<const Texture> texture;
-        cairo_surface_t* surface = nullptr;
+        SurfacePtr surface;
         bool used = true;
     };
     using ScaledKey = std::tuple<const Texture*, uint32_t, int, int>;

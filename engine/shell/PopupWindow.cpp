@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/render/Handles.h"
 #include "engine/render/RoundedRect.h"
 #include "engine/shell/X11Window.h"
 
@@ -19,8 +20,9 @@ constexpr int kPadX = 22, kPadY = 10, kLineHeight = 38, kRadius = 12, kMinWidth 
 constexpr int kMaxTextWidth = 320;
 constexpr const char* kFont = "Noto Sans CJK SC 15px";
 
-PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+GObjectPtr<PangoLayout> MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
+    GObjectPtr<PangoLayout> owner(pango_cairo_create_layout(cr));
+    PangoLayout* layout = owner.get();
     PangoFontDescription* font = pango_font_description_from_string(kFont);
     if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_MEDIUM);
     pango_layout_set_font_description(layout, font);
@@ -28,7 +30,7 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
     pango_layout_set_width(layout, kMaxTextWidth * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(layout, text.c_str(), int(text.size()));
-    return layout;
+    return owner;
 }
 
 }  // namespace
@@ -36,21 +38,18 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
 PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold)
     : _lines(std::move(lines)), _bold(bold) {
     // Measure on a scratch surface: every line's height at the wrap width, the widest line.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    const SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    const ContextPtr cr(cairo_create(scratch.get()));
     int width = kMinWidth, top = kPadY;
     for (size_t i = 0; i < _lines.size(); ++i) {
-        PangoLayout* layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
+        const auto layout = MakeLayout(cr.get(), _lines[i].text, _bold && i == 0);
         int w = 0, h = 0;
-        pango_layout_get_pixel_size(layout, &w, &h);
-        g_object_unref(layout);
+        pango_layout_get_pixel_size(layout.get(), &w, &h);
         width = std::max(width, w + 2 * kPadX);
         _lineTops.push_back(top);
         top += std::max(kLineHeight, h + 12);
     }
     _lineTops.push_back(top);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
     const int height = top + kPadY;
 
     SDL_Rect usable{0, 0, 1920, 1080};
@@ -124,10 +123,9 @@ void PopupWindow::Handle(const SDL_Event& e) {
 void PopupWindow::Draw() {
     const int w = _frame->Width(), h = _frame->Height();
     std::fill(_frame->Pixels(), _frame->Pixels() + size_t(w) * size_t(h), 0u);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_frame->Pixels()),
-                                            CAIRO_FORMAT_ARGB32, w, h, _frame->Stride());
-    cairo_t* cr = cairo_create(surface);
+    const SurfacePtr surface = SurfaceOver(*_frame);
+    ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     RoundedRectPath(cr, 0, 0, w, h, kRadius);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
@@ -141,9 +139,9 @@ void PopupWindow::Draw() {
             cairo_set_source_rgb(cr, 0xD9 / 255.0, 0xF2 / 255.0, 0xEF / 255.0);
             cairo_fill(cr);
         }
-        PangoLayout* layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
+        const auto layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
         int tw = 0, th = 0;
-        pango_layout_get_pixel_size(layout, &tw, &th);
+        pango_layout_get_pixel_size(layout.get(), &tw, &th);
         const bool title = _bold && i == 0;
         const double grey = (title ? 0x3F : 0x33) / 255.0;
         if (title) {
@@ -152,12 +150,10 @@ void PopupWindow::Draw() {
             cairo_set_source_rgb(cr, grey, grey, grey);
         }
         cairo_move_to(cr, kPadX, top + (bottom - top - th) / 2.0);
-        pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
+        pango_cairo_show_layout(cr, layout.get());
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    context.reset();
+    cairo_surface_flush(surface.get());
     _shape.Trace(*_frame);
 }
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Handles.h"
+
 namespace kelto_test {
 
 inline bool ToolExists(const std::string& name) {
@@ -167,8 +169,9 @@ inline bool ScreenShot(Display* d, const std::filesystem::path& file) {
     XImage* image = XGetImage(d, root, 0, 0, unsigned(attributes.width),
                               unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image) return false;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height);
+    const engine::SurfacePtr owner(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height));
+    cairo_surface_t* surface = owner.get();
     unsigned char* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < attributes.height; ++y) {
@@ -177,7 +180,6 @@ inline bool ScreenShot(Display* d, const std::filesystem::path& file) {
     }
     cairo_surface_mark_dirty(surface);
     const bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
     XDestroyImage(image);
     return ok;
 }

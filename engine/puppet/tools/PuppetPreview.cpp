@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Texture.h"
 #include "engine/puppet/Character.h"
+#include "engine/render/Handles.h"
 #include "engine/render/ImageCodec.h"
 
 namespace {
@@ -249,10 +250,9 @@ int Run(const Options& o) {
     const int columns = o.sheet ? 6 : 1;
     const int rows = int((shots.size() + size_t(columns) - 1) / size_t(columns));
     engine::Texture picture(cellW * columns, cellH * rows);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(picture.Pixels()), CAIRO_FORMAT_ARGB32, picture.Width(),
-        picture.Height(), picture.Stride());
-    cairo_t* cr = cairo_create(surface);
+    const engine::SurfacePtr surface = engine::SurfaceOver(picture);
+    engine::ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 0xF6 / 255.0, 0xF8 / 255.0, 0xF9 / 255.0);
     cairo_paint(cr);
     for (size_t i = 0; i < shots.size(); ++i) {
@@ -270,9 +270,8 @@ int Run(const Options& o) {
         DrawShot(cr, o, shots[i], cellW, cellH);
         cairo_restore(cr);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    context.reset();
+    cairo_surface_flush(surface.get());
     engine::WritePng(picture, o.out);
     std::cout << "puppet-preview: wrote " << o.out.string() << " (" << picture.Width() << "x"
               << picture.Height() << ", " << shots.size() << " picture"

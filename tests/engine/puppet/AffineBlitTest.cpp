@@ -7,37 +7,36 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/render/Handles.h"
+
 namespace engine::puppet {
 namespace {
 
 // A source with soft and hard edges, partly transparent.
-cairo_surface_t* Source() {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 90);
-    cairo_t* cr = cairo_create(s);
+SurfacePtr Source() {
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 90));
+    const ContextPtr context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
     cairo_arc(cr, 60, 45, 40, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.9, 0.6, 0.4, 0.8);
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 0, 30, 20);
     cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);
     cairo_fill(cr);
-    cairo_destroy(cr);
     return s;
 }
 
 struct Target {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 240);
-    cairo_t* cr = cairo_create(surface);
+    SurfacePtr owner{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 240)};
+    ContextPtr context{cairo_create(owner.get())};
+    cairo_t* cr = context.get();
     Target() {
         cairo_set_source_rgb(cr, 0.95, 0.97, 0.98);
         cairo_paint(cr);
     }
-    ~Target() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
     const uint32_t* Pixels() {
-        cairo_surface_flush(surface);
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+        cairo_surface_flush(owner.get());
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(owner.get()));
     }
 };
 
@@ -53,7 +52,7 @@ int MaxChannelDifference(Target& a, Target& b) {
 }
 
 TEST(AffineBlit, MatchesCairosBilinearPaint) {
-    cairo_surface_t* source = Source();
+    const SurfacePtr source = Source();
     struct Case {
         const char* what;
         double angle, scale, x, y, alpha;
@@ -82,10 +81,10 @@ TEST(AffineBlit, MatchesCairosBilinearPaint) {
             cairo_matrix_rotate(&m, c.angle);
             cairo_matrix_scale(&m, c.scale, c.scale);
             if (t == &ours) {
-                ASSERT_TRUE(AffineBlitOver(t->cr, source, m, c.alpha)) << c.what;
+                ASSERT_TRUE(AffineBlitOver(t->cr, source.get(), m, c.alpha)) << c.what;
             } else {
                 cairo_set_matrix(t->cr, &m);
-                cairo_set_source_surface(t->cr, source, 0, 0);
+                cairo_set_source_surface(t->cr, source.get(), 0, 0);
                 cairo_pattern_set_filter(cairo_get_source(t->cr), CAIRO_FILTER_BILINEAR);
                 cairo_paint_with_alpha(t->cr, c.alpha);
                 cairo_identity_matrix(t->cr);
@@ -98,11 +97,10 @@ TEST(AffineBlit, MatchesCairosBilinearPaint) {
         // Rounding differs by a few levels at most; a misplaced or unclipped picture would not.
         EXPECT_LE(MaxChannelDifference(ours, theirs), 5) << c.what;
     }
-    cairo_surface_destroy(source);
 }
 
 TEST(AffineBlit, CoveredPixelsAreLeftAloneAndNoOtherChanges) {
-    cairo_surface_t* source = Source();
+    const SurfacePtr source = Source();
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, 80.37, 60.21);
     cairo_matrix_rotate(&m, 0.03);
@@ -121,7 +119,7 @@ TEST(AffineBlit, CoveredPixelsAreLeftAloneAndNoOtherChanges) {
                 cairo_clip(t->cr);
             }
             if (c.group) cairo_push_group(t->cr);
-            ASSERT_TRUE(AffineBlitOver(t->cr, source, m, 1,
+            ASSERT_TRUE(AffineBlitOver(t->cr, source.get(), m, 1,
                                        t == &skipped ? covered : std::span<const PixelRect>{}));
             if (c.group) {
                 cairo_pop_group_to_source(t->cr);
@@ -148,22 +146,20 @@ TEST(AffineBlit, CoveredPixelsAreLeftAloneAndNoOtherChanges) {
         EXPECT_GT(inside, 500) << c.what;
         EXPECT_EQ(wrong, 0) << c.what;
     }
-    cairo_surface_destroy(source);
 }
 
 TEST(AffineBlit, LeavesWhatItCannotDoToCairo) {
-    cairo_surface_t* source = Source();
+    const SurfacePtr source = Source();
     Target t;
     cairo_matrix_t m;
     cairo_matrix_init_rotate(&m, 0.1);
     // A clip that is not one whole-pixel rectangle.
     cairo_arc(t.cr, 150, 120, 50, 0, 2 * M_PI);
     cairo_clip(t.cr);
-    EXPECT_FALSE(AffineBlitOver(t.cr, source, m, 1));
+    EXPECT_FALSE(AffineBlitOver(t.cr, source.get(), m, 1));
     cairo_reset_clip(t.cr);
     cairo_set_operator(t.cr, CAIRO_OPERATOR_SOURCE);
-    EXPECT_FALSE(AffineBlitOver(t.cr, source, m, 1));
-    cairo_surface_destroy(source);
+    EXPECT_FALSE(AffineBlitOver(t.cr, source.get(), m, 1));
 }
 
 }  // namespace

@@ -8,30 +8,28 @@
 #include <vector>
 
 #include "engine/base/Resources.h"
-
 #include "engine/puppet/Character.h"
+#include "engine/render/Handles.h"
 
 namespace engine::puppet {
 namespace {
 
 // An image surface the doll is drawn into at `scale` pixels a model unit.
 struct Canvas {
-    cairo_surface_t* surface;
+    SurfacePtr surface;
+    ContextPtr context;
     cairo_t* cr;
     explicit Canvas(double scale)
         : surface(
               cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(200 * scale), int(400 * scale))),
-          cr(cairo_create(surface)) {
+          context(cairo_create(surface.get())),
+          cr(context.get()) {
         cairo_scale(cr, scale, scale);
     }
-    ~Canvas() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
     uint32_t At(int x, int y) {
-        cairo_surface_flush(surface);
-        const auto* row = cairo_image_surface_get_data(surface) +
-                          size_t(y) * size_t(cairo_image_surface_get_stride(surface));
+        cairo_surface_flush(surface.get());
+        const auto* row = cairo_image_surface_get_data(surface.get()) +
+                          size_t(y) * size_t(cairo_image_surface_get_stride(surface.get()));
         return reinterpret_cast<const uint32_t*>(row)[x];
     }
 };
@@ -141,17 +139,16 @@ TEST(PartSurfaces, SkippingWhatIsCoveredChangesNoPixel) {
         std::vector<uint32_t> frames[2];
         for (int skip = 0; skip < 2; ++skip) {
             model->Surfaces().SetSkipCovered(skip == 1);
-            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 250, 550);
-            cairo_t* cr = cairo_create(s);
-            cairo_set_source_rgb(cr, 0.9, 0.95, 1);
-            cairo_paint(cr);
-            cairo_scale(cr, 0.25, 0.25);
-            model->Draw(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(s);
-            const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+            const SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 250, 550));
+            const ContextPtr cr(cairo_create(s.get()));
+            cairo_set_source_rgb(cr.get(), 0.9, 0.95, 1);
+            cairo_paint(cr.get());
+            cairo_scale(cr.get(), 0.25, 0.25);
+            model->Draw(cr.get());
+            cairo_surface_flush(s.get());
+            const auto* px =
+                reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.get()));
             frames[skip].assign(px, px + 250 * 550);
-            cairo_surface_destroy(s);
         }
         int differ = 0;
         for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];

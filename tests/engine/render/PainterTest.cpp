@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/render/Handles.h"
+
 namespace engine {
 namespace {
 
@@ -12,29 +14,24 @@ namespace {
 class PainterTest : public ::testing::Test {
   protected:
     void Make(int w, int h, double scale = 1.0) {
-        _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        _cr = cairo_create(_surface);
-        cairo_scale(_cr, scale, scale);
-        _painter = std::make_unique<Painter>(_cr, _shadows, _textures);
-    }
-    void TearDown() override {
-        _painter.reset();
-        if (_cr) cairo_destroy(_cr);
-        if (_surface) cairo_surface_destroy(_surface);
+        _surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        _cr.reset(cairo_create(_surface.get()));
+        cairo_scale(_cr.get(), scale, scale);
+        _painter = std::make_unique<Painter>(_cr.get(), _shadows, _textures);
     }
     uint32_t Pixel(int x, int y) {
-        cairo_surface_flush(_surface);
-        const auto* row =
-            cairo_image_surface_get_data(_surface) + y * cairo_image_surface_get_stride(_surface);
+        cairo_surface_flush(_surface.get());
+        const auto* row = cairo_image_surface_get_data(_surface.get()) +
+                          y * cairo_image_surface_get_stride(_surface.get());
         return reinterpret_cast<const uint32_t*>(row)[x];
     }
     int AlphaAt(int x, int y) { return int(Pixel(x, y) >> 24); }
 
     ShadowCache _shadows;
     TextureSurfaces _textures;
-    cairo_surface_t* _surface = nullptr;
-    cairo_t* _cr = nullptr;
-    std::unique_ptr<Painter> _painter;
+    SurfacePtr _surface;
+    ContextPtr _cr;
+    std::unique_ptr<Painter> _painter;  // last: it draws with _cr
 };
 
 TEST_F(PainterTest, RoundedRectLeavesCornersOpenAtScale) {
@@ -96,7 +93,8 @@ TEST_F(PainterTest, ShadowUnderAnOpaqueCardSkipsOnlyWhatTheCardCovers) {
     const auto draw = [](cairo_surface_t* surface, bool skipCovered) {
         ShadowCache shadows;
         TextureSurfaces textures;
-        cairo_t* cr = cairo_create(surface);
+        const ContextPtr context(cairo_create(surface));
+        cairo_t* cr = context.get();
         cairo_set_source_rgb(cr, 0.96, 0.97, 0.98);
         cairo_paint(cr);
         cairo_scale(cr, 0.77, 0.77);
@@ -104,20 +102,18 @@ TEST_F(PainterTest, ShadowUnderAnOpaqueCardSkipsOnlyWhatTheCardCovers) {
         const PaintRect card{40, 50, 700, 300};
         p.DrawShadow(card, 32, PaintShadow{0, 6, 18, {0, 0, 0, 0.5}}, skipCovered);
         p.FillRoundedRect(card, 32, PaintColor{1, 1, 1, 1});
-        cairo_destroy(cr);
         cairo_surface_flush(surface);
     };
-    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340);
-    cairo_surface_t* skipped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340);
-    draw(whole, false);
-    draw(skipped, true);
-    const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(whole));
-    const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(skipped));
+    const SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340));
+    const SurfacePtr skipped(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 340));
+    draw(whole.get(), false);
+    draw(skipped.get(), true);
+    const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(whole.get()));
+    const auto* b =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(skipped.get()));
     int differing = 0;
     for (int i = 0; i < 640 * 340; ++i) differing += a[i] != b[i];
     EXPECT_EQ(differing, 0);
-    cairo_surface_destroy(whole);
-    cairo_surface_destroy(skipped);
 }
 
 TEST_F(PainterTest, TextureTintAndFit) {
@@ -133,9 +129,9 @@ TEST_F(PainterTest, TextureTintAndFit) {
     EXPECT_EQ(Pixel(10, 50) & 0xffffff, 0xff0000u);
     EXPECT_EQ(Pixel(90, 50) & 0xffffff, 0x000000u);
 
-    cairo_set_operator(_cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(_cr);
-    cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
+    cairo_set_operator(_cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(_cr.get());
+    cairo_set_operator(_cr.get(), CAIRO_OPERATOR_OVER);
     _painter->DrawTexture(tex, {0, 0, 100, 100}, {1, 1, 1, 1}, TextureFit::Contain);
     // Contain: 100 x 50 in the middle, empty above and below.
     EXPECT_EQ(AlphaAt(50, 10), 0);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/Handles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -104,10 +105,9 @@ TEST(Renderer, AnOpaqueCardOverItsShadowLooksAsIfAllWerePainted) {
 
     // The same picture painted the long way: the whole shadow, then the card.
     Texture expected(1080, 2340);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(expected.Pixels()),
-                                            CAIRO_FORMAT_ARGB32, 1080, 2340, expected.Stride());
-    cairo_t* cr = cairo_create(surface);
+    const SurfacePtr surface = SurfaceOver(expected);
+    const ContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     ShadowCache shadows;
@@ -115,8 +115,7 @@ TEST(Renderer, AnOpaqueCardOverItsShadowLooksAsIfAllWerePainted) {
     Painter p(cr, shadows, textures);
     p.DrawShadow({100, 100, 600, 300}, 32, PaintShadow{0, 6, 18, {0, 0, 0, 0.5}});
     p.FillRoundedRect({100, 100, 600, 300}, 32, PaintColor{1, 1, 1, 1});
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    cairo_surface_flush(surface.get());
 
     int differing = 0;
     for (int y = 0; y < 500; ++y) {
