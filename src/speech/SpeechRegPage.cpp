@@ -209,8 +209,10 @@ void SpeechRegPage::Display(bool isShow, float duration) {
     ShowNow(ErrorPage, false);
     ShowNow(NoDateTimeTitle, false);
     SetRecordStatus(false, 0);
-    // A page that goes away hears nothing more.
+    // A page that goes away hears nothing more, and forgets the dialogue: the next time it
+    // opens, a sentence stands alone.
     if (!isShow && _audioRecorder) _audioRecorder->Stop();
+    if (!isShow) _speechContext.reset();
 }
 
 void SpeechRegPage::BtnExit() {

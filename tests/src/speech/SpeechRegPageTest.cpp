@@ -329,7 +329,34 @@ TEST_F(SpeechRegPageTest, WhileSendingTheButtonTheDragAndTheWayOutAreLocked) {
     app->Wait(0.4);
     EXPECT_FALSE(app->Visible("SpeechRegPage")) << "unlocked, the back key closes it";
     EXPECT_FALSE(app->Router().is_voice);
-    EXPECT_TRUE(page->Context()) << "closing keeps the context";
+    EXPECT_FALSE(page->Context()) << "closing drops the context";
+}
+
+TEST_F(SpeechRegPageTest, ClosingThePageDropsTheContextSoTheNextSentenceStandsAlone) {
+    Start({NeedTime(), NeedTime(), NeedTime(), NeedTime()});
+    struct Way {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Way ways[] = {{"the close button", [&] { app->Tap("SpeechRegPage/BtnExit"); }},
+                        {"the back key", [&] { app->Back(); }}};
+    size_t sent = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Say(0.5);
+        Answered(++sent);
+        ASSERT_TRUE(page->Context());
+        way.close();
+        app->Wait(0.4);
+        ASSERT_FALSE(app->Visible("SpeechRegPage"));
+        EventBus::Emit(EventSet::OpenSpeehReg);
+        app->Wait(0.4);
+        EXPECT_TRUE(app->Visible("SpeechRegPage/Title"));
+        EXPECT_FALSE(app->Visible("SpeechRegPage/NoDateTimeTitle"));
+        Say(0.5);
+        Answered(++sent);
+        EXPECT_EQ(server->Fields(sent - 1), kBare) << "an unrelated sentence, sent alone";
+    }
 }
 
 TEST_F(SpeechRegPageTest, AHoldOnTheMenuBarRecordsUntilTheFingerLeavesTheButton) {
