@@ -30,9 +30,6 @@ function(kelto_library name)
   target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  # The app's view rooms call each other back (pages, router, schedule views, character...);
-  # a static cycle that long needs its group repeated more than CMake's default twice.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # kelto_executable(NAME SOURCES... [DEPS targets...])

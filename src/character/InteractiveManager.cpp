@@ -21,7 +21,6 @@
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/LunarCalendar.h"
 #include "src/views/pages/global/MessageView.h"
-#include "src/views/schedule/RemindMsg.h"
 
 namespace KeltoProject::Controllers {
 
@@ -460,10 +459,8 @@ engine::Routine InteractiveManager::RemindTimer() {
             }
         }
         auto* router = ViewRouter::GetInstance();
-        if (router && router->CurrentPageName != ViewPageEnum::Home) {
-            if (auto* popup = UiViews::Schedule::RemindMsg::GetInstance()) {
-                popup->ShowMsg(ReminderPopup(name));
-            }
+        if (router && router->CurrentPageName != ViewPageEnum::Home && router->remindMsg) {
+            router->remindMsg->ShowMsg(ReminderPopup(name));
         }
         if (OnDeadline) OnDeadline(ReminderPopup(name));
         if (item->advanceTime != -2) Commons::NativeWrapper::Vibrate();

@@ -19,7 +19,7 @@
 #include "src/views/pages/global/Loading.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/SchedulePage.h"
 
 namespace KeltoProject::UiViews::Speech {

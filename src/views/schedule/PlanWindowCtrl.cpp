@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "src/core/EventBus.h"
 #include "src/core/router/ViewRouter.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 
 namespace KeltoProject::UiViews::Schedule {
 

@@ -20,7 +20,7 @@
 #include "src/schedule/LunDay.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/Calendar.h"
 #include "src/views/schedule/CardScroller.h"
 #include "src/views/schedule/EmptyShow.h"

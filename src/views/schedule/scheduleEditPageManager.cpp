@@ -22,7 +22,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"

@@ -148,6 +148,7 @@ class BrainScene : public kelto::testing::SceneInput<BrainScene> {
         toast = &scene->Add<MessageView>(Root());
         remindMsg = &scene->Add<UiViews::Schedule::RemindMsg>(Root());
         remindMsg->Init();
+        router.remindMsg = remindMsg;
         voice = &scene->Add<Controllers::VoicePlayer>();
         character = &scene->Add<Controllers::Character::CharacterController>(Root(), renderer);
         character->eyeAutoBlink.Seed(7);

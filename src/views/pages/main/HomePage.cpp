@@ -21,7 +21,7 @@
 #include "src/core/router/ViewRouter.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/views/pages/global/MessageView.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/Notification.h"
 
 namespace KeltoProject::UiViews::Home {

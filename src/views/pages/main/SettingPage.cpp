@@ -21,8 +21,8 @@
 #include "src/views/pages/global/Loading.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/FeedBackSel.h"
-#include "src/views/pages/main/PageFrame.h"
-#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/global/PageFrame.h"
+#include "src/views/pages/global/ProtocolReader.h"
 
 namespace KeltoProject::UiViews::Setting {
 

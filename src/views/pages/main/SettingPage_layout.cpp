@@ -4,9 +4,9 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/main/FeedBackSel.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/SettingPage.h"
-#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/global/ProtocolReader.h"
 
 namespace KeltoProject::UiViews::Setting {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 
 namespace KeltoProject::UiViews::Sign {
 

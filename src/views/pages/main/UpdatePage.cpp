@@ -20,7 +20,7 @@
 #include "src/net/CommonApi.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 
 namespace KeltoProject::UiViews::Update {
 

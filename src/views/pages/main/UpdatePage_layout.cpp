@@ -2,7 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/UpdatePage.h"
 
 namespace KeltoProject::UiViews::Update {

@@ -10,7 +10,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/views/pages/global/AutoHideBar.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/global/ProtocolReader.h"
 
 using KeltoProject::Commons::UiCommonUtils;
 namespace ui = engine::ui;

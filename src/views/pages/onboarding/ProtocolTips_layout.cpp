@@ -5,7 +5,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/onboarding/OnboardingLook.h"
-#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/global/ProtocolReader.h"
 #include "src/views/pages/onboarding/ProtocolTips.h"
 
 namespace ui = engine::ui;

@@ -1,4 +1,4 @@
-#include "src/views/pages/onboarding/ProtocolReader.h"
+#include "src/views/pages/global/ProtocolReader.h"
 
 #include <algorithm>
 
@@ -6,8 +6,9 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextStyle.h"
+#include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/global/ScrollBar.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
 
 namespace KeltoProject {
 
@@ -28,8 +29,10 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
                  .Anchor({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
                  .Size({-2 * kSideMargin, 100});
-    _body->Text(text, UiViews::Onboarding::BodyStyle(38, UiViews::Onboarding::kText))
-        .Raycast(false);
+    ui::TextStyle style =
+        ui::TextStyle{}.Size(38).Colour(UiViews::kTextColor).Align(ui::HAlign::Left, ui::VAlign::Top);
+    style.lineSpacing = 1.4f;
+    _body->Text(text, style).Raycast(false);
     _bar = std::make_unique<ScrollBar>(page, "Scrollbar");
     _bar->Root().Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-16, 0}).Size({10, -48});
 }

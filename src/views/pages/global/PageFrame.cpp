@@ -1,4 +1,4 @@
-#include "src/views/pages/main/PageFrame.h"
+#include "src/views/pages/global/PageFrame.h"
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
