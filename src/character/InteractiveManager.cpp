@@ -294,19 +294,22 @@ bool InteractiveManager::HandleInter(const InteractiveItemPtr& inter, bool must)
         return false;
     }
     const SentenceItem& line = sentences[size_t(inter->sentenceIdx)];
-    inter->duration = line.duration;
     if (!inter->resultSentence) inter->resultSentence = line.text;
-
-    _lockInter = true;
-    StopRoutine(_lockDurationFunc);
-    _lockDurationFunc = StartRoutine(Delay([this] { OnLockEnd(); }, inter->duration));
 
     const MotionItem& motion = motions[size_t(Draw(int(motions.size())))];
     if (auto* character = CharacterController::GetInstance()) character->PlayMotion(motion.trigger);
 
+    // Many clips outlast their line's time in the table: while she is heard, the lock and the
+    // bubble wait for her, so that a tap does not cut her off.
+    inter->duration = line.duration;
     if (auto* voice = VoicePlayer::GetInstance()) {
         voice->Play(std::to_string(inter->sentence[size_t(inter->sentenceIdx)]));
+        inter->duration = std::max(inter->duration, float(voice->AudibleFor()));
     }
+
+    _lockInter = true;
+    StopRoutine(_lockDurationFunc);
+    _lockDurationFunc = StartRoutine(Delay([this] { OnLockEnd(); }, inter->duration));
 
     if (inter->condition == "openFirst") {
         StopRoutine(_talkByTemplateFunc);

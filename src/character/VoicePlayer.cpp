@@ -70,6 +70,13 @@ void VoicePlayer::Stop() {
     audioSource.SetClip(nullptr);
 }
 
+double VoicePlayer::AudibleFor() const {
+    float dB = 0;
+    if (!audioSource.IsPlaying() || !audioSource.Clip()) return 0;
+    if (AM.GetFloat(kVolumeParam, dB) && dB <= engine::audio::AudioMixer::SilentDb) return 0;
+    return std::max(0.0, audioSource.Clip()->Length() - audioSource.Time());
+}
+
 void VoicePlayer::MuteVoice(bool isMute) {
     AM.SetFloat(kVolumeParam, isMute ? engine::audio::AudioMixer::SilentDb : 0.0f);
 }

@@ -36,6 +36,9 @@ class VoicePlayer : public engine::Component {
     // True only for "1"; a missing or empty value is stored (and flushed) as "0" first.
     bool GetVoiceStatusFromStorage();
 
+    // Seconds the line playing now is still heard: 0 when nothing plays or the voice is muted.
+    double AudibleFor() const;
+
     // Loudness of the line at this moment, 0..1, for the lip sync; 0 when nothing plays.
     float CurrentLoudness() const { return audioSource.CurrentLoudness(); }
 

@@ -65,6 +65,36 @@ TEST_F(InteractiveManagerTest, ARunPlaysMotionVoiceAndSubtitleAndHoldsTheLock) {
     EXPECT_FALSE(manager().IsLocked());
 }
 
+TEST(InteractiveManagerVoice, TheLockAndTheBubbleLastAsLongAsHerVoiceIsHeard) {
+    struct Case {
+        const char* what;
+        double clip;  // seconds; 0: the line has no clip
+        bool voiceOn;
+        double held;  // the table says 2.5
+    };
+    const Case cases[] = {
+        {"a clip longer than the line, heard", 3.56, true, 3.56},
+        {"a clip shorter than the line", 1.0, true, 2.5},
+        {"a longer clip, muted", 3.56, false, 2.5},
+        {"no clip", 0, true, 2.5},
+    };
+    for (const auto& c : cases) {
+        BrainScene brain;
+        brain.StartOnHome();
+        if (c.clip > 0) brain.WriteClip("201", c.clip);
+        brain.voice->MuteVoice(!c.voiceOn);
+        brain.character->OnTouch({"Head"});
+        brain.Run(c.held - 0.1);
+        EXPECT_EQ(brain.voice->audioSource.IsPlaying(), c.clip > c.held - 0.1) << c.what;
+        EXPECT_TRUE(brain.manager->IsLocked()) << c.what;
+        brain.character->OnTouch({"Face"});  // does not cut her off
+        EXPECT_EQ(brain.Bubble(), "摸头") << c.what;
+        brain.Run(0.2);
+        EXPECT_FALSE(brain.manager->IsLocked()) << c.what;
+        EXPECT_EQ(brain.Bubble(), "") << c.what;
+    }
+}
+
 TEST_F(InteractiveManagerTest, TouchesWhileALineRunsAreDroppedNotQueued) {
     Touch({"Head"});
     Touch({"Face"});
