@@ -251,8 +251,9 @@ std::optional<std::filesystem::path> KeltoFileSystem::BackupFile(
     const std::filesystem::path backup =
         std::filesystem::path(GameInfo::TEXT_PATH()) /
         (DateTime::Now().ToString("yyyyMMddhhmm") + "_" + Commons::Guid::NewGuid());
-    // Durable before anything may replace the file.
-    engine::WriteFileAtomically(backup, engine::ReadFileBytes(file), true);
+    // Durable before anything may replace the file, and no more readable than the file was.
+    const auto mode = std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    engine::WriteFileAtomically(backup, engine::ReadFileBytes(file), true, mode);
     return backup;
 }
 

@@ -43,7 +43,9 @@ class SignDataTest : public StoreFixture {
             OpenWithTestKey(engine::ReadFileBytes(GameInfo::SIGN_DATA_PATH())));
     }
     void WriteRaw(const std::string& bytes) {
-        engine::WriteFileAtomically(GameInfo::SIGN_DATA_PATH(), bytes, false);
+        // As the app writes it: readable by the user only.
+        engine::WriteFileAtomically(GameInfo::SIGN_DATA_PATH(), bytes, false,
+                                    fs::perms::owner_read | fs::perms::owner_write);
     }
     std::vector<fs::path> Backups() const {
         std::vector<fs::path> out;
@@ -199,6 +201,9 @@ TEST_P(SignDataUnreadableTest, IsBackedUpAndTheCountersStartAfreshOnce) {
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(engine::ReadFileBytes(backups[0]), bytes)
         << "the backup keeps the bytes as they were";
+    EXPECT_EQ(fs::status(backups[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "and is as private as the file";
     EXPECT_TRUE(backups[0].filename().string().starts_with("202503050930_"))
         << backups[0].filename();
     EXPECT_EQ(SignData::LastBackup(), backups[0]);

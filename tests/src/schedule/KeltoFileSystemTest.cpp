@@ -241,7 +241,9 @@ class UnreadableStoreTest : public KeltoFileSystemTest,
 
 TEST_P(UnreadableStoreTest, IsBackedUpOnceAndAFreshStoreStarts) {
     const std::string bad = GetParam().bytes();
-    WriteStore(bad);
+    // As the app leaves its store: readable by the user only.
+    engine::WriteFileAtomically(StoreFile(), bad, false,
+                                fs::perms::owner_read | fs::perms::owner_write);
     clock.Set(DateTime(2025, 3, 5, 21, 30, 0));
     std::vector<std::string> lines;
     engine::Log::SetSink(
@@ -256,6 +258,9 @@ TEST_P(UnreadableStoreTest, IsBackedUpOnceAndAFreshStoreStarts) {
                          std::regex("202503050930_[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}")))
         << backups[0];
     EXPECT_EQ(engine::ReadFileBytes(backups[0]), bad);
+    EXPECT_EQ(fs::status(backups[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "the copy is as private as the store";
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("数据加载失败:")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(", 并备份.")) << lines[0];
