@@ -6,6 +6,7 @@
 #include "src/datatool/Commands.h"
 #include "src/datatool/DateArgument.h"
 #include "src/datatool/StoreSession.h"
+#include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::DataTool {
 namespace {
@@ -34,7 +35,14 @@ int AddItem(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);
     if (!at) throw UsageError("--at is needed");
-    if (words[0].empty()) throw UsageError("the title is empty");
+    switch (Controllers::ScheduleTitle::Check(words[0])) {
+        case Controllers::ScheduleTitle::Fault::Blank:
+            throw UsageError("the title is blank");
+        case Controllers::ScheduleTitle::Fault::LineBreak:
+            throw UsageError("the title has a line break, which would split the agenda's rows");
+        case Controllers::ScheduleTitle::Fault::None:
+            break;
+    }
     auto item = std::make_shared<Models::ActivityData>();
     item->Name = words[0];
     item->Deadline = ParseMinuteArgument(*at, "--at");

@@ -1,11 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
 #include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
 #include "src/datatool/Commands.h"
+#include "src/datatool/StoreSession.h"
 
 namespace KeltoProject::DataTool {
 namespace {
@@ -32,14 +37,31 @@ Bytes ReadInput(const std::vector<std::string>& files, Io& io) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto file = std::filesystem::weakly_canonical(std::filesystem::absolute(path));
+    const auto root = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
+    return std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first == root.end();
+}
+
 void WriteOutput(const std::vector<std::string>& files, const Bytes& bytes, Io& io) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (files.size() < 2 || files[1] == "-") {
         io.out.write(view.data(), static_cast<std::streamsize>(view.size()));
         io.out.flush();
-    } else {
-        engine::WriteFileAtomically(files[1], view);
+        return;
     }
+    // A file of the data folder may be the live store, which the running app would overwrite
+    // with what it holds at its next save.
+    std::unique_ptr<Controllers::DataDirectoryLock> lock;
+    if (Inside(files[1], engine::DataDirectory::Path())) lock = LockDataFolder();
+    engine::WriteFileAtomically(files[1], view);
+}
+
+// What the key seals, the store and the check-in file, is a JSON object; anything else would be
+// set aside as unreadable at the app's next start.
+void ExpectJsonObject(const Bytes& input) {
+    const auto json = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
+    if (!json.is_object()) throw std::runtime_error("the input is not a JSON object; nothing written");
 }
 
 // Both directions share the shape: key, input, transform, output — and nothing is written
@@ -52,6 +74,7 @@ int Transform(Args& args, Io& io, bool encrypt) {
     AESCryptor cipher(key, "");
     Bytes output;
     if (encrypt) {
+        ExpectJsonObject(input);
         output = cipher.Encrypt(input);
     } else {
         try {
@@ -69,8 +92,9 @@ int Transform(Args& args, Io& io, bool encrypt) {
 
 Command EncryptCommand() {
     return {"encrypt", kUsage,
-            "encrypt IN (default: standard input) in the store's file format to OUT (default: "
-            "standard output), under USER_DATA_KEY",
+            "encrypt IN (a JSON object; default: standard input) in the store's file format "
+            "to OUT (default: standard output), under USER_DATA_KEY; a file of the data folder "
+            "is refused while the app runs",
             [](Args& args, Io& io) { return Transform(args, io, true); }};
 }
 

@@ -11,14 +11,18 @@
 
 namespace KeltoProject::DataTool {
 
-StoreSession::StoreSession() {
+std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder() {
     const auto folder = engine::DataDirectory::Path();
     try {
-        _lock = std::make_unique<Controllers::DataDirectoryLock>(folder);
+        return std::make_unique<Controllers::DataDirectoryLock>(folder);
     } catch (const Controllers::DataDirectoryInUseError&) {
         throw AppRunningError("the app kelto is running on " + folder.string() +
                               "; close it first (changes made now would be lost on its next save)");
     }
+}
+
+StoreSession::StoreSession() : _lock(LockDataFolder()) {
+    const auto folder = engine::DataDirectory::Path();
     _store.AppLocalData = _store.Load();
     if (!_store.AppLocalData) _store.AppLocalData = std::make_unique<Models::LocalData>();
     _host = std::make_unique<engine::DesktopHost>(folder);

@@ -21,6 +21,9 @@ class AppRunningError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The data folder's lock, as the app takes it; throws AppRunningError while the app holds it.
+std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder();
+
 // A command that changes the schedule, as the app would: it holds the data folder's lock,
 // loads the store through the app's own store code (an unreadable store is an error, never
 // replaced), and mirrors items into the calendar through the desktop host the app uses.

@@ -14,7 +14,7 @@ key='abcdefghijklmnopqrstuvwx'  # 24 characters: 8 spaces follow in the key
 hexkey=$(printf '%s        ' "$key" | od -An -v -tx1 | tr -d ' \n')
 [ ${#hexkey} -eq 64 ] || fail "derived key is not 32 bytes: $hexkey"
 
-printf '{"1":{"20250305":[{"title":"开会","remind":15}]},"2":[]}\nsecond line\n' > "$work/plain"
+printf '{"1":{"20250305":[{"title":"开会","remind":15}]},\n "2":[]}\n' > "$work/plain"
 
 # kelto-data -> openssl
 "$tool" encrypt --key-string "$key" "$work/plain" "$work/ud.data"
@@ -48,6 +48,14 @@ status=0
 "$tool" decrypt --key-string "$key" < "$work/plain" > "$work/stdout" 2> "$work/err" || status=$?
 [ $status -eq 1 ] || fail "damaged input exited $status"
 [ ! -s "$work/stdout" ] || fail "something was written to stdout for damaged input"
+
+# Not a JSON object: refused before anything is written.
+printf 'second line\n' > "$work/words"
+status=0
+"$tool" encrypt --key-string "$key" "$work/words" "$work/out" 2> "$work/err" || status=$?
+[ $status -eq 1 ] || fail "encrypting words exited $status"
+grep -q 'not a JSON object' "$work/err" || fail "stderr: $(cat "$work/err")"
+[ ! -e "$work/out" ] || fail "words were encrypted into a file"
 
 # The daily log: one Base64 line each, made here by openssl under the secret's derived key.
 secret='ABCDEFGHIJKLMNOPQRSTUVWXYZ0'  # 27 characters: 5 spaces follow in the key

@@ -21,6 +21,7 @@
 #include "src/core/Main.h"
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
+#include "src/schedule/ScheduleTitle.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
@@ -53,6 +54,19 @@ std::string AddCalendarEvent(const ActivityData& a) {
 
 void Toast(const std::string& text) {
     if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(text, 3);
+}
+
+// The toast that refuses the title, or null for a title that may be saved.
+const char* TitleRefusal(const std::string& title) {
+    switch (Controllers::ScheduleTitle::Check(title)) {
+        case Controllers::ScheduleTitle::Fault::Blank:
+            return "没有填写日程内容";
+        case Controllers::ScheduleTitle::Fault::LineBreak:
+            return "日程内容不能换行";
+        case Controllers::ScheduleTitle::Fault::None:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -383,7 +397,7 @@ void scheduleEditPageManager::EndDrag(ui::Vec2 position) {
 
 void scheduleEditPageManager::BtnFinish() {
     const std::string title = is_titleMsgActive ? TitleInput->Value() : "";
-    if (title.empty()) return Toast("没有填写日程内容");
+    if (const char* refusal = TitleRefusal(title)) return Toast(refusal);
     if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
     const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
     SetTitleA("");

@@ -10,6 +10,7 @@
 #include "src/core/AESCryptor.h"
 #include "src/core/GameInfo.h"
 #include "src/core/QlLog.h"
+#include "src/schedule/DataDirectoryLock.h"
 #include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
@@ -58,11 +59,50 @@ TEST_F(DataToolTest, EncryptAndDecryptThroughFiles) {
     EXPECT_EQ(engine::ReadFileBytes(back), kPlain);
 }
 
-TEST_F(DataToolTest, EmptyInputEncryptsToOneBlock) {
-    const Result enc = RunTool({"encrypt", "--key-string", kDataKey}, "");
-    ASSERT_EQ(enc.status, 0);
-    EXPECT_EQ(enc.out.size(), 16u);
-    EXPECT_EQ(RunTool({"decrypt", "--key-string", kDataKey}, enc.out).out, "");
+// Both files the key seals (the store, the check-in file) are JSON objects; anything else would
+// be found unreadable at the app's next start and set aside.
+TEST_F(DataToolTest, EncryptRefusesWhatIsNotAJsonObject) {
+    const fs::path out = Write("out.data", "previous");
+    for (const std::string input : {"", "not json", R"({"StorageActivitySortList":[)", "[1,2]",
+                                    R"("a text")", "{} {}"}) {
+        const Result toStdout = RunTool({"encrypt", "--key-string", kDataKey}, input);
+        EXPECT_EQ(toStdout.status, 1) << input;
+        EXPECT_EQ(toStdout.out, "") << input;
+        EXPECT_NE(toStdout.err.find("not a JSON object"), std::string::npos) << toStdout.err;
+
+        const fs::path in = Write("in.json", input);
+        EXPECT_EQ(RunTool({"encrypt", "--key-string", kDataKey, in, out}).status, 1) << input;
+        EXPECT_EQ(engine::ReadFileBytes(out), "previous") << input;
+    }
+}
+
+TEST_F(DataToolTest, EncryptWritesTheLiveStoreOnlyWhileTheAppIsNotRunning) {
+    const fs::path data = dir.Path() / "data";
+    const fs::path store = data / "t" / "ud.data";
+    const std::string before = Controllers::SealWithTestKey(kPlain);
+    engine::WriteFileAtomically(store, before, false);
+    const std::string next = R"({"StorageActivitySortList":[],"RRuleList":[]})";
+    const fs::path in = Write("next.json", next);
+    const auto encrypt = [&](const fs::path& out) {
+        return RunTool({"encrypt", "--settings", settings.string(), "--data-dir", data.string(),
+                        in.string(), out.string()});
+    };
+    {
+        Controllers::DataDirectoryLock app(data);
+        for (const fs::path& out : {store, data / "t" / ".." / "t" / "ud.data"}) {
+            const Result r = encrypt(out);
+            EXPECT_EQ(r.status, 1) << out;
+            EXPECT_NE(r.err.find("the app kelto is running on " + data.string()),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(engine::ReadFileBytes(store), before);
+        }
+        // A copy outside the folder is no business of the app's.
+        EXPECT_EQ(encrypt(dir.Path() / "copy.data").status, 0);
+    }
+    const Result r = encrypt(store);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Controllers::OpenWithTestKey(engine::ReadFileBytes(store)), next);
 }
 
 TEST_F(DataToolTest, SettingsGiveTheDataKeyForFiles) {

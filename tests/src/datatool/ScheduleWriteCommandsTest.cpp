@@ -139,6 +139,25 @@ TEST_F(ScheduleWriteTest, AddRejectsAWrongCommandLine) {
     EXPECT_FALSE(fs::exists(mine / "t" / "ud.data"));
 }
 
+TEST_F(ScheduleWriteTest, AddRefusesTitlesTheEditorRefuses) {
+    struct Case {
+        std::string title, reason;
+    };
+    for (const Case& c : {Case{"   ", "the title is blank"},
+                          Case{"\xE3\x80\x80", "the title is blank"},
+                          Case{"开会\n--at 2025-03-06T09:00", "the title has a line break"},
+                          Case{"开会\r\n", "the title has a line break"}}) {
+        const Result r = Tool(mine, {"add", c.title, "--at", "2025-03-05T14:00"});
+        EXPECT_EQ(r.status, 2) << c.title;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(mine / "t" / "ud.data"));
+    // A title with spaces inside it is a title; a time already past may be recorded.
+    const Result kept = Tool(mine, {"add", " 周会 纪要 ", "--at", "2020-01-02T08:00"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_NE(ReadStore(mine).find(R"("name":" 周会 纪要 ")"), std::string::npos);
+}
+
 TEST_F(ScheduleWriteTest, ImportNamesAndSkipsWhatTheScheduleCannotHold) {
     const fs::path ics = dir.Path() / "mixed.ics";
     engine::WriteFileAtomically(

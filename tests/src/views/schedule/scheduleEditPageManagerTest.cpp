@@ -210,6 +210,24 @@ TEST(EditorFinish, RefusesWithoutTitleOrWithAPastDeadline) {
     EXPECT_EQ(app.finished.size(), 1u);
 }
 
+TEST(EditorFinish, RefusesABlankTitleAndOneOfTwoLines) {
+    struct Case {
+        std::string title, toast;
+    };
+    for (const Case& c : {Case{"   ", "没有填写日程内容"}, Case{"\xE3\x80\x80\t", "没有填写日程内容"},
+                          Case{"开会\n带电脑", "日程内容不能换行"},
+                          Case{"开会\r", "日程内容不能换行"}}) {
+        EditorScene app;
+        app.Open();
+        app.editor->SetTitle(c.title);
+        app.editor->BtnFinish();
+        EXPECT_EQ(app.ToastText(), c.toast) << c.title;
+        EXPECT_TRUE(app.finished.empty()) << c.title;
+        EXPECT_TRUE(app.All().empty()) << c.title;
+        EXPECT_TRUE(app.editor->root->Visible()) << c.title;
+    }
+}
+
 TEST(EditorFinish, CreationStoresMirrorsAndToastsUnlessAskedNotTo) {
     EditorScene app;
     for (const bool needMsg : {true, false}) {
