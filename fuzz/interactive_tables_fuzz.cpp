@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "a kept row's lines resolve");
         Expect(row->GetTouchItems(tables.touchDict).size() == row->touch.size(),
                "a kept row's areas resolve");
+        Expect(row->motionItems.size() == row->motion.size() &&
+                   row->sentenceItems.size() == row->sentence.size() &&
+                   row->touchItems.size() == row->touch.size(),
+               "a kept row comes with its rows resolved");
     }
     for (const auto& [key, line] : tables.sentenceDict) Line(line.text);
     Line(parts[3]);

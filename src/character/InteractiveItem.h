@@ -34,6 +34,13 @@ class InteractiveItem {
     std::vector<int32_t> sentence;
     std::string remark;
 
+    // The rows the three id lists name, in list order, resolved once when the tables load
+    // (a row of a known condition whose ids do not all resolve is not loaded at all). Left
+    // empty for rows of a condition that never runs.
+    std::vector<MotionItem> motionItems;
+    std::vector<SentenceItem> sentenceItems;
+    std::vector<TouchItem> touchItems;
+
     // Run state, never read from the table.
     int32_t sentenceIdx = -1;                   // the line of the next run; -1: drawn at random
     float duration = 0;                         // the line being spoken

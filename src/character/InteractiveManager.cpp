@@ -245,14 +245,7 @@ void InteractiveManager::TreatFestivalInter() {
 
 void InteractiveManager::OnTouch(const std::vector<std::string>& names) {
     for (const auto& row : _touchInterList) {
-        std::vector<TouchItem> areas;
-        try {
-            areas = row->GetTouchItems(_touchDict);
-        } catch (const std::out_of_range& e) {
-            engine::Log::Warning(e.what());
-            continue;
-        }
-        for (const auto& area : areas) {
+        for (const auto& area : row->touchItems) {
             if (std::find(names.begin(), names.end(), area.part) != names.end()) {
                 HandleInter(row, false);
                 return;
@@ -273,26 +266,14 @@ bool InteractiveManager::HandleInter(const InteractiveItemPtr& inter, bool must)
         if (must) _mustInter = inter;
         return false;
     }
-    std::vector<SentenceItem> sentences;
-    std::vector<MotionItem> motions;
-    try {
-        sentences = inter->GetSentenceItems(_sentenceDict);
-        motions = inter->GetMotionItems(_motionDict);
-    } catch (const std::out_of_range& e) {
-        engine::Log::Warning("interaction " + std::to_string(inter->id) + ": " + e.what());
-        return false;
-    }
+    // Resolved when the tables loaded; only a row of a condition that never runs has none.
+    const std::vector<SentenceItem>& sentences = inter->sentenceItems;
+    const std::vector<MotionItem>& motions = inter->motionItems;
     if (sentences.empty() || motions.empty()) {
         engine::Log::Warning("interaction " + std::to_string(inter->id) + ": nothing to play");
         return false;
     }
     if (inter->sentenceIdx == -1) inter->sentenceIdx = Draw(int(sentences.size()));
-    if (inter->sentenceIdx < 0 || size_t(inter->sentenceIdx) >= sentences.size()) {
-        engine::Log::Warning("interaction " + std::to_string(inter->id) + ": no line " +
-                             std::to_string(inter->sentenceIdx));
-        inter->sentenceIdx = -1;
-        return false;
-    }
     const SentenceItem& line = sentences[size_t(inter->sentenceIdx)];
     if (!inter->resultSentence) inter->resultSentence = line.text;
 
@@ -444,22 +425,16 @@ engine::Routine InteractiveManager::RemindTimer() {
 
         const std::string name = item->Name.value_or(std::string());
         if (InteractiveItemPtr row = _remindInter) {
-            try {
-                const auto sentences = row->GetSentenceItems(_sentenceDict);
-                if (!sentences.empty()) {
-                    row->sentenceIdx = Draw(int(sentences.size()));
-                    std::string text = sentences[size_t(row->sentenceIdx)].text;
-                    const std::string quoted = "“" + ReminderName(name) + "”";
-                    for (size_t at = text.find("{schedule}"); at != std::string::npos;
-                         at = text.find("{schedule}", at + quoted.size())) {
-                        text.replace(at, std::string("{schedule}").size(), quoted);
-                    }
-                    row->resultSentence = std::move(text);
-                    HandleInter(row, true);
-                }
-            } catch (const std::out_of_range& e) {
-                engine::Log::Warning(std::string("deadline line: ") + e.what());
+            const std::vector<SentenceItem>& sentences = row->sentenceItems;
+            row->sentenceIdx = Draw(int(sentences.size()));
+            std::string text = sentences[size_t(row->sentenceIdx)].text;
+            const std::string quoted = "“" + ReminderName(name) + "”";
+            for (size_t at = text.find("{schedule}"); at != std::string::npos;
+                 at = text.find("{schedule}", at + quoted.size())) {
+                text.replace(at, std::string("{schedule}").size(), quoted);
             }
+            row->resultSentence = std::move(text);
+            HandleInter(row, true);
         }
         auto* router = ViewRouter::GetInstance();
         if (router && router->CurrentPageName != ViewPageEnum::Home && router->remindMsg) {

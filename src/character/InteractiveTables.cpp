@@ -61,8 +61,9 @@ bool Resolves(InteractiveTables& tables, const InteractiveItem& row,
     return ok;
 }
 
-// Rows of an unknown condition never fire, so they stay whatever they hold.
-bool CanRun(InteractiveTables& tables, const InteractiveItem& row) {
+// Checks a row and fills its resolved rows, so that running it later looks nothing up. Rows
+// of an unknown condition never fire, so they stay whatever they hold.
+bool Resolve(InteractiveTables& tables, InteractiveItem& row) {
     if (!InteractiveTables::IsKnownCondition(row.condition)) return true;
     bool ok = true;
     if (row.motion.empty()) {
@@ -76,7 +77,11 @@ bool CanRun(InteractiveTables& tables, const InteractiveItem& row) {
     ok = Resolves(tables, row, row.motion, tables.motionDict, "motion") && ok;
     ok = Resolves(tables, row, row.sentence, tables.sentenceDict, "sentence") && ok;
     ok = Resolves(tables, row, row.touch, tables.touchDict, "touch") && ok;
-    return ok;
+    if (!ok) return false;
+    row.motionItems = row.GetMotionItems(tables.motionDict);
+    row.sentenceItems = row.GetSentenceItems(tables.sentenceDict);
+    row.touchItems = row.GetTouchItems(tables.touchDict);
+    return true;
 }
 
 }  // namespace
@@ -110,7 +115,7 @@ InteractiveTables InteractiveTables::Parse(std::string_view motionText,
             Problem(tables, "interactive [" + std::to_string(i) + "]: " + e.what());
             continue;
         }
-        if (CanRun(tables, *row)) tables.interactiveList.push_back(std::move(row));
+        if (Resolve(tables, *row)) tables.interactiveList.push_back(std::move(row));
     }
     return tables;
 }

@@ -10,7 +10,8 @@ namespace KeltoProject::Controllers {
 
 // The four interaction tables as read from their texts. Reading never fails: a text that does not
 // parse leaves its table empty, and a row that cannot run (an id that resolves nowhere, no motion
-// or no line) is left out; each is one line in `problems` and in the engine log.
+// or no line) is left out; each is one line in `problems` and in the engine log. Every row kept
+// carries its motion, line and touch rows resolved, so running one cannot miss an id.
 struct InteractiveTables {
     InteractiveItem::MotionDict motionDict;
     InteractiveItem::SentenceDict sentenceDict;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,6 +361,37 @@ TEST(InteractiveManagerTables, OfTwoRowsForAOneRowConditionTheLaterWins) {
     EXPECT_EQ(brain.manager->InteractiveList().size(), 5u);
     brain.character->OnTouch({"Head"});
     EXPECT_EQ(brain.Bubble(), "");
+}
+
+TEST(InteractiveManagerTables, RowsNamingMissingIdsAreLeftOutAndTheRestRun) {
+    Testing::BrainSetup setup;
+    // Each broken row stands where it would win: the first touch row for the head, the last
+    // deadline row.
+    setup.tables.interactive = R"([
+      {"id": 1, "condition": "touch", "touch": [1], "motion": [2], "sentence": [999]},
+      {"id": 2, "condition": "touch", "touch": [1], "motion": [99], "sentence": [201]},
+      {"id": 3, "condition": "touch", "touch": [7, 1], "motion": [1], "sentence": [201]},
+      {"id": 4, "condition": "touch", "touch": [1, 2], "motion": [1], "sentence": [202]},
+      {"id": 5, "condition": "deadline", "motion": [1], "sentence": [501]},
+      {"id": 6, "condition": "deadline", "motion": [1], "sentence": [501, 998]}])";
+    BrainScene brain(setup);
+    std::vector<int32_t> ids;
+    for (const auto& row : brain.manager->InteractiveList()) ids.push_back(row->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{4, 5}));
+    for (const char* missing : {"sentence 999", "motion 99", "touch 7", "sentence 998"}) {
+        EXPECT_TRUE(std::any_of(brain.logged.begin(), brain.logged.end(), [&](const auto& line) {
+            return line.find(missing) != std::string::npos;
+        })) << missing;
+    }
+
+    brain.StartOnHome();
+    EXPECT_NO_THROW(brain.character->OnTouch({"Head"}));
+    EXPECT_EQ(brain.Bubble(), "摸脸");
+    brain.Run(3);
+    brain.AddItem("开会", 1);
+    brain.manager->StartRemind();
+    brain.Run(1.1);
+    EXPECT_EQ(brain.Bubble(), "“开会”的时间到啦");
 }
 
 }  // namespace

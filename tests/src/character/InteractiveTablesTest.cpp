@@ -66,6 +66,15 @@ TEST_F(InteractiveTablesTest, ReadsEveryFieldAndStartsRunStateEmpty) {
     EXPECT_EQ(lines[2].text, "乙");
     EXPECT_EQ(row.GetMotionItems(t.motionDict).at(1).trigger, "Nod");
     EXPECT_EQ(row.GetTouchItems(t.touchDict).at(0).part, "Head");
+    // The same rows come resolved with the row, so a run looks nothing up.
+    ASSERT_EQ(row.sentenceItems.size(), 3u);
+    EXPECT_EQ(row.sentenceItems[0].text, "乙");
+    EXPECT_EQ(row.sentenceItems[1].text, "甲");
+    EXPECT_EQ(row.sentenceItems[2].duration, 3.0f);
+    ASSERT_EQ(row.motionItems.size(), 2u);
+    EXPECT_EQ(row.motionItems[1].trigger, "Nod");
+    ASSERT_EQ(row.touchItems.size(), 1u);
+    EXPECT_EQ(row.touchItems[0].part, "Head");
 }
 
 TEST_F(InteractiveTablesTest, LookupOfAMissingIdThrowsAndNamesIt) {
