@@ -1,6 +1,7 @@
 # Shared helpers for the project's targets.
 
 find_package(PkgConfig REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/Rooms.cmake)
 
 # Warnings as errors are for our own checks (scripts/test); a user's or packager's build of a
 # newer or older compiler must not fail on a new warning.
@@ -30,6 +31,7 @@ function(kelto_library name)
   target_compile_options(${name} PRIVATE ${KELTO_WARNINGS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  kelto_room_remember(${name} ${ARG_DEPS})
 endfunction()
 
 # kelto_executable(NAME SOURCES... [DEPS targets...])
