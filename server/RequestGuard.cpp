@@ -13,7 +13,7 @@ using Models::Net::Signature;
 RequestGuard::RequestGuard(std::string secret, std::function<int64_t()> clock)
     : _secret(std::move(secret)), _clock(std::move(clock)) {}
 
-RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields) {
+RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields, Repeat repeat) {
     std::set<std::string> names;
     for (const auto& f : fields) {
         if (!names.insert(f.name).second) {
@@ -43,6 +43,7 @@ RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields) {
     if (skew > ServerCodes::MaxSkewSeconds || skew < -ServerCodes::MaxSkewSeconds) {
         return {ServerCodes::StaleTime, "请求已过期"};
     }
+    if (repeat == Repeat::Allowed) return {};
 
     std::lock_guard lock(_lock);
     ForgetOld(now);

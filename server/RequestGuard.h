@@ -11,18 +11,22 @@
 namespace KeltoProject::DevServer {
 
 // Checks a signed request as the production server does: the signature recomputed from the
-// received fields and compared in constant time, "ts" within the allowed skew of the clock, and
-// no (ts, sign) pair accepted twice within that window. Thread-safe.
+// received fields and compared in constant time, "ts" within the allowed skew of the clock, and,
+// for a request that changes something, no (ts, sign) pair accepted twice within that window.
+// Thread-safe.
 class RequestGuard {
   public:
     struct Verdict {
         int code = 0;  // 0 = accepted
         std::string message;
     };
+    // A read may be asked again in the same second (a page opening and a tap on it); a replayed
+    // write would store a second feedback or voice request.
+    enum class Repeat { Refused, Allowed };
 
     RequestGuard(std::string secret, std::function<int64_t()> clock);
 
-    Verdict Check(const RequestFields& fields);
+    Verdict Check(const RequestFields& fields, Repeat repeat = Repeat::Refused);
 
   private:
     void ForgetOld(int64_t now);

@@ -93,7 +93,7 @@ void Client(int id, int count, int port, const std::string& secret, Outcome& out
     http.set_keep_alive(true);
     http.set_connection_timeout(5);
     http.set_read_timeout(10);
-    TextDict lastAccepted;  // the fields of this client's last accepted GET, for the replay
+    TextDict lastAccepted;  // this client's last accepted feedback, for the replay (reads may repeat)
     for (int i = 0; i < count; ++i) {
         const Kind kind = KindOf(i + id);
         const int64_t now = std::time(nullptr);
@@ -130,6 +130,8 @@ void Client(int id, int count, int port, const std::string& secret, Outcome& out
                 if (lastAccepted.empty()) {
                     fields = Signed({{"version", "1.0.0"}, {"nonce", tag}}, secret, now);
                 } else {
+                    path = "/AppManage/Feedback";
+                    post = true;
                     fields = lastAccepted;
                     expected = ServerCodes::Replayed;
                 }
@@ -159,7 +161,7 @@ void Client(int id, int count, int port, const std::string& secret, Outcome& out
                 continue;
             }
             if (kind == Kind::Feedback) out.feedbackAccepted.insert(tag + " 反馈内容 & = % +");
-            if (!post) lastAccepted = fields;
+            if (post) lastAccepted = fields;
         } else if (code == 0) {
             ++out.wrongAccepted;
             if (out.examples.size() < 5) out.examples.push_back(tag + " accepted: " + res->body);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -136,6 +137,40 @@ TEST_F(DevServerTest, RefusedRequestsStoreNothing) {
         EXPECT_TRUE(reply["data"].is_string()) << c.what;
     }
     EXPECT_EQ(StoredContents(), std::vector<std::string>{"first"});
+}
+
+// The update check may ask twice in one second (the page opens, the person taps 检查更新): a
+// repeated read is served, a repeated write is still refused, and every request stays signed.
+TEST_F(DevServerTest, ARepeatedSignedReadIsServedARepeatedWriteIsNot) {
+    const TextDict version = Signed({{"version", "1.0"}});
+    const TextDict feedback = Signed({{"version", "1.0"}, {"title", "t"}, {"content", "once"}});
+    const auto get = [this](const TextDict& fields) {
+        auto res = client->Get(("/AppManage/GetVersionInfo?" + Form(fields)).c_str());
+        return res ? json::parse(res->body)["code"].get<int>() : -1;
+    };
+    const auto post = [this](const TextDict& fields) {
+        return PostForm("/AppManage/Feedback", fields)["code"].get<int>();
+    };
+    const struct {
+        const char* what;
+        std::function<int()> send;
+        int first;
+        int again;
+    } cases[] = {
+        {"version check", [&] { return get(version); }, 0, 0},
+        {"feedback", [&] { return post(feedback); }, 0, ServerCodes::Replayed},
+        {"stale version check",
+         [&] { return get(Signed({{"version", "1.0"}}, std::time(nullptr) - 400)); },
+         ServerCodes::StaleTime, ServerCodes::StaleTime},
+        {"forged version check",
+         [&] { return get(Signed({{"version", "1.0"}}, std::nullopt, "guess")); },
+         ServerCodes::BadSignature, ServerCodes::BadSignature},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.send(), c.first) << c.what;
+        EXPECT_EQ(c.send(), c.again) << c.what << ", again";
+    }
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"once"});
 }
 
 TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {

@@ -41,6 +41,22 @@ TEST_F(RequestGuardTest, AcceptsOnceAndRefusesTheReplay) {
     EXPECT_EQ(guard.Check(fields).code, ServerCodes::Replayed);
 }
 
+TEST_F(RequestGuardTest, ARepeatAllowedIsStillSignedAndTimed) {
+    using enum RequestGuard::Repeat;
+    const auto fields = Signed({Text("version", "1.0"), Text("ts", std::to_string(now))});
+    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
+    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
+    // Reads leave no mark that would refuse the first write of the same fields.
+    EXPECT_EQ(guard.Check(fields, Refused).code, 0);
+    EXPECT_EQ(guard.Check(fields, Refused).code, ServerCodes::Replayed);
+    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
+
+    EXPECT_EQ(guard.Check(Signed({Text("ts", std::to_string(now))}, "other"), Allowed).code,
+              ServerCodes::BadSignature);
+    EXPECT_EQ(guard.Check(Signed({Text("ts", std::to_string(now - 301))}), Allowed).code,
+              ServerCodes::StaleTime);
+}
+
 TEST_F(RequestGuardTest, RefusesWhatAProductionServerWould) {
     const std::string ts = std::to_string(now);
     RequestFields tampered = Signed({Text("content", "a"), Text("ts", ts)});
