@@ -35,10 +35,22 @@ const nlohmann::json* Typed(std::string_view key, const char* type) {
     return typed == it->end() ? nullptr : &*typed;
 }
 
+// Every change goes to disk at once: a killed or crashed app keeps what the person chose. The
+// file is a few hundred bytes, and changes come from taps, so one write each costs little. A
+// failed write is logged and left dirty for the next change or Save() to try again.
+void Changed(Store& store) {
+    store.dirty = true;
+    try {
+        Preferences::Save();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("preferences not saved: ") + e.what());
+    }
+}
+
 void Put(std::string_view key, const char* type, nlohmann::json value) {
     auto& store = Opened();
     store.values[std::string(key)] = nlohmann::json{{type, std::move(value)}};
-    store.dirty = true;
+    Changed(store);
 }
 
 }  // namespace
@@ -85,13 +97,14 @@ bool Preferences::HasKey(std::string_view key) { return Opened().values.contains
 
 void Preferences::DeleteKey(std::string_view key) {
     auto& store = Opened();
-    if (store.values.erase(std::string(key)) > 0) store.dirty = true;
+    if (store.values.erase(std::string(key)) > 0) Changed(store);
 }
 
 void Preferences::DeleteAll() {
     auto& store = Opened();
+    if (store.values.empty()) return;
     store.values = nlohmann::json::object();
-    store.dirty = true;
+    Changed(store);
 }
 
 void Preferences::Save() {

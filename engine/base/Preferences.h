@@ -7,8 +7,9 @@
 namespace engine {
 
 // Key-value preferences of the app (ints, floats, texts), kept in memory and written to
-// <data-dir>/prefs.json, atomically, on Save(). A getter whose key is missing, or holds another
-// type, returns the default it was given.
+// <data-dir>/prefs.json, atomically, with every change (a failed write is logged, and Save()
+// tries again). A getter whose key is missing, or holds another type, returns the default it was
+// given.
 class Preferences {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -20,7 +21,7 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes the file when something changed since the last save; throws on a write failure.
+    // Writes the file when a change is not on disk yet; throws on a write failure.
     static void Save();
 
     // Reads the preferences of `file` (missing or unreadable: none). The first use without a

@@ -132,7 +132,6 @@ bool Shell::OpenCompanion() {
     _companion->OnPlaced = [](CompanionWindow::Point p) {
         Preferences::SetInt("CompanionX", p.x);
         Preferences::SetInt("CompanionY", p.y);
-        Preferences::Save();
     };
     _companion->OnZoom = [this](int steps) { ZoomCompanion(steps); };
     _companion->OnMenuRequest = [this] {

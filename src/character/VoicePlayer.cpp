@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Resources.h"
 
@@ -12,14 +11,6 @@ namespace {
 
 constexpr const char* kGroup = "Voice";
 constexpr const char* kVolumeParam = "tarVoice";
-
-void Flush() {
-    try {
-        engine::Preferences::Save();
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("preferences not saved: ") + e.what());
-    }
-}
 
 }  // namespace
 
@@ -83,14 +74,12 @@ void VoicePlayer::MuteVoice(bool isMute) {
 
 void VoicePlayer::SaveVoiceStatusToStorage(bool active) {
     engine::Preferences::SetString(_saveKey, active ? "1" : "0");
-    Flush();  // the desktop has no save-on-quit: the switch must survive a closed window
 }
 
 bool VoicePlayer::GetVoiceStatusFromStorage() {
     const std::string stored = engine::Preferences::GetString(_saveKey);
     if (stored.empty()) {
         engine::Preferences::SetString(_saveKey, "0");
-        Flush();
         return false;
     }
     return stored == "1";

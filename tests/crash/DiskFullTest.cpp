@@ -49,13 +49,14 @@ class DiskFullTest : public ::testing::Test {
         engine::Log::SetEnabled(true);
     }
 
-    // Makes a change big enough not to fit, saves it on the full disk, and checks the old file.
+    // Makes a change big enough not to fit and saves it, both on the full disk (a change that
+    // writes at once fails there too), and checks the old file.
     void ExpectOldFileKept(const fs::path& file, const std::function<void()>& change,
                            const std::function<void()>& save) {
         const std::string before = engine::ReadFileBytes(file);
-        change();
         {
             FileSizeLimit full(kRoom);
+            EXPECT_NO_THROW(change()) << file << ": a change the disk cannot take yet";
             EXPECT_THROW(save(), std::runtime_error) << file << ": a failed save says so";
         }
         EXPECT_EQ(engine::ReadFileBytes(file), before) << file << ": the old file is whole";

@@ -67,6 +67,25 @@ run_served() {
     --host fake --host-log "$data/$name.jsonl" \
     --script "$here/$name.script" --snapshot-dir "$out" "$@" || fail "$name.script failed"
 }
+# killed_run NAME NOW MARKER: like run, but kills kelto (no clean exit) once the script has
+# written MARKER into the snapshot folder.
+killed_run() {
+  local name=$1 now=$2 marker="$out/$3"
+  rm -f "$marker"
+  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
+    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
+    --host fake --host-log "$data/$name.jsonl" \
+    --script "$here/$name.script" --snapshot-dir "$out" &
+  local app=$!
+  for _ in $(seq 600); do
+    [[ -f "$marker" ]] && break
+    kill -0 "$app" 2>/dev/null || fail "$name.script ended before $3"
+    sleep 0.05
+  done
+  kill -KILL "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  [[ -f "$marker" ]] || fail "$name.script did not reach $3"
+}
 # store JSON: replaces the schedule store with these items (plain JSON, encrypted here).
 store() {
   mkdir -p "$data/t"
@@ -164,6 +183,14 @@ case "$scenario" in
     # Pinned choices (with the shipped tables): the head tap makes her shy, the hand tap waves.
     run_served companion_showcase 2025-03-05T13:00:00 --seed "${KELTO_SHOWCASE_SEED:-6}"
     [[ $(pref BG) == 0 ]] || fail "four changes did not come back to the first background (BG $(pref BG))"
+    ;;
+  background_kept)
+    run accept_and_skip 2025-03-05T09:00:00
+    # Each start picks the background after the one the last start chose, then is killed.
+    for chosen in 1 2; do
+      killed_run background_change 2025-03-05T13:00:00 background_changed_tree.json
+      [[ $(pref BG) == "$chosen" ]] || fail "background $chosen was not kept (BG $(pref BG))"
+    done
     ;;
   companion_due)
     run accept_and_skip 2025-03-05T09:00:00

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,31 +74,51 @@ TEST_F(PreferencesTest, HasKeyDeleteKeyAndDeleteAll) {
     EXPECT_FALSE(Preferences::HasKey("b"));
 }
 
-TEST_F(PreferencesTest, SaveWritesAtomicallyAndOpenReadsBack) {
+TEST_F(PreferencesTest, EveryChangeReachesTheFileAtomically) {
     EXPECT_EQ(Preferences::FilePath(), file);
     Preferences::SetInt("count", -3);
     Preferences::SetFloat("whole", 2.0f);  // stays a float though it is whole
     Preferences::SetString("text", "第一行\n\"quoted\"");
-    Preferences::Save();
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
         << "a temporary file was left next to the preferences";
 
-    Preferences::SetInt("count", 100);  // not saved
-    Preferences::Open(file);
-    EXPECT_EQ(Preferences::GetInt("count"), -3);
-    EXPECT_FLOAT_EQ(Preferences::GetFloat("whole"), 2.0f);
-    EXPECT_EQ(Preferences::GetInt("whole", -1), -1);
-    EXPECT_EQ(Preferences::GetString("text"), "第一行\n\"quoted\"");
+    // No Save() anywhere: an app killed after a change still finds it at the next start.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> reread;
+    } cases[] = {
+        {"the first values",
+         [] {},
+         [] {
+             return Preferences::GetInt("count") == -3 && Preferences::GetFloat("whole") == 2.0f &&
+                    Preferences::GetInt("whole", -1) == -1 &&
+                    Preferences::GetString("text") == "第一行\n\"quoted\"";
+         }},
+        {"an int changed", [] { Preferences::SetInt("count", 100); },
+         [] { return Preferences::GetInt("count") == 100; }},
+        {"a float changed", [] { Preferences::SetFloat("whole", 0.5f); },
+         [] { return Preferences::GetFloat("whole") == 0.5f; }},
+        {"a text changed", [] { Preferences::SetString("text", "二"); },
+         [] { return Preferences::GetString("text") == "二"; }},
+        {"a key deleted", [] { Preferences::DeleteKey("count"); },
+         [] { return !Preferences::HasKey("count") && Preferences::HasKey("text"); }},
+        {"all deleted", [] { Preferences::DeleteAll(); },
+         [] { return !Preferences::HasKey("text") && !Preferences::HasKey("whole"); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        Preferences::Open(file);
+        EXPECT_TRUE(c.reread()) << c.what;
+    }
 
-    // Nothing changed since the last save: no write.
+    // Nothing changed since the last write: Save() writes nothing, and deleting a missing key
+    // or clearing what is empty is no change.
     fs::remove(file);
     Preferences::Save();
+    Preferences::DeleteKey("never there");
+    Preferences::DeleteAll();
     EXPECT_FALSE(fs::exists(file));
-    Preferences::DeleteKey("count");
-    Preferences::Save();
-    Preferences::Open(file);
-    EXPECT_FALSE(Preferences::HasKey("count"));
-    EXPECT_TRUE(Preferences::HasKey("text"));
 }
 
 TEST_F(PreferencesTest, UnreadableFileStartsEmpty) {
@@ -117,10 +138,12 @@ TEST_F(PreferencesTest, UnreadableFileStartsEmpty) {
     EXPECT_FALSE(Preferences::HasKey("count"));
 }
 
-TEST_F(PreferencesTest, SaveFailureThrows) {
+TEST_F(PreferencesTest, AFailedWriteIsLoggedAndSaveThrows) {
     WriteFileAtomically(Folder() / "blocker", "a file where a folder should be");
     Preferences::Open(Folder() / "blocker" / "prefs.json");
-    Preferences::SetInt("count", 1);
+    EXPECT_NO_THROW(Preferences::SetInt("count", 1));
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("preferences not saved")));
+    EXPECT_EQ(Preferences::GetInt("count"), 1) << "the value stays in memory";
     EXPECT_THROW(Preferences::Save(), std::runtime_error);
 }
 

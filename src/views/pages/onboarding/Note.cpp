@@ -79,11 +79,6 @@ bool Note::NeedShow() {
 
 void Note::StoreShownAt(int64_t timeStamp) {
     engine::Preferences::SetString(_saveKey, std::to_string(timeStamp));
-    try {
-        engine::Preferences::Save();
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("preferences not saved: ") + e.what());
-    }
 }
 
 void Note::Display(bool isShow, float duration, bool needAutoExit) {

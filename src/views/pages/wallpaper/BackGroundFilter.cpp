@@ -96,13 +96,11 @@ BackGroundFilter::Picture BackGroundFilter::PictureAt(size_t index) {
 int32_t BackGroundFilter::GetBGData() {
     if (!engine::Preferences::HasKey(kKey)) {
         engine::Preferences::SetInt(kKey, 0);
-        engine::Preferences::Save();
         return 0;
     }
     return engine::Preferences::GetInt(kKey, 0);
 }
 
-// Written with the next save of the preferences, not at once.
 void BackGroundFilter::SaveBGData(int32_t Tar) {
     engine::Preferences::SetInt(kKey, Tar);
 }
