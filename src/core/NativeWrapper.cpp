@@ -60,9 +60,11 @@ std::string NativeWrapper::AddCalendarEvent(const std::string& title,
     return ret->data;
 }
 
-void NativeWrapper::DeleteCalendarEvent(const std::vector<std::string>& eventIds) {
-    if (eventIds.empty()) return;
-    AndroidNativeCall::Send("DeleteCalendarEvents", {Join(eventIds)});
+bool NativeWrapper::DeleteCalendarEvent(const std::vector<std::string>& eventIds) {
+    if (eventIds.empty()) return true;
+    const auto ret =
+        AndroidNativeCall::Call<nlohmann::json>("DeleteCalendarEvents", {Join(eventIds)});
+    return ret && ret->code == 0;
 }
 
 bool NativeWrapper::HasCalendarPermission() {

@@ -22,8 +22,8 @@ class NativeWrapper {
     static std::string AddCalendarEvent(const std::string& title, const std::string& description,
                                         const engine::DateTime& deadline, int repeatStatus,
                                         int32_t advanceTime);
-    // Not sent for an empty list.
-    static void DeleteCalendarEvent(const std::vector<std::string>& eventIds);
+    // Not sent for an empty list. False when the host did not remove them.
+    static bool DeleteCalendarEvent(const std::vector<std::string>& eventIds);
     static bool HasCalendarPermission();
     static void RequestCalendarPermission();
     static void RequestRecordPermission();

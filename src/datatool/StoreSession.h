@@ -8,6 +8,7 @@
 #include "src/models/ActivityData.h"
 #include "src/schedule/DataDirectoryLock.h"
 #include "src/schedule/KeltoFileSystem.h"
+#include "src/schedule/ScheduleWriter.h"
 
 namespace engine {
 class DesktopHost;
@@ -37,22 +38,22 @@ class StoreSession {
     StoreSession& operator=(const StoreSession&) = delete;
 
     Controllers::KeltoFileSystem& Store() { return _store; }
-    // The host calendar's event id for the item ("-1" without the calendar permission).
-    std::string Mirror(const Models::ActivityData& activity);
     // Adds the item with its mirror event; the caller saves.
-    void Add(const Models::ActivityPtr& activity);
+    void Add(const Models::ActivityPtr& activity) { _writer.Add(activity); }
     // The stored item with this LocalId, one-time or repeating; throws std::runtime_error
     // naming the id when there is none.
     Models::ActivityPtr Item(std::string_view localId) const;
     // Deletes the stored item as the card's delete does: out of the store, saved, then its
     // mirror event out of the calendar. False when the host could not remove the event (the
     // item stays deleted).
-    bool Delete(const Models::ActivityPtr& stored);
-    void Save() { _store.Save(); }
+    bool Delete(const Models::ActivityPtr& stored) { return _writer.Delete(stored); }
+    // A failed save takes the items added since the last one out again, events too.
+    void Save() { _writer.Save(); }
 
   private:
     std::unique_ptr<Controllers::DataDirectoryLock> _lock;
     Controllers::KeltoFileSystem _store;
+    Controllers::ScheduleWriter _writer{_store};
     std::unique_ptr<engine::DesktopHost> _host;
 };
 

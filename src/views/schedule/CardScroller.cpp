@@ -11,6 +11,7 @@
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
+#include "src/schedule/ScheduleWriter.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/CardCellView.h"
 #include "src/views/schedule/CardContext.h"
@@ -181,14 +182,11 @@ void CardScroller::ClickDelete(int dataIndex) {
     auto* store = KeltoFileSystem::GetInstance();
     if (!store) return;
     const Models::ActivityPtr act = _data[static_cast<size_t>(dataIndex)].activity;
-    // Sent as stored, "-1" too: the host ignores ids that name no event.
-    const std::vector<std::string> ids{act->EventId.value_or("-1")};
-    store->RemoveActivity(act);
-    const bool saved = SavedOrTold([store] { store->Save(); });
+    Controllers::ScheduleWriter writer(*store);
+    const bool saved = SavedOrTold([&] { writer.Delete(act); });
     NativeWrapper::RefreshWidgetData();
     if (schedulePage) schedulePage->RequestSchedule();
-    if (!saved) return;  // the file still holds the item: its calendar event stays too
-    NativeWrapper::DeleteCalendarEvent(ids);
+    if (!saved) return;
     if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("删除成功", 3);
 }
 

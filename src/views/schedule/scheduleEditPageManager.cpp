@@ -22,6 +22,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleTitle.h"
+#include "src/schedule/ScheduleWriter.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
@@ -45,12 +46,6 @@ using Models::RepeatStatus;
 namespace {
 
 constexpr float kPopupSlide = 0.2f;
-
-std::string AddCalendarEvent(const ActivityData& a) {
-    return NativeWrapper::AddCalendarEvent(a.Name.value_or(""), a.Description.value_or(""),
-                                           a.Deadline, static_cast<int>(a.RRuleType),
-                                           a.advanceTime);
-}
 
 void Toast(const std::string& text) {
     if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(text, 3);
@@ -399,30 +394,28 @@ void scheduleEditPageManager::BtnFinish() {
     const std::string title = is_titleMsgActive ? TitleInput->Value() : "";
     if (const char* refusal = TitleRefusal(title)) return Toast(refusal);
     if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
+    // The app always has its store; without one there is nowhere to save.
+    auto* store = Controllers::KeltoFileSystem::GetInstance();
+    if (!store) return;
     const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
     SetTitleA("");
     StopRoutine(_saveFunc);
-    _saveFunc = StartRoutine(isNew ? Creation(title) : Modification(title));
+    _saveFunc = StartRoutine(isNew ? Creation(*store, title) : Modification(*store, title));
 }
 
-engine::Routine scheduleEditPageManager::Creation(std::string title) {
+engine::Routine scheduleEditPageManager::Creation(Controllers::KeltoFileSystem& store,
+                                                  std::string title) {
     auto activity = std::make_shared<ActivityData>();
     activity->Name = title;
     activity->Deadline = _targetDate;
     activity->RRuleType = _repeatStatus;
     activity->advanceTime = _preRemindMinute;
-    activity->EventId = AddCalendarEvent(*activity);
-    if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
-        store->AddActiviy(activity);
-        if (!SavedOrTold([store] { store->Save(); })) {
-            // Nothing half-made stays behind; the page stays open for another try.
-            store->RemoveActivity(activity);
-            if (activity->EventId.value_or("-1") != "-1") {
-                NativeWrapper::DeleteCalendarEvent({*activity->EventId});
-            }
-            SetTitleA(title);
-            co_return;
-        }
+    Controllers::ScheduleWriter writer(store);
+    writer.Add(activity);
+    // A failed save leaves nothing half-made; the page stays open for another try.
+    if (!SavedOrTold([&writer] { writer.Save(); })) {
+        SetTitleA(title);
+        co_return;
     }
     NativeWrapper::RefreshWidgetData();
     if (_needMessage) Toast("创建成功");
@@ -432,34 +425,22 @@ engine::Routine scheduleEditPageManager::Creation(std::string title) {
     co_await engine::NextFrame();
 }
 
-engine::Routine scheduleEditPageManager::Modification(std::string title) {
+engine::Routine scheduleEditPageManager::Modification(Controllers::KeltoFileSystem& store,
+                                                      std::string title) {
     const Models::ActivityPtr a = _activityData;
-    const std::string oldId = a->EventId.value_or("-1");
-    if (oldId != "-1") NativeWrapper::DeleteCalendarEvent({oldId});
-    ActivityData temporary;
-    temporary.Name = title;
-    temporary.Description = a->Description;
-    temporary.Deadline = _targetDate;
-    temporary.RRuleType = _repeatStatus;
-    temporary.advanceTime = _preRemindMinute;
-    // In the item before the save, so the file holds the new event.
-    a->EventId = AddCalendarEvent(temporary);
-    if (auto* store = Controllers::KeltoFileSystem::GetInstance()) {
-        const bool saved = SavedOrTold([&] {
-            store->ModifyActivity(a, title, _targetDate, _repeatStatus, _preRemindMinute);
-            store->Save();
-        });
-        // The change is held and goes with the next save that succeeds; no "修改成功" for it.
-        if (!saved) {
-            SetTitleA(title);
-            co_return;
-        }
+    const Controllers::ScheduleWriter::Edit edit{title, _targetDate, _repeatStatus,
+                                                 _preRemindMinute};
+    Controllers::ScheduleWriter writer(store);
+    const bool saved = SavedOrTold([&] {
+        writer.Modify(a, edit);
+        writer.Save();
+    });
+    // The change is held and goes with the next save that succeeds; no "修改成功" for it.
+    if (!saved) {
+        SetTitleA(title);
+        co_return;
     }
     NativeWrapper::RefreshWidgetData();
-    a->Name = title;
-    a->Deadline = _targetDate;
-    a->RRuleType = _repeatStatus;
-    a->advanceTime = _preRemindMinute;
     Toast("修改成功");
     SetTitleA("");
     Display(false, 0);

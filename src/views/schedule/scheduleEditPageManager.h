@@ -23,6 +23,10 @@ class Node;
 class Text;
 }  // namespace engine::ui
 
+namespace KeltoProject::Controllers {
+class KeltoFileSystem;
+}
+
 namespace KeltoProject::UiViews::Schedule {
 
 class FancyDatePickerController;
@@ -147,8 +151,8 @@ class scheduleEditPageManager : public engine::Component,
     void OpenPopup(EditSubState state, engine::ui::Node& popup);
     void ClosePopup();
     void SetDeadline(const engine::DateTime& t);
-    engine::Routine Creation(std::string title);
-    engine::Routine Modification(std::string title);
+    engine::Routine Creation(Controllers::KeltoFileSystem& store, std::string title);
+    engine::Routine Modification(Controllers::KeltoFileSystem& store, std::string title);
     Sprite LoadSprite(const std::string& name) const;
 
     static inline scheduleEditPageManager* _instance = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/base/Files.h"
 #include "src/datatool/IcsSchedule.h"
 #include "src/schedule/DataDirectoryLock.h"
+#include "tests/crash/FileSizeLimit.h"
 #include "tests/src/datatool/DataToolFixture.h"
 
 namespace KeltoProject::DataTool {
@@ -100,6 +101,43 @@ TEST_F(ScheduleWriteTest, AddMirrorsIntoTheCalendarFileOnlyWithThePermission) {
     const std::string eventId =
         calendar.substr(uid + 4, calendar.find_first_of("\r\n", uid) - uid - 4);
     EXPECT_NE(ReadStore(mine).find("\"EventId\":\"" + eventId + "\""), std::string::npos);
+}
+
+// A full disk: the store file is too big to be written again, the calendar file is not. The
+// events made for the items come out of the calendar again, so none names an item that is not
+// stored.
+TEST_F(ScheduleWriteTest, AFailedSaveLeavesNoEventInTheCalendar) {
+    const fs::path ics = dir.Path() / "two.ics";
+    engine::WriteFileAtomically(ics,
+                                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+                                "DTSTART:20250305T100000\r\nSUMMARY:一\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:y\r\n"
+                                "DTSTART:20250306T100000\r\nSUMMARY:二\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n",
+                                false);
+    std::string longName;
+    for (int i = 0; i < 2000; ++i) longName += "长";
+    WriteStore(mine, R"({"StorageActivitySortList":[{"id":20250305,"data":{"a":{"localId":"a",)"
+                     R"("name":")" +
+                         longName +
+                         R"(","deadline":"2025-03-05T09:30:00","rrule":0}}}],)"
+                         R"("RRuleList":[]})");
+    GrantCalendar(mine);
+    const std::string stored = engine::ReadFileBytes(mine / "t" / "ud.data");
+    ASSERT_GT(stored.size(), 4096u);
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"add", "开会", "--at", "2025-03-05T14:00"}, {"import-ics", ics.string()}}) {
+        Result r;
+        {
+            Crash::FileSizeLimit full(4096);
+            r = Tool(mine, words);
+        }
+        EXPECT_EQ(r.status, 1) << words[0] << ": " << r.out;
+        EXPECT_EQ(engine::ReadFileBytes(mine / "t" / "ud.data"), stored) << words[0];
+        const std::string calendar =
+            fs::exists(mine / "calendar.ics") ? engine::ReadFileBytes(mine / "calendar.ics") : "";
+        EXPECT_EQ(calendar.find("BEGIN:VEVENT"), std::string::npos) << words[0] << "\n" << calendar;
+    }
 }
 
 TEST_F(ScheduleWriteTest, WritingCommandsRefuseWhileTheAppHoldsTheFolder) {
