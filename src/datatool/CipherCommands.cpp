@@ -61,7 +61,9 @@ void WriteOutput(const std::vector<std::string>& files, const Bytes& bytes, Io& 
 // set aside as unreadable at the app's next start.
 void ExpectJsonObject(const Bytes& input) {
     const auto json = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
-    if (!json.is_object()) throw std::runtime_error("the input is not a JSON object; nothing written");
+    if (!json.is_object()) {
+        throw std::runtime_error("the input is not a JSON object; nothing written");
+    }
 }
 
 // Both directions share the shape: key, input, transform, output — and nothing is written

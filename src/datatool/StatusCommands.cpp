@@ -93,7 +93,9 @@ int SetFinished(Args& args, Io& io, bool finish) {
     }
     // As the card's button: the store marks the stored item and saves.
     session.Store().ChangeStatus(occurrence, finish);
-    if (stored->FinishSet.contains(occurrence->DDLTimeStamp()) != finish) {
+    if (Models::ActivityData::FinishMarkOf(stored->FinishSet, occurrence->Deadline,
+                                           occurrence->RRuleType)
+            .has_value() != finish) {
         throw std::logic_error("the store did not take the change of " + words[0]);
     }
     io.out << (finish ? "done\t" : "open\t") << line;

@@ -36,7 +36,18 @@ class ActivityData {
     uint32_t DDLTimeStamp() const;
     int DayOfWeek() const { return Deadline.DayOfWeek(); }
     int DayOfMonth() const { return Deadline.Day(); }
-    bool IsFinish() const { return FinishSet.contains(DDLTimeStamp()); }
+    bool IsFinish() const { return FinishMark().has_value(); }
+
+    // The done mark that stands for this occurrence, if there is one.
+    std::optional<uint32_t> FinishMark() const {
+        return FinishMarkOf(FinishSet, Deadline, RRuleType);
+    }
+    // A mark is the time stamp of the occurrence's deadline in the zone it was marked in. A plain
+    // wall-clock deadline keeps its time when the zone changes, so its mark may come from another
+    // zone: it stands for the occurrence when the two lie a zone offset apart.
+    static std::optional<uint32_t> FinishMarkOf(const std::set<uint32_t>& marks,
+                                                const engine::DateTime& deadline,
+                                                RepeatStatus kind);
 
     bool operator==(const ActivityData&) const;
 };

@@ -184,7 +184,8 @@ void AppendActivity(std::string& out, const ActivityData& a) {
         first = false;
         AppendInt(out, stamp);
     }
-    // The time stamp is the costly derived value (a zone look-up); IsFinish reuses it.
+    // The time stamp is the costly derived value (a zone look-up); IsFinish reuses it where it
+    // can.
     const uint32_t stamp = a.DDLTimeStamp();
     out += "],\"DDLTimeStamp\":";
     AppendInt(out, stamp);
@@ -193,7 +194,8 @@ void AppendActivity(std::string& out, const ActivityData& a) {
     AppendInt(out, (days + 1) % 7);  // 0001-01-01 was a Monday
     out += ",\"DayOfMonth\":";
     AppendInt(out, CivilOf(days).day);
-    out += a.FinishSet.contains(stamp) ? ",\"IsFinish\":true}" : ",\"IsFinish\":false}";
+    const bool finished = a.FinishSet.contains(stamp) || a.IsFinish();
+    out += finished ? ",\"IsFinish\":true}" : ",\"IsFinish\":false}";
 }
 
 // --- reading -------------------------------------------------------------------------------

@@ -186,11 +186,14 @@ ActivityPtr KeltoFileSystem::FindStored(const ActivityData& activity) const {
 void KeltoFileSystem::ChangeStatus(const ActivityPtr& activity, bool isSetFinish) {
     if (activity && IsInit()) {
         if (const ActivityPtr stored = FindStored(*activity)) {
-            const uint32_t stamp = StampOf(activity->Deadline);
             if (isSetFinish) {
-                stored->FinishSet.insert(stamp);
+                stored->FinishSet.insert(StampOf(activity->Deadline));
             } else {
-                stored->FinishSet.erase(stamp);
+                // Also a mark made in another zone, and every mark standing for the occurrence.
+                while (const auto mark = ActivityData::FinishMarkOf(
+                           stored->FinishSet, activity->Deadline, activity->RRuleType)) {
+                    stored->FinishSet.erase(*mark);
+                }
             }
         }
     }

@@ -6,8 +6,8 @@ namespace KeltoProject::Controllers {
 namespace {
 
 // The ideographic space is what a Chinese keyboard types for a space.
-constexpr std::array<std::string_view, 6> kBlanks = {" ", "\t", "\v", "\f", "\xC2\xA0",
-                                                     "\xE3\x80\x80"};
+constexpr std::array<std::string_view, 6> kBlanks = {" ",  "\t",       "\v",
+                                                     "\f", "\xC2\xA0", "\xE3\x80\x80"};
 
 bool StartsWithBlank(std::string_view text, size_t& length) {
     for (std::string_view blank : kBlanks) {

@@ -63,8 +63,8 @@ TEST_F(DataToolTest, EncryptAndDecryptThroughFiles) {
 // be found unreadable at the app's next start and set aside.
 TEST_F(DataToolTest, EncryptRefusesWhatIsNotAJsonObject) {
     const fs::path out = Write("out.data", "previous");
-    for (const std::string input : {"", "not json", R"({"StorageActivitySortList":[)", "[1,2]",
-                                    R"("a text")", "{} {}"}) {
+    for (const std::string input :
+         {"", "not json", R"({"StorageActivitySortList":[)", "[1,2]", R"("a text")", "{} {}"}) {
         const Result toStdout = RunTool({"encrypt", "--key-string", kDataKey}, input);
         EXPECT_EQ(toStdout.status, 1) << input;
         EXPECT_EQ(toStdout.out, "") << input;
@@ -92,8 +92,7 @@ TEST_F(DataToolTest, EncryptWritesTheLiveStoreOnlyWhileTheAppIsNotRunning) {
         for (const fs::path& out : {store, data / "t" / ".." / "t" / "ud.data"}) {
             const Result r = encrypt(out);
             EXPECT_EQ(r.status, 1) << out;
-            EXPECT_NE(r.err.find("the app kelto is running on " + data.string()),
-                      std::string::npos)
+            EXPECT_NE(r.err.find("the app kelto is running on " + data.string()), std::string::npos)
                 << r.err;
             EXPECT_EQ(engine::ReadFileBytes(store), before);
         }

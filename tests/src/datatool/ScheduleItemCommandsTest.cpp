@@ -133,6 +133,51 @@ TEST_F(ScheduleItemTest, DoneStaysAfterAnUndoOfAnotherOccurrence) {
     EXPECT_NE(agenda.find("2025-03-24\t10:00\t周会\t2\tdone"), std::string::npos) << agenda;
 }
 
+// Marked in Shanghai, then the machine's zone changes: every item keeps its wall-clock time and
+// every mark stays with the occurrence it was made for, on each side of a day's edge.
+TEST_F(ScheduleItemTest, TimesAndDoneMarksSurviveAZoneChange) {
+    for (const auto& words :
+         std::vector<std::vector<std::string>>{{"done", report},
+                                               {"done", daily, "--at", "2025-03-05T06:30"},
+                                               {"done", weekly, "--at", "2025-03-03T10:00"},
+                                               {"done", monthly, "--at", "2025-01-31T20:00"}}) {
+        ASSERT_EQ(Tool(words).status, 0) << words[1];
+    }
+    const std::string marked = Agenda();
+    ASSERT_NE(marked.find("2025-03-05\t06:30\t晨跑\t1\tdone"), std::string::npos) << marked;
+    const Result january = Tool({"agenda", "--from", "2025-01-31", "--days", "1"});
+    ASSERT_NE(january.out.find("20:00\t房租\t3\tdone"), std::string::npos) << january.out;
+
+    for (const char* zone : {"Asia/Tokyo", "Europe/Berlin", "America/New_York", "Pacific/Auckland",
+                             "America/Los_Angeles"}) {
+        kelto::testing::ScopedTimeZone moved(zone);
+        EXPECT_EQ(Agenda(), marked) << zone;
+        EXPECT_EQ(Tool({"agenda", "--from", "2025-01-31", "--days", "1"}).out, january.out) << zone;
+    }
+}
+
+TEST_F(ScheduleItemTest, MarksFromAnotherZoneAreTakenBackAndMadeAgain) {
+    ASSERT_EQ(Tool({"done", report}).status, 0);
+    ASSERT_EQ(Tool({"done", daily, "--at", "2025-03-05T06:30"}).status, 0);
+    {
+        kelto::testing::ScopedTimeZone moved("America/New_York");
+        const Result undone = Tool({"undo", report});
+        ASSERT_EQ(undone.status, 0) << undone.err;
+        EXPECT_EQ(undone.out, "open\t2025-03-05T09:30\t交报告\n");
+        EXPECT_EQ(Tool({"undo", daily, "--at", "2025-03-05T06:30"}).out,
+                  "open\t2025-03-05T06:30\t晨跑\n");
+        EXPECT_EQ(Tool({"done", daily, "--at", "2025-03-06T06:30"}).out,
+                  "done\t2025-03-06T06:30\t晨跑\n");
+    }
+    const std::string agenda = Agenda();
+    EXPECT_NE(agenda.find("2025-03-05\t09:30\t交报告\t0\topen"), std::string::npos) << agenda;
+    EXPECT_NE(agenda.find("2025-03-05\t06:30\t晨跑\t1\topen"), std::string::npos) << agenda;
+    EXPECT_NE(agenda.find("2025-03-06\t06:30\t晨跑\t1\tdone"), std::string::npos) << agenda;
+    EXPECT_NE(agenda.find("2025-03-07\t06:30\t晨跑\t1\topen"), std::string::npos) << agenda;
+    EXPECT_EQ(Tool({"done", daily, "--at", "2025-03-06T06:30"}).out,
+              "already done\t2025-03-06T06:30\t晨跑\n");
+}
+
 TEST_F(ScheduleItemTest, WrongIdsDatesAndOccurrencesAreRefusedAndChangeNothing) {
     struct Case {
         std::vector<std::string> words;

@@ -181,10 +181,10 @@ TEST_F(ScheduleWriteTest, AddRefusesTitlesTheEditorRefuses) {
     struct Case {
         std::string title, reason;
     };
-    for (const Case& c : {Case{"   ", "the title is blank"},
-                          Case{"\xE3\x80\x80", "the title is blank"},
-                          Case{"开会\n--at 2025-03-06T09:00", "the title has a line break"},
-                          Case{"开会\r\n", "the title has a line break"}}) {
+    for (const Case& c :
+         {Case{"   ", "the title is blank"}, Case{"\xE3\x80\x80", "the title is blank"},
+          Case{"开会\n--at 2025-03-06T09:00", "the title has a line break"},
+          Case{"开会\r\n", "the title has a line break"}}) {
         const Result r = Tool(mine, {"add", c.title, "--at", "2025-03-05T14:00"});
         EXPECT_EQ(r.status, 2) << c.title;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;

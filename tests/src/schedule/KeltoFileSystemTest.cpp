@@ -143,6 +143,69 @@ TEST_F(KeltoFileSystemTest, CompletionIsPerOccurrenceAndCopiesKeepTheirSnapshot)
     EXPECT_FALSE(Start().GetOneDayActivity(DateTime(2025, 3, 10))[0]->IsFinish());
 }
 
+// A file with one item and one done mark, read in some zone: the time its card shows and
+// whether the card is done. Plain deadlines keep their wall-clock time and their marks, from
+// whichever zone; a deadline with an offset (the phone app's) is an instant, as its mark is.
+TEST_F(KeltoFileSystemTest, DoneMarksMadeInOneZoneReadInAnother) {
+    struct Case {
+        const char* deadline;  // as in the file
+        int rrule;
+        uint32_t mark;
+        const char* zone;  // read in
+        DateTime day;
+        const char* shown;
+        bool done;
+    };
+    constexpr uint32_t kShanghai1800 = 1741168800;  // 2025-03-05 18:00 in Shanghai (10:00 UTC)
+    constexpr uint32_t kTonga1800 = 1741150800;     // 18:00 the same day in Tonga (+13)
+    const Case cases[] = {
+        {"2025-03-05T18:00:00", 0, kShanghai1800, "Asia/Shanghai", DateTime(2025, 3, 5), "18:00",
+         true},
+        {"2025-03-05T18:00:00", 0, kShanghai1800, "Asia/Tokyo", DateTime(2025, 3, 5), "18:00",
+         true},
+        {"2025-03-05T18:00:00", 0, kShanghai1800, "America/Los_Angeles", DateTime(2025, 3, 5),
+         "18:00", true},
+        {"2025-03-05T18:00:00", 0, kShanghai1800, "Asia/Kolkata", DateTime(2025, 3, 5), "18:00",
+         true},
+        // 67 minutes is no zone's offset: a mark of something else.
+        {"2025-03-05T18:00:00", 0, kShanghai1800 - 67 * 60, "Asia/Shanghai", DateTime(2025, 3, 5),
+         "18:00", false},
+        {"2025-03-05T18:00:00+08:00", 0, kShanghai1800, "Asia/Shanghai", DateTime(2025, 3, 5),
+         "18:00", true},
+        {"2025-03-05T18:00:00+08:00", 0, kShanghai1800, "Asia/Tokyo", DateTime(2025, 3, 5), "19:00",
+         true},
+        {"2025-03-05T10:00:00Z", 0, kShanghai1800, "Europe/Berlin", DateTime(2025, 3, 5), "10:00",
+         true},
+        // A daily item's mark made far east stays with its own day, not the day before.
+        {"2025-03-01T18:00:00", 1, kTonga1800, "Asia/Shanghai", DateTime(2025, 3, 5), "18:00",
+         true},
+        {"2025-03-01T18:00:00", 1, kTonga1800, "Asia/Shanghai", DateTime(2025, 3, 4), "18:00",
+         false},
+        {"2025-03-01T18:00:00", 1, kTonga1800, "Asia/Shanghai", DateTime(2025, 3, 6), "18:00",
+         false},
+        {"2025-03-01T18:00:00", 1, kShanghai1800, "America/New_York", DateTime(2025, 3, 5), "18:00",
+         true},
+        {"2025-03-01T18:00:00", 1, kShanghai1800, "America/New_York", DateTime(2025, 3, 4), "18:00",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string item = std::string(R"({"localId":"x","name":"x","deadline":")") +
+                                 c.deadline + R"(","rrule":)" + std::to_string(c.rrule) +
+                                 R"(,"FinishList":[)" + std::to_string(c.mark) + "]}";
+        WriteStore(SealWithTestKey(
+            c.rrule == 0 ? R"({"StorageActivitySortList":[{"id":20250305,"data":{"x":)" + item +
+                               R"(}}],"RRuleList":[]})"
+                         : R"({"StorageActivitySortList":[],"RRuleList":[)" + item + "]}"));
+        Testing::ScopedTimeZone zone(c.zone);
+        const auto day = Start().GetOneDayActivity(c.day);
+        const std::string what =
+            std::string(c.deadline) + " in " + c.zone + " on " + c.day.ToString();
+        ASSERT_EQ(day.size(), 1u) << what;
+        EXPECT_EQ(day[0]->Deadline.ToString("HH:mm"), c.shown) << what;
+        EXPECT_EQ(day[0]->IsFinish(), c.done) << what;
+    }
+}
+
 TEST_F(KeltoFileSystemTest, ChangeStatusOfAMovedItemFindsNothingButStillSaves) {
     KeltoFileSystem& store = Start();
     const ActivityPtr item = NewItem("a", DateTime(2025, 3, 5, 9, 0, 0));

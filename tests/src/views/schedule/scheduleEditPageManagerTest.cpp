@@ -214,9 +214,9 @@ TEST(EditorFinish, RefusesABlankTitleAndOneOfTwoLines) {
     struct Case {
         std::string title, toast;
     };
-    for (const Case& c : {Case{"   ", "没有填写日程内容"}, Case{"\xE3\x80\x80\t", "没有填写日程内容"},
-                          Case{"开会\n带电脑", "日程内容不能换行"},
-                          Case{"开会\r", "日程内容不能换行"}}) {
+    for (const Case& c :
+         {Case{"   ", "没有填写日程内容"}, Case{"\xE3\x80\x80\t", "没有填写日程内容"},
+          Case{"开会\n带电脑", "日程内容不能换行"}, Case{"开会\r", "日程内容不能换行"}}) {
         EditorScene app;
         app.Open();
         app.editor->SetTitle(c.title);
