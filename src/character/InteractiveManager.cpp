@@ -37,6 +37,9 @@ constexpr int32_t kOctoberFirstId = 4023;
 constexpr int32_t kNewYearId = 4025;
 constexpr double kSilenceTick = 30;
 constexpr int kRemindRange = 30;
+// The reminder banner's drop, stay and rise (0.4 + 4.5 + 0.4 s).
+constexpr double kAnnounceGap = 5.3;
+constexpr double kQueuePoll = 0.1;
 
 // Weather texts that get a remark of their own, by row id; compared whole.
 const std::map<std::string, int32_t>& WeatherWords() {
@@ -411,38 +414,93 @@ std::string InteractiveManager::ReminderPopup(const std::string& name) {
     return name + "时间到啦~";
 }
 
-engine::Routine InteractiveManager::RemindTimer() {
-    for (;;) {
-        auto* store = KeltoFileSystem::GetInstance();
-        const engine::DateTime now = engine::DateTime::Now();
-        Models::ActivityPtr item =
-            store && store->IsInit() ? store->GetRecentlyActivity(now, kRemindRange) : nullptr;
-        if (!item) {
-            co_await engine::Wait(kRemindRange);
-            continue;
-        }
-        co_await engine::Wait((item->Deadline - now).TotalSeconds());
+namespace {
 
-        const std::string name = item->Name.value_or(std::string());
-        if (InteractiveItemPtr row = _remindInter) {
-            const std::vector<SentenceItem>& sentences = row->sentenceItems;
-            row->sentenceIdx = Draw(int(sentences.size()));
-            std::string text = sentences[size_t(row->sentenceIdx)].text;
-            const std::string quoted = "“" + ReminderName(name) + "”";
-            for (size_t at = text.find("{schedule}"); at != std::string::npos;
-                 at = text.find("{schedule}", at + quoted.size())) {
-                text.replace(at, std::string("{schedule}").size(), quoted);
+// Items are told apart by their key in the store; occurrences of a series share it, but never
+// a deadline.
+std::string ReminderKey(const Models::ActivityData& item) {
+    return item.LocalId.value_or(item.Name.value_or(std::string()));
+}
+
+}  // namespace
+
+engine::Routine InteractiveManager::RemindTimer() {
+    // Every item due before `handled` has had its turn, and so have those of `handledKeys` due
+    // at it: a second item of the same moment still gets its own, and midnight is no border.
+    engine::DateTime handled = engine::DateTime::Now();
+    std::set<std::string> handledKeys;
+    for (;;) {
+        const engine::DateTime now = engine::DateTime::Now();
+        const Models::ActivityPtr item =
+            NextReminder(handled, handledKeys, now.AddSeconds(kRemindRange));
+        if (!item) {
+            handled = now;
+            handledKeys.clear();
+            co_await engine::Wait(kRemindRange);
+        } else if (item->Deadline > now) {
+            // Looked up again when due: it may have been done, moved or removed meanwhile.
+            co_await engine::Wait((item->Deadline - now).TotalSeconds());
+        } else {
+            if (item->Deadline > handled) {
+                handled = item->Deadline;
+                handledKeys.clear();
             }
-            row->resultSentence = std::move(text);
-            HandleInter(row, true);
+            handledKeys.insert(ReminderKey(*item));
+            Announce(*item);
+            co_await AfterAnnouncement();
         }
-        auto* router = ViewRouter::GetInstance();
-        if (router && router->CurrentPageName != ViewPageEnum::Home && router->remindMsg) {
-            router->remindMsg->ShowMsg(ReminderPopup(name));
-        }
-        if (OnDeadline) OnDeadline(ReminderPopup(name));
-        if (item->advanceTime != -2) Commons::NativeWrapper::Vibrate();
-        co_await engine::Wait(1.2);
+    }
+}
+
+Models::ActivityPtr InteractiveManager::NextReminder(const engine::DateTime& handled,
+                                                     const std::set<std::string>& handledKeys,
+                                                     const engine::DateTime& until) const {
+    auto* store = KeltoFileSystem::GetInstance();
+    if (!store || !store->IsInit()) return nullptr;
+    for (const auto& item : store->GetActivitiesDue(handled, until)) {
+        if (item->IsFinish()) continue;
+        if (item->Deadline == handled && handledKeys.contains(ReminderKey(*item))) continue;
+        return item;
+    }
+    return nullptr;
+}
+
+void InteractiveManager::Announce(const Models::ActivityData& item) {
+    const std::string name = item.Name.value_or(std::string());
+    SpeakReminder(name);
+    // Away from the home page, or with the notification list's panel over her, she is not seen:
+    // the banner comes down (above the panel) and says it.
+    auto* router = ViewRouter::GetInstance();
+    const bool hidden =
+        router && (router->CurrentPageName != ViewPageEnum::Home || router->is_popupMSG);
+    if (hidden && router->remindMsg) router->remindMsg->ShowMsg(ReminderPopup(name));
+    if (OnDeadline) OnDeadline(ReminderPopup(name));
+    if (item.advanceTime != -2) Commons::NativeWrapper::Vibrate();
+}
+
+void InteractiveManager::SpeakReminder(const std::string& name) {
+    InteractiveItemPtr row = _remindInter;
+    if (!row) return;
+    const std::vector<SentenceItem>& sentences = row->sentenceItems;
+    row->sentenceIdx = Draw(int(sentences.size()));
+    std::string text = sentences[size_t(row->sentenceIdx)].text;
+    const std::string quoted = "“" + ReminderName(name) + "”";
+    for (size_t at = text.find("{schedule}"); at != std::string::npos;
+         at = text.find("{schedule}", at + quoted.size())) {
+        text.replace(at, std::string("{schedule}").size(), quoted);
+    }
+    row->resultSentence = std::move(text);
+    HandleInter(row, true);
+}
+
+engine::Routine InteractiveManager::AfterAnnouncement() {
+    // The next one waits for this one's turn: the banner's whole stay, and her line while it
+    // still waits behind another (a newer reminder would take its place in the queue).
+    co_await engine::Wait(kAnnounceGap);
+    for (double waited = 0; _enable && _mustInter && _mustInter == _remindInter &&
+                            waited < kRemindRange;
+         waited += kQueuePoll) {
+        co_await engine::Wait(kQueuePoll);
     }
 }
 

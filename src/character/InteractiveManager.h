@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "engine/base/DateTime.h"
 #include "src/character/InteractiveItem.h"
 #include "src/net/WeatherData.h"
+
+namespace KeltoProject::Models {
+class ActivityData;
+}
 
 namespace KeltoProject::Controllers {
 
@@ -102,6 +108,14 @@ class InteractiveManager : public engine::Component {
     engine::Routine TalkByTemplate(InteractiveItemPtr inter);
     engine::Routine Delay(std::function<void()> action, float duration);
     void OnLockEnd();
+    // The reminder loop's steps: the earliest item not done and not yet announced that falls
+    // due from `handled` to `until`; its line, banner and vibration; the pause before the next.
+    std::shared_ptr<Models::ActivityData> NextReminder(const engine::DateTime& handled,
+                                                       const std::set<std::string>& handledKeys,
+                                                       const engine::DateTime& until) const;
+    void Announce(const Models::ActivityData& item);
+    void SpeakReminder(const std::string& name);
+    engine::Routine AfterAnnouncement();
     // A row the weather or festival check picked.
     void RunChainRow(const InteractiveItemPtr& inter);
     void RunById(const std::map<int32_t, InteractiveItemPtr>& dict, int32_t id, const char* kind);

@@ -338,4 +338,15 @@ ActivityPtr KeltoFileSystem::GetRecentlyActivity(const DateTime& date, int rangS
     return best;
 }
 
+std::vector<ActivityPtr> KeltoFileSystem::GetActivitiesDue(const DateTime& from,
+                                                           const DateTime& to) const {
+    std::vector<ActivityPtr> due;
+    for (DateTime day = from.Date(); day <= to; day = day.AddDays(1)) {
+        for (const auto& item : GetOneDayActivity(day)) {
+            if (item->Deadline >= from && item->Deadline <= to) due.push_back(item);
+        }
+    }
+    return due;
+}
+
 }  // namespace KeltoProject::Controllers

@@ -68,6 +68,10 @@ class KeltoFileSystem : public engine::Component {
     std::vector<bool> GetRRMonthData(const engine::DateTime& date) const;
     // The item of date's day due soonest after `date`, at most `rangSec` seconds later.
     Models::ActivityPtr GetRecentlyActivity(const engine::DateTime& date, int rangSec) const;
+    // Every item due from `from` to `to`, both included, over as many days as that spans
+    // (repeating occurrences as copies), by deadline.
+    std::vector<Models::ActivityPtr> GetActivitiesDue(const engine::DateTime& from,
+                                                      const engine::DateTime& to) const;
 
     // True once after a start that backed up an unreadable file; the app tells the user.
     bool TakeBackedUpNotice();

@@ -196,11 +196,19 @@ case "$scenario" in
     run accept_and_skip 2025-03-05T09:00:00
     store '{"StorageActivitySortList":[{"id":20250305,"data":{
       "a1":{"name":"喝水休息","deadline":"2025-03-05T13:00:40","advanceTime":0},
-      "a2":{"name":"伸展一下","deadline":"2025-03-05T14:00:41","advanceTime":5}}}],"RRuleList":[]}'
+      "a2":{"name":"伸展一下","deadline":"2025-03-05T14:00:41","advanceTime":5},
+      "a3":{"name":"泡茶","deadline":"2025-03-05T15:00:40","advanceTime":0},
+      "a4":{"name":"浇花","deadline":"2025-03-05T15:00:40","advanceTime":0}}},
+      {"id":20250306,"data":{
+      "a5":{"name":"守岁","deadline":"2025-03-06T00:00:00","advanceTime":0}}}],"RRuleList":[]}'
     with_server plain.json
     run_served companion_due_home 2025-03-05T13:00:00
     run_served companion_due_away 2025-03-05T14:00:00
     [[ $(count companion_due_away Vibrate) -ge 1 ]] || fail "no Vibrate in the host log away from home"
+    run_served companion_due_list 2025-03-05T15:00:00
+    [[ $(count companion_due_list Vibrate) -eq 2 ]] || fail "not one Vibrate for each of the two items due together"
+    run_served companion_due_midnight 2025-03-05T23:59:30
+    [[ $(count companion_due_midnight Vibrate) -eq 1 ]] || fail "no Vibrate for the item due at midnight"
     ;;
   checkin)
     run accept_and_skip 2025-03-05T09:00:00

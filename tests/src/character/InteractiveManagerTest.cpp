@@ -272,6 +272,7 @@ TEST(DeadlinePlaces, WhatEachPlaceGets) {
         bool line;
         bool popup;
         int vibrations;
+        bool listOpen = false;
     };
     const Case cases[] = {
         {"home", true, ViewPageEnum::Home, 0, true, false, 1},
@@ -280,12 +281,15 @@ TEST(DeadlinePlaces, WhatEachPlaceGets) {
         {"home under an overlay", false, ViewPageEnum::Home, 0, false, false, 1},
         {"schedule page", false, ViewPageEnum::Schedule, 0, false, true, 1},
         {"settings, no reminder set", false, ViewPageEnum::Setting, -2, false, true, 0},
+        // The list's panel covers her and her bubble: the banner comes down over it.
+        {"home, notification list open", true, ViewPageEnum::Home, 0, true, true, 1, true},
     };
     for (const auto& c : cases) {
         BrainScene scene;
         scene.StartOnHome();
         scene.manager->EnableInter(c.interactions);
         scene.router.CurrentPageName = c.page;
+        scene.router.is_popupMSG = c.listOpen;
         scene.AddItem("写周报", 5, c.advanceTime);
         scene.manager->StartRemind();
         scene.Run(5.1);
@@ -308,15 +312,112 @@ TEST_F(DeadlineTest, AReminderDuringAnotherLineIsSpokenWhenItEnds) {
     EXPECT_EQ(brain.Bubble(), "“开会”的时间到啦");
 }
 
-TEST_F(DeadlineTest, OfTwoItemsDueTogetherOnlyTheFirstIsSpoken) {
-    brain.AddItem("甲", 3);
-    brain.AddItem("乙", 3);
-    manager().StartRemind();
-    brain.Run(3.1);
-    const std::string first = brain.Bubble();
-    EXPECT_TRUE(first == "“甲”的时间到啦" || first == "“乙”的时间到啦") << first;
-    brain.Run(40);
+// What the user is shown, in order, with the time each text came up.
+struct Shown {
+    std::vector<std::string> texts;
+    std::vector<double> at;
+    void Note(const std::string& text, double now) {
+        if (text.empty() || (!texts.empty() && texts.back() == text)) return;
+        texts.push_back(text);
+        at.push_back(now);
+    }
+};
+
+TEST(DeadlineTogether, TwoItemsDueAtOnceAreAnnouncedOneAfterTheOther) {
+    struct Case {
+        const char* name;
+        bool interactions;
+        ViewPageEnum page;
+        std::vector<std::string> lines;
+        std::vector<std::string> popups;
+    };
+    const Case cases[] = {
+        {"home", true, ViewPageEnum::Home, {"“甲”的时间到啦", "“乙”的时间到啦"}, {}},
+        {"schedule page", false, ViewPageEnum::Schedule, {}, {"甲时间到啦~", "乙时间到啦~"}},
+    };
+    for (const auto& c : cases) {
+        BrainScene scene;
+        scene.StartOnHome();
+        scene.manager->EnableInter(c.interactions);
+        scene.router.CurrentPageName = c.page;
+        scene.AddItem("甲", 3);
+        scene.AddItem("乙", 3);
+        scene.manager->StartRemind();
+        Shown lines;
+        Shown popups;
+        for (double t = 0; t < 20; t += BrainScene::kFrame) {
+            scene.Frame();
+            lines.Note(scene.Bubble(), t);
+            popups.Note(scene.PopUp(), t);
+        }
+        // Either may come first; each gets its own turn in full.
+        const auto sorted = [](std::vector<std::string> texts) {
+            std::sort(texts.begin(), texts.end());
+            return texts;
+        };
+        EXPECT_EQ(sorted(lines.texts), sorted(c.lines)) << c.name;
+        EXPECT_EQ(sorted(popups.texts), sorted(c.popups)) << c.name;
+        // Neither cuts the first off: her line lasts 4 s, the banner 4.5 s after its 0.4 s drop.
+        if (lines.at.size() == 2) {
+            EXPECT_GE(lines.at[1] - lines.at[0], 4.0) << c.name;
+        }
+        if (popups.at.size() == 2) {
+            EXPECT_GE(popups.at[1] - popups.at[0], 4.9) << c.name;
+        }
+        EXPECT_EQ(scene.HostCalls("Vibrate"), 2) << c.name;
+    }
+}
+
+TEST(DeadlineAcrossMidnight, AnItemDueAtMidnightIsAnnouncedByTheLoopOfTheDayBefore) {
+    BrainScene brain(BrainScene::Setup::On({2025, 3, 5, 23, 58, 50, engine::DateTimeKind::Local}));
+    brain.StartOnHome();
+    brain.AddItem("守岁", 70);  // 00:00:00 of the next day; the loop runs from the start
+    // By the wall clock: over a minute of frames it runs a little ahead of the frame time.
+    const auto runUntil = [&brain](engine::DateTime when) {
+        while (engine::DateTime::Now() < when) brain.Frame();
+    };
+    runUntil({2025, 3, 5, 23, 59, 59, engine::DateTimeKind::Local});
+    EXPECT_EQ(brain.Bubble(), "");
+    runUntil({2025, 3, 6, 0, 0, 0, 500, engine::DateTimeKind::Local});
+    EXPECT_EQ(brain.Bubble(), "“守岁”的时间到啦");
     EXPECT_EQ(brain.HostCalls("Vibrate"), 1);
+}
+
+TEST(DeadlineDone, AnOccurrenceMarkedDoneIsNotAnnounced) {
+    struct Case {
+        const char* name;
+        Models::RepeatStatus repeat;
+        int doneDaysAgo;  // the occurrence marked done: 0 today's, 1 yesterday's, -1 none
+        bool announced;
+    };
+    const Case cases[] = {
+        {"done", Models::RepeatStatus::NoRepeat, 0, false},
+        {"not done", Models::RepeatStatus::NoRepeat, -1, true},
+        {"daily, today's done", Models::RepeatStatus::EveryDay, 0, false},
+        {"daily, yesterday's done", Models::RepeatStatus::EveryDay, 1, true},
+    };
+    for (const auto& c : cases) {
+        BrainScene scene;
+        scene.StartOnHome();
+        scene.router.CurrentPageName = ViewPageEnum::Schedule;
+        auto item = std::make_shared<Models::ActivityData>();
+        item->Name = "吃药";
+        item->RRuleType = c.repeat;
+        // A series that began three days ago, or a one-time item, due in 5 s today.
+        const int firstDay = c.repeat == Models::RepeatStatus::NoRepeat ? 0 : -3;
+        item->Deadline = engine::DateTime::Now().AddSeconds(5).AddDays(firstDay);
+        scene.store->AddActiviy(item);
+        if (c.doneDaysAgo >= 0) {
+            const auto day = engine::DateTime::Now().AddDays(-c.doneDaysAgo);
+            for (const auto& occurrence : scene.store->GetOneDayActivity(day)) {
+                scene.store->ChangeStatus(occurrence, true);
+            }
+        }
+        scene.manager->StartRemind();
+        scene.Run(10);
+        EXPECT_EQ(scene.PopUp() == "吃药时间到啦~", c.announced) << c.name;
+        EXPECT_EQ(scene.HostCalls("Vibrate"), c.announced ? 1 : 0) << c.name;
+    }
 }
 
 TEST_F(DeadlineTest, AfterTheBackgroundTheLoopStartsOverAndMissesWhatFellDueMeanwhile) {
