@@ -39,10 +39,13 @@ Models::ActivityPtr ActivityRecurrence::OccurrenceCopy(const ActivityData& item,
     // A plain copy gives what writing the item as JSON and reading it back gives: every field
     // survives that round trip unchanged, and FinishSet is a value, so the copy owns its own.
     auto copy = std::make_shared<ActivityData>(item);
-    const int64_t timeOfDay = item.Deadline.TimeOfDay().Ticks();
-    copy->Deadline =
-        DateTime(day.midnightTicks + timeOfDay - timeOfDay % engine::TimeSpan::TicksPerSecond);
+    copy->Deadline = OccurrenceDeadline(item, day);
     return copy;
+}
+
+DateTime ActivityRecurrence::OccurrenceDeadline(const ActivityData& item, const Day& day) {
+    const int64_t timeOfDay = item.Deadline.TimeOfDay().Ticks();
+    return DateTime(day.midnightTicks + timeOfDay - timeOfDay % engine::TimeSpan::TicksPerSecond);
 }
 
 ActivityRecurrence::Month::Month(int y, int m)

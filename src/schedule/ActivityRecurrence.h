@@ -28,6 +28,8 @@ class ActivityRecurrence {
     // The occurrence on `day`: a deep copy of the item (its own FinishSet snapshot) due on that
     // day at the item's hour, minute and second, with no fraction and no zone mark.
     static Models::ActivityPtr OccurrenceCopy(const Models::ActivityData& item, const Day& day);
+    // The deadline of that occurrence.
+    static engine::DateTime OccurrenceDeadline(const Models::ActivityData& item, const Day& day);
     // The facts of the month asked about, worked out once for a whole list of items.
     struct Month {
         Month(int year, int month);

@@ -171,7 +171,7 @@ void KeltoFileSystem::ModifyActivity(const ActivityPtr& activity, const std::str
 }
 
 ActivityPtr KeltoFileSystem::FindStored(const ActivityData& activity) const {
-    if (!activity.LocalId) return nullptr;
+    if (!activity.LocalId || !IsInit()) return nullptr;
     if (IsRepeating(activity)) {
         for (const auto& item : AppLocalData->RRuleList) {
             if (item->LocalId == activity.LocalId) return item;

@@ -44,6 +44,8 @@ class KeltoFileSystem : public engine::Component {
     void ModifyActivity(const Models::ActivityPtr& activity, const std::string& title,
                         const engine::DateTime& newDate, Models::RepeatStatus repeatStatus,
                         int advanceTime);
+    // The stored item that `activity` is, or is an occurrence of; null when there is none.
+    Models::ActivityPtr FindStored(const Models::ActivityData& activity) const;
     // Marks the given occurrence done (or not) in the stored item, then saves.
     void ChangeStatus(const Models::ActivityPtr& activity, bool isSetFinish);
     // Write failures are raised; the previous file stays whole.
@@ -92,7 +94,6 @@ class KeltoFileSystem : public engine::Component {
     void StartUp();
     void Recover(const std::string& reason);
     void Put(const Models::ActivityPtr& activity);
-    Models::ActivityPtr FindStored(const Models::ActivityData& activity) const;
 
     static inline KeltoFileSystem* _instance = nullptr;
     std::unique_ptr<DataDirectoryLock> _lock;

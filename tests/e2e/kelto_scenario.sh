@@ -326,6 +326,18 @@ JSON
     grep -q "DTSTART:20250305T093000" "$data/calendar.ics" || fail "calendar.ics has another start"
     ! grep -q "BEGIN:VALARM" "$data/calendar.ics" || fail "an item without reminder got an alarm"
     ;;
+  schedule_rename)
+    run accept_and_skip 2025-03-05T09:00:00
+    # A daily run at 10:00 since Monday the 3rd, done on the 3rd and the 4th.
+    store '{"StorageActivitySortList":[],
+      "RRuleList":[{"localId":"r1","name":"晨跑","deadline":"2025-03-03T10:00:00","rrule":1,
+                    "advanceTime":-2,"FinishList":[1740967200,1741053600]}]}'
+    run schedule_rename 2025-03-05T09:00:00
+    agenda=$("$(dirname "$kelto")/kelto-data" agenda --settings "$data/settings.json" --data-dir "$data" \
+      --from 2025-03-03 --days 3)
+    expected=$'2025-03-03\t10:00\t晨跑五公里\t1\tdone\n2025-03-04\t10:00\t晨跑五公里\t1\tdone\n2025-03-05\t10:00\t晨跑五公里\t1\topen'
+    [[ "$agenda" == "$expected" ]] || fail "the renamed series lost its history: $agenda"
+    ;;
   voice_dialogue)
     command -v espeak-ng >/dev/null || fail "espeak-ng is needed to speak the test sentence"
     espeak-ng -v cmn -w "$data/sentence.wav" "明天开会" || fail "espeak-ng could not speak"

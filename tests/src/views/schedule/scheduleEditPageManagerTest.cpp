@@ -314,6 +314,125 @@ TEST(EditorFinish, ModificationDeletesTheOldEventOnlyWhenThereIsOne) {
     }
 }
 
+// One occurrence's card of a series opened and changed, at 06:00 on Wednesday 5 March. What each
+// day of the week then shows of the item: nothing, or its occurrence open or done.
+TEST(EditorFinish, AnOccurrenceEditedOnItsOwnDateChangesTheSeriesNotItsHistory) {
+    const std::string None = "none", Open = "open", Done = "done";
+    struct Case {
+        const char* what;
+        DateTime first;
+        RepeatStatus repeat;
+        std::vector<int> doneDays;  // of March
+        DateTime editedDeadline;
+        RepeatStatus editedRepeat;
+        DateTime storedDeadline;
+        std::vector<std::pair<int, std::string>> days;  // of March: what the day shows
+    };
+    const auto daily = RepeatStatus::EveryDay;
+    const auto weekly = RepeatStatus::EveryWeek;
+    const std::vector<Case> cases = {
+        {"renamed",
+         Local(3, 3, 10, 0),
+         daily,
+         {3, 4},
+         Local(3, 5, 10, 0),
+         daily,
+         Local(3, 3, 10, 0),
+         {{2, None}, {3, Done}, {4, Done}, {5, Open}}},
+        {"later in the day",
+         Local(3, 3, 10, 0),
+         daily,
+         {3, 5},
+         Local(3, 5, 11, 30),
+         daily,
+         Local(3, 3, 11, 30),
+         {{3, Done}, {4, Open}, {5, Done}, {6, Open}}},
+        {"earlier in the day",
+         Local(3, 3, 10, 0),
+         daily,
+         {4},
+         Local(3, 5, 7, 15),
+         daily,
+         Local(3, 3, 7, 15),
+         {{3, Open}, {4, Done}, {5, Open}}},
+        // Daily from a Wednesday on: the first date still is an occurrence.
+        {"weekly made daily",
+         Local(2, 26, 10, 0),
+         weekly,
+         {},
+         Local(3, 5, 10, 0),
+         daily,
+         Local(2, 26, 10, 0),
+         {{2, Open}, {4, Open}, {5, Open}}},
+        // Weekly from Monday the 3rd would leave this Wednesday out: the series starts here.
+        {"daily made weekly",
+         Local(3, 3, 10, 0),
+         daily,
+         {3},
+         Local(3, 5, 10, 0),
+         weekly,
+         Local(3, 5, 10, 0),
+         {{3, None}, {4, None}, {5, Open}, {12, Open}}},
+        // A new date: the series starts again on it.
+        {"moved to Friday",
+         Local(3, 3, 10, 0),
+         daily,
+         {3},
+         Local(3, 7, 10, 0),
+         daily,
+         Local(3, 7, 10, 0),
+         {{3, None}, {5, None}, {7, Open}, {8, Open}}},
+        // One time only, from the occurrence of the day, which was done.
+        {"made one-time",
+         Local(3, 3, 10, 0),
+         daily,
+         {5},
+         Local(3, 5, 10, 30),
+         RepeatStatus::NoRepeat,
+         Local(3, 5, 10, 30),
+         {{4, None}, {5, Done}, {6, None}}},
+    };
+    for (const Case& c : cases) {
+        EditorScene app(Local(3, 5, 6, 0));
+        const std::string id = *app.Stored("晨跑", c.first, c.repeat)->LocalId;
+        const auto occurrenceOn = [&](int day, const std::string& name) -> ActivityPtr {
+            for (const ActivityPtr& a : app.store->GetOneDayActivity(Local(3, day, 0, 0))) {
+                if (a->Name == name) return a;
+            }
+            return nullptr;
+        };
+        for (const int day : c.doneDays) app.store->ChangeStatus(occurrenceOn(day, "晨跑"), true);
+        const ActivityPtr card = occurrenceOn(5, "晨跑");
+        ASSERT_TRUE(card) << c.what;
+        ASSERT_EQ(card->LocalId, id);
+
+        app.Open(card);
+        app.editor->SetTitle("晨跑五公里");
+        app.editor->SelectTargetDate(c.editedDeadline);
+        app.editor->SelectRepeateStatus(c.editedRepeat);
+        app.editor->BtnFinish();
+        app.Run(0.1);
+        ASSERT_EQ(app.ToastText(), "修改成功") << c.what;
+
+        const auto all = app.All();
+        ASSERT_EQ(all.size(), 1u) << c.what;
+        EXPECT_EQ(all[0]->Deadline.ToString(), c.storedDeadline.ToString()) << c.what;
+        for (const auto& [day, shown] : c.days) {
+            const ActivityPtr a = occurrenceOn(day, "晨跑五公里");
+            const std::string got = !a ? None : a->IsFinish() ? Done : Open;
+            EXPECT_EQ(got, shown) << c.what << ", March " << day;
+        }
+        // The file holds what the cards show.
+        const auto reloaded = app.store->Load();
+        const Models::ActivityData& saved =
+            reloaded->RRuleList.empty()
+                ? *reloaded->ActivitySortList.begin()->second->begin()->second
+                : *reloaded->RRuleList[0];
+        EXPECT_EQ(saved.Deadline.ToString(), c.storedDeadline.ToString()) << c.what;
+        EXPECT_EQ(saved.FinishSet, all[0]->FinishSet) << c.what;
+    }
+}
+
 TEST(EditorPopups, NoReminderIsStoredAsMinusTwoAndComesBackSelected) {
     EditorScene app;
     app.Open();
