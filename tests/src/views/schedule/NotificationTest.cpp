@@ -86,6 +86,12 @@ class NotificationTest : public ::testing::Test {
     int exits = 0;
 };
 
+// The rows of a list with nothing today and one item on a later day.
+std::vector<std::string> OnlyLater(const std::string& row) {
+    return {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项", "margin 70",
+            row};
+}
+
 struct RowsCase {
     const char* name;
     DateTime now;
@@ -128,40 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"TomorrowAt0100SeenAt2300",
                  At(3, 5, 23, 0),
                  {{"赶车", At(3, 6, 1, 0)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 赶车 2025年03月06日 还剩2小时 last"}},
+                 OnlyLater("other 赶车 2025年03月06日 还剩2小时 last")},
         // Under a day the time left is rounded to the nearest hour, under an hour shown in
         // minutes (rounded up: a future item never reads as 0).
         RowsCase{"TomorrowHalfAnHourAway",
                  At(3, 5, 23, 45),
                  {{"夜班", At(3, 6, 0, 15)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 夜班 2025年03月06日 还剩30分钟 last"}},
+                 OnlyLater("other 夜班 2025年03月06日 还剩30分钟 last")},
         RowsCase{"OneHourFiftyNineAway",
                  At(3, 5, 22, 30),
                  {{"赶车", At(3, 6, 0, 29)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 赶车 2025年03月06日 还剩2小时 last"}},
+                 OnlyLater("other 赶车 2025年03月06日 还剩2小时 last")},
         RowsCase{"OneHourTwentyAway",
                  At(3, 5, 23, 10),
                  {{"赶车", At(3, 6, 0, 30)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 赶车 2025年03月06日 还剩1小时 last"}},
+                 OnlyLater("other 赶车 2025年03月06日 还剩1小时 last")},
         RowsCase{"SecondsBeforeMidnight",
                  DateTime(2025, 3, 5, 23, 59, 30, DateTimeKind::Local),
                  {{"跨年", At(3, 6, 0, 0)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 跨年 2025年03月06日 还剩1分钟 last"}},
+                 OnlyLater("other 跨年 2025年03月06日 还剩1分钟 last")},
         RowsCase{"JustUnderAnHour",
                  DateTime(2025, 3, 5, 23, 30, 20, DateTimeKind::Local),
                  {{"夜班", At(3, 6, 0, 30)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 夜班 2025年03月06日 还剩1小时 last"}},
+                 OnlyLater("other 夜班 2025年03月06日 还剩1小时 last")},
         RowsCase{"TwentySixHoursAhead",
                  At(3, 5, 10, 30),
                  {{"开会", At(3, 6, 12, 30)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 开会 2025年03月06日 还剩1天 last"}},
+                 OnlyLater("other 开会 2025年03月06日 还剩1天 last")},
         // Sorted by time; three or more today rows need no filler.
         RowsCase{"ThreeTodaySortedNoFiller",
                  At(3, 5, 8, 0),
@@ -178,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"SameDayNextYear",
                  At(3, 5, 8, 0),
                  {{"纪念日", DateTime(2026, 3, 5, 9, 0, 0, DateTimeKind::Local)}},
-                 {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
-                  "margin 70", "other 纪念日 2026年03月05日 还剩365天 last"}}),
+                 OnlyLater("other 纪念日 2026年03月05日 还剩365天 last")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotificationTest, FinishedTodayRowsAreGreyedWithTheFinishedMark) {
