@@ -368,6 +368,27 @@ TEST(DeadlineTogether, TwoItemsDueAtOnceAreAnnouncedOneAfterTheOther) {
     }
 }
 
+TEST(DeadlineTogether, BehindALongLineNeitherTakesTheOthersPlaceInTheQueue) {
+    BrainScene scene;
+    scene.StartOnHome();
+    scene.WriteClip("201", 8.0);  // heard: she holds the touch line for 8 s
+    scene.voice->MuteVoice(false);
+    scene.AddItem("甲", 1);
+    scene.AddItem("乙", 1);
+    scene.manager->StartRemind();
+    scene.character->OnTouch({"Head"});
+    Shown lines;
+    for (double t = 0; t < 25; t += BrainScene::kFrame) {
+        scene.Frame();
+        lines.Note(scene.Bubble(), t);
+    }
+    ASSERT_EQ(lines.texts.size(), 3u);
+    EXPECT_EQ(lines.texts[0], "摸头");
+    std::vector<std::string> reminders(lines.texts.begin() + 1, lines.texts.end());
+    std::sort(reminders.begin(), reminders.end());
+    EXPECT_EQ(reminders, (std::vector<std::string>{"“乙”的时间到啦", "“甲”的时间到啦"}));
+}
+
 TEST(DeadlineAcrossMidnight, AnItemDueAtMidnightIsAnnouncedByTheLoopOfTheDayBefore) {
     BrainScene brain(BrainScene::Setup::On({2025, 3, 5, 23, 58, 50, engine::DateTimeKind::Local}));
     brain.StartOnHome();
