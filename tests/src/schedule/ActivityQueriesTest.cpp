@@ -182,5 +182,31 @@ TEST_F(ActivityQueriesTest, RecentlyDueIncludesRepeatingOccurrences) {
     EXPECT_EQ(found->Deadline, DateTime(2025, 3, 5, 10, 0, 10));
 }
 
+TEST_F(ActivityQueriesTest, DueBetweenTwoMomentsCrossesDaysAndKeepsBothEnds) {
+    Add("late", DateTime(2025, 3, 5, 23, 59, 50));
+    Add("midnight", DateTime(2025, 3, 6, 0, 0, 0));
+    Add("daily", DateTime(2025, 3, 1, 0, 0, 10), RepeatStatus::EveryDay);
+    Add("morning", DateTime(2025, 3, 6, 8, 0, 0));
+    struct Case {
+        DateTime from;
+        DateTime to;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {DateTime(2025, 3, 5, 23, 59, 40), DateTime(2025, 3, 6, 0, 0, 10),
+         {"late", "midnight", "daily"}},
+        {DateTime(2025, 3, 5, 23, 59, 50), DateTime(2025, 3, 6, 0, 0, 0), {"late", "midnight"}},
+        {DateTime(2025, 3, 5, 23, 59, 51), DateTime(2025, 3, 5, 23, 59, 59), {}},
+        {DateTime(2025, 3, 5, 0, 0, 0), DateTime(2025, 3, 5, 0, 0, 10), {"daily"}},
+        {DateTime(2025, 3, 5, 12, 0, 0), DateTime(2025, 3, 6, 12, 0, 0),
+         {"late", "midnight", "daily", "morning"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        for (const auto& a : store.GetActivitiesDue(c.from, c.to)) names.push_back(*a->Name);
+        EXPECT_EQ(names, c.names) << c.from.ToString() << " .. " << c.to.ToString();
+    }
+}
+
 }  // namespace
 }  // namespace KeltoProject::Controllers
