@@ -110,6 +110,12 @@ std::optional<int32_t> StrongestForce(std::string_view text) {
     return strongest;
 }
 
+// Items are told apart by their key in the store; occurrences of a series share it, but never
+// a deadline.
+std::string ReminderKey(const Models::ActivityData& item) {
+    return item.LocalId.value_or(item.Name.value_or(std::string()));
+}
+
 void ShowTalk(const std::string& content, float duration) {
     if (auto* talk = TalkView::GetInstance()) {
         talk->ShowTalk(content, duration, engine::tween::Ease::OutSine);
@@ -413,16 +419,6 @@ std::string InteractiveManager::ReminderPopup(const std::string& name) {
     if (Utf8Text::Length(name) >= 9) return "\"" + Utf8Text::Prefix(name, 8) + "..\"时间到啦";
     return name + "时间到啦~";
 }
-
-namespace {
-
-// Items are told apart by their key in the store; occurrences of a series share it, but never
-// a deadline.
-std::string ReminderKey(const Models::ActivityData& item) {
-    return item.LocalId.value_or(item.Name.value_or(std::string()));
-}
-
-}  // namespace
 
 engine::Routine InteractiveManager::RemindTimer() {
     // Every item due before `handled` has had its turn, and so have those of `handledKeys` due
