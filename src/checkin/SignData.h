@@ -44,6 +44,9 @@ class SignData {
 
     // One more (or one fewer) habit done today; the first of a day counts the day.
     static void AddSign(bool is_add);
+    // Moves the counters to today when the last check-in was on another day (every habit not
+    // done yet today). A page left open over midnight calls it on each tap.
+    static void ApplyDayChange();
 
     static void SetDaycount(const std::string& key, int32_t count);
     static void SetStatus(const std::string& key, bool status);
@@ -62,7 +65,6 @@ class SignData {
     static void Reset();
 
   private:
-    static void ApplyDayChange();
     static void Recover(const std::string& reason);
 
     static inline bool _backedUpNotice = false;

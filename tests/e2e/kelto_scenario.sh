@@ -92,6 +92,16 @@ store() {
   "$(dirname "$kelto")/kelto-data" encrypt --settings "$data/settings.json" <<<"$1" >"$data/t/ud.data" \
     || fail "could not write the store"
 }
+# checkins JSON: replaces the check-in file with these counters (plain JSON, encrypted here).
+checkins() {
+  mkdir -p "$data/t"
+  "$(dirname "$kelto")/kelto-data" encrypt --settings "$data/settings.json" <<<"$1" >"$data/t/sd.data" \
+    || fail "could not write the check-in file"
+}
+# checkin_file: the check-in file as plain JSON.
+checkin_file() {
+  "$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" --data-dir "$data" sd.data
+}
 # bubble TREE: the speech bubble's text in a dump-tree file.
 bubble() { jq -r '[.[] | select(.path | test("/TalkView/")) | select(.text != null and .visible) | .text] | join("")' "$out/$1"; }
 # lines ROW_FILTER: the sentence texts of the interaction rows that jq filter selects.
@@ -213,21 +223,30 @@ case "$scenario" in
   checkin)
     run accept_and_skip 2025-03-05T09:00:00
     # A history of 15 check-ins, 8 days: 早睡早起 6 days, 运动 2, 读书 7 (done yesterday).
-    mkdir -p "$data/t"
-    "$(dirname "$kelto")/kelto-data" encrypt --settings "$data/settings.json" >"$data/t/sd.data" <<<'{
+    checkins '{
       "SignCountToday":2,"ThisDate":"2025-03-04T21:00:00","SignCount":15,"SignDays":8,
       "SignDataSingle":{"读书":7,"散步":0,"运动":2,"吃早餐":0,"学习":0,"看新闻":0,"日行一善":0,"做计划":0,"早睡早起":6},
       "SignStatus":{"读书":true,"散步":false,"运动":true,"吃早餐":false,"学习":false,"看新闻":false,"日行一善":false,"做计划":false,"早睡早起":false},
-      "SignSettingItemStatus":{"读书":true,"散步":true,"运动":true,"吃早餐":true,"学习":true,"看新闻":true,"日行一善":true,"做计划":true,"早睡早起":true}}' \
-      || fail "could not write the check-in file"
+      "SignSettingItemStatus":{"读书":true,"散步":true,"运动":true,"吃早餐":true,"学习":true,"看新闻":true,"日行一善":true,"做计划":true,"早睡早起":true}}'
     run checkin 2025-03-05T13:00:00
     listed=$("$(dirname "$kelto")/kelto-data" checkin --settings "$data/settings.json" --data-dir "$data")
     [[ $(grep -c . <<<"$listed") -eq 9 ]] || fail "checkin did not list nine habits: $listed"
     grep -qx $'早睡早起\t7\t4\t1' <<<"$listed" || fail "早睡早起 not at 7 days, level 4, badge 1: $listed"
     grep -qx $'读书\t8\t4\t1' <<<"$listed" || fail "读书 not at 8 days: $listed"
-    "$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" --data-dir "$data" sd.data \
-      | jq -e '.SignStatus["看新闻"] == false and .SignSettingItemStatus["看新闻"] == false and .SignCountToday == 3 and .SignDays == 9' >/dev/null \
+    checkin_file | jq -e '.SignStatus["看新闻"] == false and .SignSettingItemStatus["看新闻"] == false and .SignCountToday == 3 and .SignDays == 9' >/dev/null \
       || fail "sd.data does not hold today's check-ins and the hidden habit"
+    ;;
+  checkin_midnight)
+    run accept_and_skip 2025-03-05T09:00:00
+    # 读书 kept 3 days, the last one today; the page opens before midnight and is tapped after.
+    checkins '{"SignCountToday":1,"ThisDate":"2025-03-05T21:00:00","SignCount":3,"SignDays":3,
+      "SignDataSingle":{"读书":3,"散步":0,"运动":0,"吃早餐":0,"学习":0,"看新闻":0,"日行一善":0,"做计划":0,"早睡早起":0},
+      "SignStatus":{"读书":true,"散步":false,"运动":false,"吃早餐":false,"学习":false,"看新闻":false,"日行一善":false,"做计划":false,"早睡早起":false},
+      "SignSettingItemStatus":{"读书":true,"散步":true,"运动":true,"吃早餐":true,"学习":true,"看新闻":true,"日行一善":true,"做计划":true,"早睡早起":true}}'
+    run checkin_midnight 2025-03-05T23:59:40
+    checkin_file | jq -e '(.ThisDate | startswith("2025-03-06")) and .SignCountToday == 1
+      and .SignStatus["读书"] and .SignDataSingle["读书"] == 4 and .SignDays == 4 and .SignCount == 4' \
+      >/dev/null || fail "the tap after midnight did not count for the new day: $(checkin_file)"
     ;;
   settings_feedback)
     run accept_and_skip 2025-03-05T09:00:00

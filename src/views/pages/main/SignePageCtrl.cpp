@@ -392,6 +392,9 @@ ui::ListCell& SignePageCtrl::GetCellView(ui::RecyclingList& list, int dataIndex,
 void SignePageCtrl::ClickSign(const std::string& habit) {
     // A copy: the tiles are filled anew below, and `habit` may be one of their names.
     const std::string name = habit;
+    // The page may have stood open since yesterday: the tap is for the day it is made on (the
+    // tiles are drawn anew below).
+    SignData::ApplyDayChange();
     const bool wasDone = SignData::SignStatus[name];
     int32_t days = SignData::SignDataSingle[name];
     if (!wasDone) {

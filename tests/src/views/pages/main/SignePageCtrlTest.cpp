@@ -177,6 +177,37 @@ TEST_F(SignePageTest, MidnightShowsEveryHabitNotDoneAndKeepsTheCounts) {
     EXPECT_EQ(TextOf(page->SignDays), "2");
 }
 
+// The page left open over midnight: the first tap of the new day counts for that day, whether
+// the habit was done the day before or not, and the other tiles show the new day too.
+TEST_F(SignePageTest, APageLeftOpenOverMidnightCountsTheTapForTheNewDay) {
+    app.clock.Set(On(5, 23, 59));
+    Enter();
+    CheckIn("散步");
+    app.clock.Set(On(6, 0, 1));
+    app.Run(0.1);
+    const struct {
+        const char* habit;
+        const char* state;
+        int days;
+    } taps[] = {{"散步", "已坚持2天", 2}, {"读书", "已坚持1天", 1}};
+    int count = 1;
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.habit);
+        TapTile(t.habit);
+        EXPECT_TRUE(page->IsSuccessOpen()) << "a check-in, not a take-back";
+        page->SuccessToSignPg();
+        EXPECT_EQ(State(t.habit), t.state);
+        EXPECT_EQ(SignData::SignDataSingle[t.habit], t.days);
+        EXPECT_EQ(TextOf(page->SignCount), std::to_string(++count));
+    }
+    EXPECT_EQ(TextOf(page->SignDays), "2") << "the 5th and the 6th";
+    EXPECT_EQ(SignData::SignCountToday, 2);
+    EXPECT_EQ(SignData::ThisDate.Day(), 6);
+    EXPECT_EQ(State("看新闻"), "今日未打卡");
+    Reenter();
+    EXPECT_EQ(State("散步"), "已坚持2天") << "saved as the 6th's";
+}
+
 TEST_F(SignePageTest, SixDaysEarnABadgeAndTakingOneBackHidesIt) {
     Enter();
     SignData::SetDaycount("早睡早起", 5);
