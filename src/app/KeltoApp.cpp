@@ -226,7 +226,6 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     router.scheduleEdit = &editor;
     router.notification = &notification;
     router.speechReg = &speech;
-    speech.RefreshSchedules = [&router] { router.NotifyGlobalUpdateSchedule(); };
     router.loading = &loading;
     router.updatePage = &update;
     router.planPage = &plan;

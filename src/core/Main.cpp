@@ -23,7 +23,7 @@ void Main::Awake() {
     if (_network.StartFileCache) _network.StartFileCache();
     if (_network.CreateTextureCache) _network.CreateTextureCache();
     engine::Application::SetTargetFrameRate(60);
-    if (_network.SetRequestTimeout) _network.SetRequestTimeout();
+    if (_network.SetRequestTimeout) _network.SetRequestTimeout(GetScene());
     Token = GameInfo::Config().TOKEN;
     UnsafeHeight = static_cast<float>(engine::Screen::Height()) - engine::Screen::SafeArea().height;
     engine::Log::SetEnabled(false);

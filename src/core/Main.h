@@ -15,7 +15,8 @@ public:
     struct NetworkSetup {
         std::function<void()> StartFileCache;      // before the texture cache
         std::function<void()> CreateTextureCache;  // capacity 50
-        std::function<void()> SetRequestTimeout;   // 10 seconds
+        // 10 seconds; the scene is Main's, where the requests' per-frame poll belongs.
+        std::function<void(engine::Scene&)> SetRequestTimeout;
         std::function<void()> StopFileCache;       // when Main is destroyed
     };
 

@@ -15,12 +15,9 @@ Main::NetworkSetup NetStartup::Hooks() {
     setup.CreateTextureCache = [] { TextureCache::Init(50); };
     // The request layer's start-up: its default time-out, and the per-frame poll that advances
     // requests (added once, to Main's scene, unless the scene already has one).
-    setup.SetRequestTimeout = [] {
+    setup.SetRequestTimeout = [](engine::Scene& scene) {
         HttpApi::ReqTimeout = 10;
-        if (Main* main = Main::GetInstance()) {
-            engine::Scene& scene = main->GetScene();
-            if (!scene.Find<engine::HttpPump>()) scene.Add<engine::HttpPump>();
-        }
+        if (!scene.Find<engine::HttpPump>()) scene.Add<engine::HttpPump>();
     };
     setup.StopFileCache = [] { FileCache::Stop(); };
     return setup;

@@ -449,8 +449,8 @@ void SpeechRegPage::OnReply(const SpeechReqItem& item) {
         Schedule::SchedulePage::OnAddSchFinishInSchedulePage) {
         done = Schedule::SchedulePage::OnAddSchFinishInSchedulePage;
     } else {
-        done = [refresh = RefreshSchedules](Models::ActivityPtr) {
-            if (refresh) refresh();
+        done = [](Models::ActivityPtr) {
+            if (auto* shown = ViewRouter::GetInstance()) shown->NotifyGlobalUpdateSchedule();
         };
     }
     EventBus::EmitWithData(EventSet::OpenAddSchedule,

@@ -53,10 +53,6 @@ class SpeechRegPage : public engine::Component, public ISpeechOverlay {
     bool IsLocked() const { return _lockMicBtn; }
     const std::optional<Models::Net::SpeechReqItem>& Context() const { return _speechContext; }
 
-    // After an item spoken away from the schedule page is saved: the router's refresh of the
-    // schedule and home pages (wired by the app, so this room does not link the router's code).
-    std::function<void()> RefreshSchedules;
-
     // Where the finger was when the menu bar's long press started recording, or where it entered
     // this button.
     float Py = 0;

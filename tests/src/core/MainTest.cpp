@@ -40,7 +40,7 @@ protected:
         return {
             [this] { Note("StartFileCache"); },
             [this] { Note("CreateTextureCache"); },
-            [this] { Note("SetRequestTimeout"); },
+            [this](engine::Scene&) { Note("SetRequestTimeout"); },
             [this] { trace.push_back("StopFileCache"); },
         };
     }

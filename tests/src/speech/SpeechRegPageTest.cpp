@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -24,6 +25,8 @@
 #include "src/core/router/ViewRouter.h"
 #include "src/models/ActivityData.h"
 #include "src/speech/SpeechRegPage.h"
+#include "src/views/schedule/Notification.h"
+#include "src/views/schedule/scheduleEditPageManager.h"
 #include "tests/src/core/router/AppHarness.h"
 #include "tests/src/core/router/TempDir.h"
 
@@ -251,6 +254,29 @@ TEST_F(SpeechRegPageTest, AMissingTimeIsAskedForAndTheContextTravelsBack) {
     EXPECT_TRUE(app->Router().is_edit);
     EXPECT_FALSE(app->Visible("SpeechRegPage"));
     EXPECT_FALSE(page->Context()) << "a complete answer drops the context";
+}
+
+// Away from the schedule page the saved item reaches the home page's list through the router.
+TEST_F(SpeechRegPageTest, AnItemSpokenOnTheHomePageIsInItsListOnceSaved) {
+    const uint32_t due = 1741242600;  // 2025-03-06 14:30 in Shanghai, tomorrow
+    Start({{{"state", 0}, {"eventContent", "开会"}, {"time", due}}});
+    const auto& list = app->Get<UiViews::Schedule::Notification>();
+    auto listed = [&list] {
+        return std::any_of(list.Rows().begin(), list.Rows().end(), [](const auto& row) {
+            const auto* other = std::get_if<UiViews::Schedule::OtherContentItem>(&row);
+            return other && other->Content == "开会";
+        });
+    };
+    Say(1);
+    Answered(1);
+    ASSERT_TRUE(app->Router().is_edit);
+    EXPECT_FALSE(listed());
+
+    app->Get<UiViews::Schedule::scheduleEditPageManager>().BtnFinish();
+    app->Wait(1);
+    EXPECT_FALSE(app->Router().is_edit);
+    EXPECT_EQ(app->Router().CurrentPageName, ViewPageEnum::Home);
+    EXPECT_TRUE(listed());
 }
 
 TEST_F(SpeechRegPageTest, AnswersWithoutAnItemShowTheErrorPanelAndDropTheContext) {
