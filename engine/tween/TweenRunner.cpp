@@ -7,14 +7,6 @@
 
 namespace engine::tween {
 
-TweenRunner::TweenRunner() {
-    _instance = this;
-}
-
-TweenRunner::~TweenRunner() {
-    if (_instance == this) _instance = nullptr;
-}
-
 TweenRunner& Runner() {
     TweenRunner* runner = TweenRunner::GetInstance();
     if (!runner) throw std::logic_error("no TweenRunner in the scene");

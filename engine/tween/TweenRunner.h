@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::tween {
@@ -11,13 +12,8 @@ namespace engine::tween {
 // Plays the tweens: a scene component (one instance) that advances every playing tween by the
 // engine's frame time in LateUpdate, after the components' Update and routines. Tweens made
 // while no runner exists throw std::logic_error.
-class TweenRunner : public Component {
+class TweenRunner : public Component, public SingleInstance<TweenRunner> {
   public:
-    TweenRunner();
-    ~TweenRunner() override;
-
-    static TweenRunner* GetInstance() { return _instance; }
-
     void LateUpdate() override;
     // Advances every tween made before the current engine frame by dt seconds.
     void Tick(double dt);
@@ -32,7 +28,6 @@ class TweenRunner : public Component {
     friend class Sequence;
     void Release(const Tween& tween);
 
-    static inline TweenRunner* _instance = nullptr;
     std::vector<TweenPtr> _tweens;
 };
 

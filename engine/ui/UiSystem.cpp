@@ -4,13 +4,7 @@
 
 namespace engine::ui {
 
-UiSystem::UiSystem(float canvasHeight) : _canvas(std::make_unique<Canvas>(canvasHeight)) {
-    _instance = this;
-}
-
-UiSystem::~UiSystem() {
-    if (_instance == this) _instance = nullptr;
-}
+UiSystem::UiSystem(float canvasHeight) : _canvas(std::make_unique<Canvas>(canvasHeight)) {}
 
 void UiSystem::LateUpdate() {
     _canvas->Update(Time::DeltaTime());

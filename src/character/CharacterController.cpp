@@ -26,7 +26,6 @@ constexpr float kStandHeight = 0.80f;
 }  // namespace
 
 CharacterController::CharacterController(ui::Node& parent, engine::Renderer& renderer) {
-    _instance = this;
     Drawables = &parent.Add("Character").Anchor({0, kFeet}, {1, kStandHeight}).Pivot({0.5f, 0});
     Drawables->Offsets({0, 0}, {0, 0});
     lookTarget.CharacterCamera = Drawables;
@@ -49,7 +48,6 @@ CharacterController::CharacterController(ui::Node& parent, engine::Renderer& ren
 
 CharacterController::~CharacterController() {
     _view.reset();
-    if (_instance == this) _instance = nullptr;
 }
 
 bool CharacterController::PointerIsDown() const {

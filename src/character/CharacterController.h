@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/character/EyeAutoBlink.h"
 #include "src/character/LookTarget.h"
@@ -29,12 +30,12 @@ namespace KeltoProject::Controllers::Character {
 // 青岚 on the home page: shows or hides her, fires her motions, and turns a quick tap on her
 // into the names of the body areas hit. Her eyes follow the finger and blink on their own.
 // Without a model (a broken install) she is simply absent and every call does nothing.
-class CharacterController : public engine::Component {
+class CharacterController : public engine::Component,
+                            public engine::SingleInstance<CharacterController> {
   public:
     // Makes the node "Character" under `parent` and loads her from the "character" resources.
     CharacterController(engine::ui::Node& parent, engine::Renderer& renderer);
     ~CharacterController() override;
-    static CharacterController* GetInstance() { return _instance; }
 
     // Tap detection and the press logger.
     void Update() override;
@@ -80,7 +81,6 @@ class CharacterController : public engine::Component {
     bool PointerIsDown() const;
     engine::ui::Vec2 PointerPosition() const;
 
-    static inline CharacterController* _instance = nullptr;
     static constexpr size_t _maxHits = 4;
     static constexpr float _tapSeconds = 0.5f;
     std::unique_ptr<engine::puppet::Character> _character;

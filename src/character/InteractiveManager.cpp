@@ -125,7 +125,6 @@ void ShowTalk(const std::string& content, float duration) {
 }  // namespace
 
 InteractiveManager::InteractiveManager() {
-    _instance = this;
     WeatherRequest = [](WeatherSuccess onSuccess, WeatherError onError) {
         return Models::Net::CommonApi::RequestWeatherData(std::move(onSuccess), std::move(onError));
     };
@@ -144,7 +143,6 @@ InteractiveManager::~InteractiveManager() {
         router->OnFirstOpenInter = nullptr;
         router->OnNonFirstOpenInter = nullptr;
     }
-    if (_instance == this) _instance = nullptr;
 }
 
 void InteractiveManager::LoadConfig() {

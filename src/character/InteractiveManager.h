@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
 #include "src/character/InteractiveItem.h"
 #include "src/net/WeatherData.h"
@@ -25,7 +26,8 @@ struct InteractiveTables;
 // voice line and its subtitle), keeps one pending reminder for later, breaks silences, speaks
 // the deadline reminders and, on opening, looks at the weather and the calendar. The router
 // switches it on for the bare home page and off everywhere else.
-class InteractiveManager : public engine::Component {
+class InteractiveManager : public engine::Component,
+                           public engine::SingleInstance<InteractiveManager> {
   public:
     using WeatherSuccess = std::function<void(const Models::Net::WeatherData&)>;
     using WeatherError = std::function<void(const std::string&)>;
@@ -34,7 +36,6 @@ class InteractiveManager : public engine::Component {
     // Reads the tables from the resources.
     InteractiveManager();
     ~InteractiveManager() override;
-    static InteractiveManager* GetInstance() { return _instance; }
 
     // Before the router, whose start may ask for the opening line at once.
     int StartOrder() const override { return 50; }
@@ -121,7 +122,6 @@ class InteractiveManager : public engine::Component {
     void RunById(const std::map<int32_t, InteractiveItemPtr>& dict, int32_t id, const char* kind);
     int Draw(int count);
 
-    static inline InteractiveManager* _instance = nullptr;
     InteractiveItem::MotionDict _motionDict;
     InteractiveItem::SentenceDict _sentenceDict;
     InteractiveItem::TouchDict _touchDict;

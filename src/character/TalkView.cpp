@@ -30,12 +30,7 @@ constexpr float kTextFadeSeconds = 0.2f;
 }  // namespace
 
 TalkView::TalkView(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-TalkView::~TalkView() {
-    if (_instance == this) _instance = nullptr;
 }
 
 ui::Node& TalkView::Root() const {

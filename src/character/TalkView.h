@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
@@ -17,12 +18,10 @@ namespace KeltoProject::UiViews::Home {
 
 // Her speech bubble on the home page: sizes itself to the line, slides in under the clock and
 // closes itself when the line's time is up. A new line while it shows only swaps the text.
-class TalkView : public engine::Component {
+class TalkView : public engine::Component, public engine::SingleInstance<TalkView> {
   public:
     // Builds the bubble ("TalkView", with "TalkView/Content") under `parent`, hidden.
     explicit TalkView(engine::ui::Node& parent);
-    ~TalkView() override;
-    static TalkView* GetInstance() { return _instance; }
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -48,7 +47,6 @@ class TalkView : public engine::Component {
   private:
     void Build(engine::ui::Node& parent);
 
-    static inline TalkView* _instance = nullptr;
     engine::ui::NodeRef _root;
     bool _isShow = false;
     engine::ui::Vec2 _hiddenPos{0, 750};

@@ -15,13 +15,8 @@ constexpr const char* kVolumeParam = "tarVoice";
 }  // namespace
 
 VoicePlayer::VoicePlayer() {
-    _instance = this;
     AM.AddGroup(kGroup);
     AM.ExposeVolume(kVolumeParam, kGroup);
-}
-
-VoicePlayer::~VoicePlayer() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void VoicePlayer::Start() {

@@ -9,18 +9,16 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 
 namespace KeltoProject::Controllers {
 
 // Plays her voice lines ("voice/<sentence id>" clips) through the "Voice" mixer group and keeps
 // the user's voice switch. The last few clips stay loaded (taps often repeat a line), not every
 // line of a long run; a line without a clip is silent.
-class VoicePlayer : public engine::Component {
+class VoicePlayer : public engine::Component, public engine::SingleInstance<VoicePlayer> {
   public:
     VoicePlayer();
-    ~VoicePlayer() override;
-
-    static VoicePlayer* GetInstance() { return _instance; }
 
     // Applies the stored switch.
     void Start() override;
@@ -46,7 +44,6 @@ class VoicePlayer : public engine::Component {
     engine::audio::AudioMixer& AM = engine::audio::AudioMixer::Shared();
 
   private:
-    static inline VoicePlayer* _instance = nullptr;
     static constexpr const char* _saveKey = "QinglanVoice";
     static constexpr size_t kCachedClips = 8;
     // Most recently played first.

@@ -8,16 +8,11 @@
 
 namespace KeltoProject {
 
-Main::~Main() {
-    if (_instance == this) _instance = nullptr;
-}
-
 float Main::StatusBarInset() {
     return UnsafeHeight != 0 ? std::fabs(UnsafeHeight) : DefaultStatusBarHeight;
 }
 
 void Main::Awake() {
-    _instance = this;
     engine::Screen::SetFullScreen(false);
     engine::Screen::SetSleepTimeoutSeconds(120);
     if (_network.StartFileCache) _network.StartFileCache();

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 
 namespace KeltoProject {
 
 // The start-up component: its Awake configures the screen, frame rate, caches, request time-out,
 // token and status-bar figures, in that order, and switches the engine log off.
-class Main : public engine::Component {
-public:
+class Main : public engine::Component, public engine::SingleInstance<Main> {
+  public:
     // The steps that belong to the network room; the app's wiring fills them in.
     struct NetworkSetup {
         std::function<void()> StartFileCache;      // before the texture cache
@@ -21,9 +22,6 @@ public:
     };
 
     explicit Main(NetworkSetup network = {}) : _network(std::move(network)) {}
-    ~Main() override;
-
-    static Main* GetInstance() { return _instance; }
 
     static inline std::string Token;
     // Screen height minus the safe area's height, in pixels; negative on odd devices.
@@ -36,7 +34,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline Main* _instance = nullptr;
     NetworkSetup _network;
 };
 

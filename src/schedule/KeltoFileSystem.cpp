@@ -60,14 +60,10 @@ bool IsRepeating(const ActivityData& activity) {
 
 }  // namespace
 
-KeltoFileSystem::~KeltoFileSystem() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void KeltoFileSystem::Awake() {
     // A second app on the same folder stops here, before it can reach the store.
     _lock = std::make_unique<DataDirectoryLock>(engine::DataDirectory::Path());
-    _instance = this;
+    BecomeInstance();
     // Saves killed before their rename leave temporaries; under the lock nobody else writes.
     engine::RemoveLeftTemporaries(engine::DataDirectory::Path());
     engine::RemoveLeftTemporaries(GameInfo::TEXT_PATH());

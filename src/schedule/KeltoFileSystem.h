@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
 #include "src/core/Bytes.h"
 #include "src/models/ActivityData.h"
@@ -24,12 +25,10 @@ namespace KeltoProject::Controllers {
 // DataDirectoryInUseError out of scene.Add), then loads the file or creates an empty one. A
 // file that cannot be read is copied to a backup, logged, and replaced by a fresh empty store;
 // TakeBackedUpNotice() then says so once.
-class KeltoFileSystem : public engine::Component {
+class KeltoFileSystem : public engine::Component, public engine::SingleInstance<KeltoFileSystem> {
   public:
-    KeltoFileSystem() = default;
-    ~KeltoFileSystem() override;
-
-    static KeltoFileSystem* GetInstance() { return _instance; }
+    // The instance once it holds the folder's lock, so a refused one never stands in.
+    KeltoFileSystem() : SingleInstance(Later{}) {}
 
     void Awake() override;
     // For tools: loads the file without the lock and without ever writing (a missing file is
@@ -95,7 +94,6 @@ class KeltoFileSystem : public engine::Component {
     void Recover(const std::string& reason);
     void Put(const Models::ActivityPtr& activity);
 
-    static inline KeltoFileSystem* _instance = nullptr;
     std::unique_ptr<DataDirectoryLock> _lock;
     std::optional<std::filesystem::path> _lastBackup;
     bool _backedUpNotice = false;

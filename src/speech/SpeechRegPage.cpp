@@ -70,13 +70,11 @@ float BarCurve(float t) {
 }  // namespace
 
 SpeechRegPage::SpeechRegPage(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
 SpeechRegPage::~SpeechRegPage() {
     if (_effectSeq) _effectSeq->Kill();
-    if (_instance == this) _instance = nullptr;
 }
 
 void SpeechRegPage::Build(ui::Node& canvas) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/base/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Geometry.h"
@@ -26,12 +27,13 @@ namespace KeltoProject::UiViews::Speech {
 // The speech overlay: hold the microphone, say what to plan, let go; the server answers with a
 // title and a time (the editor opens prefilled) or asks for the missing part, and the page keeps
 // that conversation for the next sentence.
-class SpeechRegPage : public engine::Component, public ISpeechOverlay {
+class SpeechRegPage : public engine::Component,
+                      public ISpeechOverlay,
+                      public engine::SingleInstance<SpeechRegPage> {
   public:
     // Lays the page out under `parent`; its root node is "SpeechRegPage".
     explicit SpeechRegPage(engine::ui::Node& parent);
     ~SpeechRegPage() override;
-    static SpeechRegPage* GetInstance() { return _instance; }
 
     void Update() override;
     void Init() override;
@@ -95,7 +97,6 @@ class SpeechRegPage : public engine::Component, public ISpeechOverlay {
     // Screen pixels a canvas unit, for the drag distances.
     static float PixelsPerUnit();
 
-    static inline SpeechRegPage* _instance = nullptr;
     bool _isRecording = false;
     bool _lockMicBtn = false;
     std::unique_ptr<Commons::AudioRecord> _audioRecorder;

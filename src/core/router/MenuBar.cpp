@@ -21,12 +21,7 @@ constexpr float kBarHeight = 230;
 }
 
 MenuBar::MenuBar(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-MenuBar::~MenuBar() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void MenuBar::Build(ui::Node& parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/MenuItemView.h"
@@ -14,12 +15,10 @@ namespace KeltoProject {
 // The bottom bar with the home and schedule tabs and the microphone between them: a tap opens
 // the speech page, holding it for delayTime opens the page and starts recording at once. The bar
 // is see-through over the companion on the home page and solid elsewhere.
-class MenuBar : public engine::Component {
-public:
+class MenuBar : public engine::Component, public engine::SingleInstance<MenuBar> {
+  public:
     // Builds the bar ("MenuBar") under `parent`.
     explicit MenuBar(engine::ui::Node& parent);
-    ~MenuBar() override;
-    static MenuBar* GetInstance() { return _instance; }
 
     void Init();
     void Display(bool isShow);
@@ -59,7 +58,6 @@ private:
     void EnableInter(bool enable);
     engine::Routine LongPress();
 
-    static inline MenuBar* _instance = nullptr;
     engine::RoutineHandle _pressFunc;
 };
 

@@ -38,12 +38,6 @@ bool ReadsAsOne(const std::any& value) {
 
 }  // namespace
 
-ViewRouter::ViewRouter() { _instance = this; }
-
-ViewRouter::~ViewRouter() {
-    if (_instance == this) _instance = nullptr;
-}
-
 bool ViewRouter::IsFirst() { return engine::Preferences::GetInt(kIsFirstKey, 0) == 0; }
 
 void ViewRouter::ChangeIsFirst(int i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "src/core/IPage.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/CompanionHooks.h"
@@ -26,14 +27,10 @@ namespace KeltoProject {
 //
 // The scene assembly sets the page members before the scene starts: the pages live in rooms
 // above this one and are known here only by the faces of RoutedPages.h.
-class ViewRouter : public engine::Component {
-public:
+class ViewRouter : public engine::Component, public engine::SingleInstance<ViewRouter> {
+  public:
     // OpenAddSchedule's position 0: gets the saved item.
     using ScheduleFinish = std::function<void(Models::ActivityPtr)>;
-
-    ViewRouter();
-    ~ViewRouter() override;
-    static ViewRouter* GetInstance() { return _instance; }
 
     // After the interaction manager, whose opening callbacks the start may run.
     int StartOrder() const override { return 100; }
@@ -111,7 +108,6 @@ private:
         if (hook) hook(on);
     }
 
-    static inline ViewRouter* _instance = nullptr;
     engine::RoutineHandle _touchFunc;
     engine::RoutineHandle _updateFunc;
 };

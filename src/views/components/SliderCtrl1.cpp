@@ -21,7 +21,6 @@ constexpr float kHeight = SliderCtrl::kHeight;
 }  // namespace
 
 SliderCtrl1::SliderCtrl1(Node& parent, std::string name) {
-    _instance = this;
     Node& root = parent.Add(std::move(name)).Size({kWidth, kHeight});
     _root = root.Ref();
     Bg = &root.Add("Bg").Stretch().Image(UnActiveColor).Radius(kHeight / 2).Raycast(false);
@@ -29,7 +28,6 @@ SliderCtrl1::SliderCtrl1(Node& parent, std::string name) {
 }
 
 SliderCtrl1::~SliderCtrl1() {
-    if (_instance == this) _instance = nullptr;
     if (Node* root = _root.Get()) {
         if (tw::TweenRunner::GetInstance()) {
             tw::Kill(Block);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/NodeRef.h"
 
@@ -20,11 +21,10 @@ namespace KeltoProject::UiComponent {
 
 // The companion-voice switch: the on/off pill bound to the stored voice setting. It keeps no state
 // of its own; the stored setting is its state.
-class SliderCtrl1 : public engine::Component {
+class SliderCtrl1 : public engine::Component, public engine::SingleInstance<SliderCtrl1> {
   public:
     explicit SliderCtrl1(engine::ui::Node& parent, std::string name = "SliderCtrl1");
     ~SliderCtrl1() override;
-    static SliderCtrl1* GetInstance() { return _instance; }
 
     void Start() override;
     // Stores the setting, moves the knob, mutes or unmutes, then says so in a toast.
@@ -46,7 +46,6 @@ class SliderCtrl1 : public engine::Component {
   private:
     bool StoredStatus() const;
 
-    static inline SliderCtrl1* _instance = nullptr;
     float _defaultActivePosX = 0;
     Controllers::VoicePlayer* _voicePlayer = nullptr;
     engine::ui::NodeRef _root;

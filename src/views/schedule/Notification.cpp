@@ -58,12 +58,10 @@ ui::RecyclingList::CellFactory Factory(const char* name, Args... args) {
 }  // namespace
 
 Notification::Notification(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
 Notification::~Notification() {
-    if (_instance == this) _instance = nullptr;
     if (Scroller && Scroller->DataSource() == this) Scroller->SetDataSource(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
 #include "src/core/IPage.h"
@@ -22,7 +23,8 @@ namespace KeltoProject::UiViews::Schedule {
 // days' items with the time left under "更多事项", on a recycling list.
 class Notification : public engine::Component,
                      public IPage,
-                     public engine::ui::ListDataSource {
+                     public engine::ui::ListDataSource,
+                     public engine::SingleInstance<Notification> {
   public:
     static constexpr float TitleHeight = 110;
     static constexpr float TodayHeight = 125;
@@ -67,7 +69,6 @@ class Notification : public engine::Component,
     void RegisterTemplates();
     engine::Routine FitTextsNextFrame();
 
-    static inline Notification* _instance = nullptr;
     bool _shown = false;
     float _lastCollapseAreaPosY = 0;  // canvas y (down) where the handle's drag began
     std::vector<Data> _data;

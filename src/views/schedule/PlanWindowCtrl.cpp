@@ -13,12 +13,7 @@ namespace KeltoProject::UiViews::Schedule {
 namespace ui = engine::ui;
 
 PlanWindowCtrl::PlanWindowCtrl(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-PlanWindowCtrl::~PlanWindowCtrl() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void PlanWindowCtrl::Build(ui::Node& canvas) {

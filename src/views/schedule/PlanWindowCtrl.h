@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "src/core/router/RoutedPages.h"
 
 namespace engine::ui {
@@ -10,11 +11,12 @@ class Node;
 namespace KeltoProject::UiViews::Schedule {
 
 // The plan pop-up: a panel of information the router opens on request, closed by its button.
-class PlanWindowCtrl : public engine::Component, public IPlanOverlay {
+class PlanWindowCtrl : public engine::Component,
+                       public IPlanOverlay,
+                       public engine::SingleInstance<PlanWindowCtrl> {
   public:
     // Lays the page out under `parent`; its root node is "PlanWindowCtrl".
     explicit PlanWindowCtrl(engine::ui::Node& parent);
-    ~PlanWindowCtrl() override;
 
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
@@ -25,7 +27,6 @@ class PlanWindowCtrl : public engine::Component, public IPlanOverlay {
 
   private:
     void Build(engine::ui::Node& canvas);
-    static inline PlanWindowCtrl* _instance = nullptr;
 };
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -14,12 +14,7 @@ namespace ui = engine::ui;
 namespace tw = engine::tween;
 
 RemindMsg::RemindMsg(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-RemindMsg::~RemindMsg() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void RemindMsg::Build(ui::Node& canvas) {

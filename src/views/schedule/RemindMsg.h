@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/RoutedPages.h"
@@ -14,12 +15,13 @@ class Node;
 namespace KeltoProject::UiViews::Schedule {
 
 // The banner that drops in at the top when an item falls due away from the home page.
-class RemindMsg : public engine::Component, public IReminderPopup, public IHandleNotch {
+class RemindMsg : public engine::Component,
+                  public IReminderPopup,
+                  public IHandleNotch,
+                  public engine::SingleInstance<RemindMsg> {
   public:
     // Lays the page out under `parent`; its root node is "RemindMsg".
     explicit RemindMsg(engine::ui::Node& parent);
-    ~RemindMsg() override;
-    static RemindMsg* GetInstance() { return _instance; }
 
     void Init() override;
     void HandleNotch() override;
@@ -34,7 +36,6 @@ class RemindMsg : public engine::Component, public IReminderPopup, public IHandl
     void Build(engine::ui::Node& canvas);
     engine::Routine ShowMsgRoutine(std::string msg);
 
-    static inline RemindMsg* _instance = nullptr;
     engine::RoutineHandle _showMsgFunc;
     engine::ui::Vec2 _closeVec{0, -20};
     engine::ui::Vec2 _showVec{0, -70};

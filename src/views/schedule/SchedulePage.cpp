@@ -80,7 +80,6 @@ ui::Node& ChevronButton(ui::Node& parent, const char* name, const char* icon, ui
 }  // namespace
 
 SchedulePage::SchedulePage(ui::Node& parent) {
-    _instance = this;
     OnAddSchFinishInSchedulePage = [](Models::ActivityPtr activity) {
         if (SchedulePage* page = GetInstance()) page->OnAddSchFinish(activity);
     };
@@ -88,10 +87,7 @@ SchedulePage::SchedulePage(ui::Node& parent) {
 }
 
 SchedulePage::~SchedulePage() {
-    if (_instance == this) {
-        _instance = nullptr;
-        OnAddSchFinishInSchedulePage = nullptr;
-    }
+    if (GetInstance() == this) OnAddSchFinishInSchedulePage = nullptr;
 }
 
 void SchedulePage::Build(ui::Node& canvas) {

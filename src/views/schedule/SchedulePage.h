@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/RoutedPages.h"
@@ -26,7 +27,8 @@ class EmptyShow;
 // it (or the empty picture), previous / next, and the add button.
 class SchedulePage : public engine::Component,
                      public IShowsSchedule,
-                     public IHandleNotch {
+                     public IHandleNotch,
+                     public engine::SingleInstance<SchedulePage> {
   public:
     static constexpr float TopTitleHeight = 256;
     static constexpr float CalendarBottomHeight = 90;
@@ -34,7 +36,6 @@ class SchedulePage : public engine::Component,
     // Lays the page out under `parent`; its root node is "SchedulePage".
     explicit SchedulePage(engine::ui::Node& parent);
     ~SchedulePage() override;
-    static SchedulePage* GetInstance() { return _instance; }
 
     // Makes the card list, a component of its own, inside the page.
     void Awake() override;
@@ -105,7 +106,6 @@ class SchedulePage : public engine::Component,
     void Step(int direction);
     engine::Routine RequestScheduleRoutine();
 
-    static inline SchedulePage* _instance = nullptr;
     bool _isCollapse = true;
     std::vector<Models::ActivityPtr> _activityDataList;
     int32_t _year = 0;

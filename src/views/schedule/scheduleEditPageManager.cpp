@@ -67,13 +67,10 @@ const char* TitleRefusal(const std::string& title) {
 }  // namespace
 
 scheduleEditPageManager::scheduleEditPageManager(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
-scheduleEditPageManager::~scheduleEditPageManager() {
-    if (_instance == this) _instance = nullptr;
-}
+scheduleEditPageManager::~scheduleEditPageManager() = default;
 
 void scheduleEditPageManager::Start() {
     // How tall one line of title is; a taller title gets the two-line rows.

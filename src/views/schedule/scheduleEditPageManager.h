@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
@@ -39,7 +40,8 @@ class RepeatInitor;
 // the item into the host calendar and hands it to whoever opened the page.
 class scheduleEditPageManager : public engine::Component,
                                 public IScheduleEditor,
-                                public IHandleNotch {
+                                public IHandleNotch,
+                                public engine::SingleInstance<scheduleEditPageManager> {
   public:
     enum class EditSubState { Main = 0, Timeset = 1, Repeatset = 2, Remind = 3 };
     // A picture of the header, as drawn for the screen, with the drawing's own proportions.
@@ -51,8 +53,8 @@ class scheduleEditPageManager : public engine::Component,
 
     // Lays the page out under `parent`; its root node is "scheduleEditPageManager".
     explicit scheduleEditPageManager(engine::ui::Node& parent);
+    // Out of line: the members own types this header only names.
     ~scheduleEditPageManager() override;
-    static scheduleEditPageManager* GetInstance() { return _instance; }
     void Start() override;
 
     void Init(Models::ActivityPtr activity, bool needMsg) override;
@@ -155,7 +157,6 @@ class scheduleEditPageManager : public engine::Component,
     engine::Routine Modification(Controllers::KeltoFileSystem& store, std::string title);
     Sprite LoadSprite(const std::string& name) const;
 
-    static inline scheduleEditPageManager* _instance = nullptr;
     Models::ActivityPtr _activityData;
     bool _needMessage = true;
     engine::DateTime _targetDate = engine::DateTime::Now();

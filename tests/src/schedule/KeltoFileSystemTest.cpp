@@ -240,7 +240,7 @@ TEST_F(KeltoFileSystemTest, AFailedSaveIsRaisedAndTheChangeStaysInMemory) {
 }
 
 TEST_F(KeltoFileSystemTest, ASecondAppOnTheSameFolderIsRefused) {
-    Start();
+    KeltoFileSystem& first = Start();
     engine::Scene second;
     try {
         second.Add<KeltoFileSystem>();
@@ -249,6 +249,8 @@ TEST_F(KeltoFileSystemTest, ASecondAppOnTheSameFolderIsRefused) {
         EXPECT_NE(std::string(e.what()).find(dir.Path().string()), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("in use by another running Kelto"), std::string::npos);
     }
+    // The refused store, still in its scene, never stands in for the running one.
+    EXPECT_EQ(KeltoFileSystem::GetInstance(), &first);
     scene.reset();  // the first one ends: its lock goes
     EXPECT_TRUE(Start().IsInit());
 }

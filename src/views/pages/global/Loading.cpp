@@ -42,11 +42,9 @@ void BuildSpinner(Node& img) {
 
 Loading::Loading(Node& parent) {
     Build(parent);
-    _instance = this;
 }
 
 Loading::~Loading() {
-    if (_instance == this) _instance = nullptr;
     StopSpin();
     if (Node* root = _root.Get()) root->Destroy();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/NodeRef.h"
 
@@ -16,13 +17,11 @@ namespace KeltoProject::UiViews::Global {
 
 // The loading overlay: a spinner and a short text over a dimmed screen, catching every touch
 // while a request runs. The spinner turns only while the overlay is shown.
-class Loading : public engine::Component {
+class Loading : public engine::Component, public engine::SingleInstance<Loading> {
   public:
     // Builds "Loading" (with "Img" and "TextCmp") under parent, inactive and hidden.
     explicit Loading(engine::ui::Node& parent);
     ~Loading() override;
-
-    static Loading* GetInstance() { return _instance; }
 
     // Activates the overlay's object.
     void Init();
@@ -42,7 +41,6 @@ class Loading : public engine::Component {
     void StopSpin();
     void StartSpin();
 
-    static inline Loading* _instance = nullptr;
     engine::tween::SequencePtr _seq;
     engine::ui::NodeRef _root;
 };

@@ -34,11 +34,9 @@ engine::ui::TextStyle ToastStyle() {
 
 MessageView::MessageView(Node& parent) {
     Build(parent);
-    _instance = this;
 }
 
 MessageView::~MessageView() {
-    if (_instance == this) _instance = nullptr;
     if (Node* root = _root.Get()) root->Destroy();
 }
 

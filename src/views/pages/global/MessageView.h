@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/NodeRef.h"
 
 namespace engine::ui {
@@ -15,7 +16,7 @@ namespace KeltoProject {
 
 // The toast: one short message line over everything. The last call wins: a new message replaces
 // the one on screen at once instead of queueing behind it.
-class MessageView : public engine::Component {
+class MessageView : public engine::Component, public engine::SingleInstance<MessageView> {
   public:
     static constexpr float PaddingWidth = 150;
     static constexpr float PaddingHeight = 60;
@@ -23,8 +24,6 @@ class MessageView : public engine::Component {
     // Builds the toast's nodes ("MessageView/Content") under parent, hidden.
     explicit MessageView(engine::ui::Node& parent);
     ~MessageView() override;
-
-    static MessageView* GetInstance() { return _instance; }
 
     // Shows msg for sec seconds; an empty msg is ignored.
     void ShowMsg(const std::string& msg, float sec);
@@ -42,7 +41,6 @@ class MessageView : public engine::Component {
     engine::Routine ShowFor(std::string msg, float sec);
     void Build(engine::ui::Node& parent);
 
-    static inline MessageView* _instance = nullptr;
     engine::ui::NodeRef _root;
 };
 

@@ -58,12 +58,7 @@ ui::Node& RoundButton(ui::Node& parent, std::string name, std::string icon, ui::
 }  // namespace
 
 HomePage::HomePage(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-HomePage::~HomePage() {
-    if (_instance == this) _instance = nullptr;
 }
 
 std::string HomePage::DayName(int dayOfWeek) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/RoutedPages.h"
@@ -26,12 +27,13 @@ class TalkView;
 // buttons to the other pages, the background and wallpaper switches, her speech bubble, and the
 // upcoming items it feeds the notification panel. Only the buttons catch touches: taps anywhere
 // else reach her.
-class HomePage : public engine::Component, public IShowsSchedule, public IHandleNotch {
+class HomePage : public engine::Component,
+                 public IShowsSchedule,
+                 public IHandleNotch,
+                 public engine::SingleInstance<HomePage> {
   public:
     // Lays the page out under `parent`; its root node is "HomePage".
     explicit HomePage(engine::ui::Node& parent);
-    ~HomePage() override;
-    static HomePage* GetInstance() { return _instance; }
 
     // Makes the speech bubble, a component of its own, inside the page.
     void Awake() override;
@@ -87,7 +89,6 @@ class HomePage : public engine::Component, public IShowsSchedule, public IHandle
     void Build(engine::ui::Node& canvas);
     engine::Routine QuitWindow();
 
-    static inline HomePage* _instance = nullptr;
     engine::RoutineHandle _updateTimeFunc;
     engine::RoutineHandle _quitFunc;
     std::vector<Models::ActivityPtr> _activityList;

@@ -55,13 +55,10 @@ void ShowLoading(bool show, const std::string& text = "") {
 }  // namespace
 
 SettingPage::SettingPage(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
-SettingPage::~SettingPage() {
-    if (_instance == this) _instance = nullptr;
-}
+SettingPage::~SettingPage() = default;
 
 void SettingPage::Awake() {
     VoiceSwitch = &GetScene().Add<UiComponent::SliderCtrl1>(*VoiceRow);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/RoutedPages.h"
@@ -31,15 +32,16 @@ class FeedBackSel;
 // the right and slide back out; a swipe to the right or the back key goes one step back.
 class SettingPage : public engine::Component,
                     public IMainPage,
-                    public IHandleNotch {
+                    public IHandleNotch,
+                    public engine::SingleInstance<SettingPage> {
   public:
     static constexpr const char* Placeholder = "详细说明，我们会尽快解决哦～";
     static constexpr float SlideSeconds = 0.24f;
 
     // Lays the page out under `parent`; its root node is "SettingPage".
     explicit SettingPage(engine::ui::Node& parent);
+    // Out of line: the members own types this header only names.
     ~SettingPage() override;
-    static SettingPage* GetInstance() { return _instance; }
 
     // Makes the voice switch and the agreement texts' scroll bars, components of their own.
     void Awake() override;
@@ -112,7 +114,6 @@ class SettingPage : public engine::Component,
     engine::Routine ManualCheck();
     void OnEndDrag(engine::ui::Vec2 at);
 
-    static inline SettingPage* _instance = nullptr;
     SettingSubPage _subPage = SettingSubPage::Main;
     bool _isTextEnabled = false;
     std::string _content;

@@ -105,12 +105,7 @@ ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& labe
 }  // namespace
 
 SignePageCtrl::SignePageCtrl(ui::Node& parent) {
-    _instance = this;
     Build(parent);
-}
-
-SignePageCtrl::~SignePageCtrl() {
-    if (_instance == this) _instance = nullptr;
 }
 
 int SignePageCtrl::PictureIndex(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/ListCell.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/RoutedPages.h"
@@ -27,12 +28,11 @@ namespace KeltoProject::UiViews::Sign {
 class SignePageCtrl : public engine::Component,
                       public IMainPage,
                       public IHandleNotch,
-                      public engine::ui::ListDataSource {
+                      public engine::ui::ListDataSource,
+                      public engine::SingleInstance<SignePageCtrl> {
   public:
     // Lays the page out under `parent`; its root node is "SignePageCtrl".
     explicit SignePageCtrl(engine::ui::Node& parent);
-    ~SignePageCtrl() override;
-    static SignePageCtrl* GetInstance() { return _instance; }
 
     // Each entry: below the status bar, the counters loaded and moved to today, the grid sized.
     void Init() override;
@@ -103,7 +103,6 @@ class SignePageCtrl : public engine::Component,
     void OnListScrolled(float position);
     void OnSwipeEnd(const engine::ui::PointerEvent& ev);
 
-    static inline SignePageCtrl* _instance = nullptr;
     engine::ui::RecyclingList* _list = nullptr;
     // The habits on the grid, in map order.
     std::vector<std::string> _shown;

@@ -41,12 +41,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 UpdatePage::UpdatePage(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
 UpdatePage::~UpdatePage() {
-    if (_instance == this) _instance = nullptr;
     if (_req && !_req->Done()) engine::HttpClient::Shared().Abort(_req);
 }
 

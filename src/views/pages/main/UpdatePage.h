@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "src/core/router/RoutedPages.h"
 #include "src/net/UpdateInfo.h"
@@ -22,7 +23,9 @@ namespace KeltoProject::UiViews::Update {
 // the download with its progress, the package saved as "qll_new.apk" in the data folder, checked
 // against the announced MD5 and handed to the host to install. The app never runs the package
 // itself. Every failure is shown, logged and reported to the server, and offers a retry.
-class UpdatePage : public engine::Component, public IUpdateOverlay {
+class UpdatePage : public engine::Component,
+                   public IUpdateOverlay,
+                   public engine::SingleInstance<UpdatePage> {
   public:
     static constexpr const char* PackageName = "qll_new.apk";
     static constexpr int DownloadTimeoutSeconds = 600;
@@ -30,7 +33,6 @@ class UpdatePage : public engine::Component, public IUpdateOverlay {
     // Lays the page out under `parent`; its root node is "UpdatePage".
     explicit UpdatePage(engine::ui::Node& parent);
     ~UpdatePage() override;
-    static UpdatePage* GetInstance() { return _instance; }
 
     void Init() override;
     void Init(const Models::Net::UpdateInfo& updateInfo) override;
@@ -80,7 +82,6 @@ class UpdatePage : public engine::Component, public IUpdateOverlay {
     engine::Routine ProcessTime();
     engine::Routine Fail(std::string message, std::string detail, std::string md5);
 
-    static inline UpdatePage* _instance = nullptr;
     Models::Net::UpdateInfo _info;
     std::shared_ptr<engine::HttpOperation> _req;
     engine::RoutineHandle _downloadPkgFunc;

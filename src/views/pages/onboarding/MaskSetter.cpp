@@ -45,7 +45,6 @@ void PageEmptyState(bool visible) {
 }  // namespace
 
 MaskSetter::MaskSetter(ui::Node& parentNode, cardSetter& card) : _card(&card) {
-    _instance = this;
     ui::Node& root = parentNode.Add("MaskSetter").Stretch();
     _root = root.Ref();
     parent = &root;
@@ -55,7 +54,6 @@ MaskSetter::MaskSetter(ui::Node& parentNode, cardSetter& card) : _card(&card) {
 }
 
 MaskSetter::~MaskSetter() {
-    if (_instance == this) _instance = nullptr;
     for (auto* hand : {&_leftHand, &_rightHand}) {
         if (*hand) (*hand)->Kill();
     }

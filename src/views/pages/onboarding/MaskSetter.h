@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/NodeRef.h"
 
@@ -15,7 +16,7 @@ class cardSetter;
 
 // The schedule part of the tutorial: a dimming mask with a clear window over the practice card,
 // an instruction near it and a hand showing the gesture, step by step until the last screen.
-class MaskSetter : public engine::Component {
+class MaskSetter : public engine::Component, public engine::SingleInstance<MaskSetter> {
   public:
     // Where the clear window stands.
     enum class Window { WholeCard, LeftEnd, RightEnd };
@@ -29,7 +30,6 @@ class MaskSetter : public engine::Component {
     // Builds the mask ("MaskSetter") under parent, over the practice card.
     MaskSetter(engine::ui::Node& parent, cardSetter& card);
     ~MaskSetter() override;
-    static MaskSetter* GetInstance() { return _instance; }
 
     // Layout keys while the schedule steps show: U measures the card again, I, O and P lay the
     // window over the whole card, its left end and its right end.
@@ -84,7 +84,6 @@ class MaskSetter : public engine::Component {
     void PauseHand(bool left);
     void PlaceTopEdge(engine::ui::Node& node, float x, float width, bool fromRight) const;
 
-    static inline MaskSetter* _instance = nullptr;
     cardSetter* _card = nullptr;
     engine::ui::NodeRef _root;
     engine::ui::Node* _glow = nullptr;

@@ -35,7 +35,6 @@ float ColumnHeight(const ui::Node& column) {
 }  // namespace
 
 Note::Note(ui::Node& parent) {
-    _instance = this;
     Build(parent);
     if (const auto json = engine::Resources::LoadText("Json/note")) {
         _noteList = NoteData::ParseList(*json);
@@ -45,7 +44,6 @@ Note::Note(ui::Node& parent) {
 }
 
 Note::~Note() {
-    if (_instance == this) _instance = nullptr;
     if (ui::Node* root = _root.Get()) root->Destroy();
 }
 

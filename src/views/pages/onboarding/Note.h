@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
@@ -22,7 +23,10 @@ namespace KeltoProject::UiViews::Global::EveryDayNote {
 // The note of the day: a full-screen card with a short note in vertical columns, shown once a
 // day at start-up and closing by itself after 3 seconds. The same card, with a close button,
 // thanks the user for a sent feedback.
-class Note : public engine::Component, public INotePage, public IHandleNotch {
+class Note : public engine::Component,
+             public INotePage,
+             public IHandleNotch,
+             public engine::SingleInstance<Note> {
   public:
     static constexpr const char* _saveKey = "LastDayNoteTime";
     static constexpr float kAutoExitSeconds = 3;
@@ -30,7 +34,6 @@ class Note : public engine::Component, public INotePage, public IHandleNotch {
     // Builds the card ("Note") under parent and reads the notes from "Json/note".
     explicit Note(engine::ui::Node& parent);
     ~Note() override;
-    static Note* GetInstance() { return _instance; }
 
     void Init() override;
     void HandleNotch() override;
@@ -71,7 +74,6 @@ class Note : public engine::Component, public INotePage, public IHandleNotch {
     engine::Routine AutoExit();
     static void StoreShownAt(int64_t timeStamp);
 
-    static inline Note* _instance = nullptr;
     engine::ui::NodeRef _root;
     engine::ui::Node* _date = nullptr;
     engine::ui::Node* _lines = nullptr;

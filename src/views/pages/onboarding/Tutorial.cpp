@@ -17,12 +17,10 @@ namespace ui = engine::ui;
 using Commons::UiCommonUtils;
 
 Tutorial::Tutorial(ui::Node& parent) {
-    _instance = this;
     Build(parent);
 }
 
 Tutorial::~Tutorial() {
-    if (_instance == this) _instance = nullptr;
     if (ui::Node* root = _root.Get()) root->Destroy();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
@@ -21,14 +22,16 @@ namespace KeltoProject::UiViews::Global::Tutorial {
 
 // The first run's tutorial: it points at the home page's buttons one by one, then lets the user
 // practise the schedule card's swipes on the schedule page under a dimming mask.
-class Tutorial : public engine::Component, public IFinishingOverlay, public IHandleNotch {
+class Tutorial : public engine::Component,
+                 public IFinishingOverlay,
+                 public IHandleNotch,
+                 public engine::SingleInstance<Tutorial> {
   public:
     static constexpr float kFadeSeconds = 0.2f;
 
     // Builds the tutorial ("Tutorial") under parent.
     explicit Tutorial(engine::ui::Node& parent);
     ~Tutorial() override;
-    static Tutorial* GetInstance() { return _instance; }
     // The schedule part's card and mask are components of their own.
     void Awake() override;
 
@@ -65,7 +68,6 @@ class Tutorial : public engine::Component, public IFinishingOverlay, public IHan
                    engine::ui::Vec2 fallback, bool above);
     void SetNextLabel(const char* label);
 
-    static inline Tutorial* _instance = nullptr;
     engine::ui::NodeRef _root;
     engine::ui::Node* _next = nullptr;
     MaskSetter* _mask = nullptr;

@@ -42,13 +42,8 @@ float RateOf(const engine::Texture& picture) {
 
 BackGroundFilter::BackGroundFilter(ui::Node& parent, std::vector<std::filesystem::path> backgrounds)
     : BGs(backgrounds.empty() ? BuiltInBackgrounds() : std::move(backgrounds)) {
-    _instance = this;
     _pictures.resize(BGs.size());
     Build(parent);
-}
-
-BackGroundFilter::~BackGroundFilter() {
-    if (_instance == this) _instance = nullptr;
 }
 
 std::vector<std::filesystem::path> BackGroundFilter::BuiltInBackgrounds() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
 
@@ -21,7 +22,7 @@ class Node;
 
 // The picture behind the companion: one of the backgrounds, scaled to cover the screen,
 // cross-faded when it changes, a tint fading down from the top over it, remembered across starts.
-class BackGroundFilter : public engine::Component {
+class BackGroundFilter : public engine::Component, public engine::SingleInstance<BackGroundFilter> {
   public:
     using Picture = std::shared_ptr<const engine::Texture>;
 
@@ -29,8 +30,6 @@ class BackGroundFilter : public engine::Component {
     // behind everything). `backgrounds` are SVG files; none: the four built-in ones.
     explicit BackGroundFilter(engine::ui::Node& parent,
                               std::vector<std::filesystem::path> backgrounds = {});
-    ~BackGroundFilter() override;
-    static BackGroundFilter* GetInstance() { return _instance; }
 
     void Start() override;
     // The debug keys.
@@ -95,6 +94,5 @@ class BackGroundFilter : public engine::Component {
     engine::ui::Vec2 PixelCoverSize(const engine::Texture& picture) const;
     void DebugKeys();
 
-    static inline BackGroundFilter* _instance = nullptr;
     std::vector<Picture> _pictures;
 };

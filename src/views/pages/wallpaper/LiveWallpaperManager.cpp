@@ -29,7 +29,6 @@ constexpr const char* kDebugHeading = "调试信息：\n";
 }
 
 LiveWallpaperManager::LiveWallpaperManager(ui::Node& parent) {
-    _instance = this;
     Build(parent);
     engine::HostMessages::Register(ReceiverName,
                                    [this](const std::string& method, const std::string& text) {
@@ -38,9 +37,7 @@ LiveWallpaperManager::LiveWallpaperManager(ui::Node& parent) {
 }
 
 LiveWallpaperManager::~LiveWallpaperManager() {
-    if (_instance != this) return;
-    _instance = nullptr;
-    engine::HostMessages::Unregister(ReceiverName);
+    if (GetInstance() == this) engine::HostMessages::Unregister(ReceiverName);
 }
 
 void LiveWallpaperManager::Build(ui::Node& parent) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 
 namespace engine::ui {
@@ -20,7 +21,8 @@ class BackGroundFilter;
 // host's messages (wallpaper on or off, hide or show the home controls, mute the voice, text typed
 // in the host's input pop-up) and a small debug message panel. Receives the host messages under
 // its own name.
-class LiveWallpaperManager : public engine::Component {
+class LiveWallpaperManager : public engine::Component,
+                             public engine::SingleInstance<LiveWallpaperManager> {
   public:
     // How the wallpaper button looks: its disc and its icon.
     struct ButtonLook {
@@ -32,7 +34,6 @@ class LiveWallpaperManager : public engine::Component {
     // Builds the debug panel ("LiveWallpaperManager") under `parent`, which should be on top.
     explicit LiveWallpaperManager(engine::ui::Node& parent);
     ~LiveWallpaperManager() override;
-    static LiveWallpaperManager* GetInstance() { return _instance; }
 
     // Fields left unset are found from the home page, the menu bar and the background.
     void Start() override;
@@ -77,6 +78,4 @@ class LiveWallpaperManager : public engine::Component {
     void SetButton(const ButtonLook& look, std::function<void()> action);
     void SetMessage(const std::string& text);
     std::string MessageText() const;
-
-    static inline LiveWallpaperManager* _instance = nullptr;
 };
