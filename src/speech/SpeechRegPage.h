@@ -10,7 +10,7 @@
 #include "engine/base/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Geometry.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/ISpeechOverlay.h"
 #include "src/net/SpeechReqItem.h"
 #include "src/speech/AudioRecord.h"
 #include "src/speech/VoiceWav.h"

@@ -11,7 +11,17 @@
 #include "src/core/IPage.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/CompanionHooks.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IFinishingOverlay.h"
+#include "src/core/router/IMainPage.h"
+#include "src/core/router/INotePage.h"
+#include "src/core/router/IOverlay.h"
+#include "src/core/router/IPlanOverlay.h"
+#include "src/core/router/IProtocolPage.h"
+#include "src/core/router/IReminderPopup.h"
+#include "src/core/router/IScheduleEditor.h"
+#include "src/core/router/IShowsSchedule.h"
+#include "src/core/router/ISpeechOverlay.h"
+#include "src/core/router/IUpdateOverlay.h"
 #include "src/models/ActivityData.h"
 
 namespace KeltoProject {
@@ -26,7 +36,7 @@ namespace KeltoProject {
 // open overlay layers (the companion only listens on the bare home page) and routes the back key.
 //
 // The scene assembly sets the page members before the scene starts: the pages live in rooms
-// above this one and are known here only by the faces of RoutedPages.h.
+// above this one and are known here only by the faces they implement for it (IMainPage, ...).
 class ViewRouter : public engine::Component, public engine::SingleInstance<ViewRouter> {
   public:
     // OpenAddSchedule's position 0: gets the saved item.

@@ -2,7 +2,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/SingleInstance.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IPlanOverlay.h"
 
 namespace engine::ui {
 class Node;

@@ -6,7 +6,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IReminderPopup.h"
 
 namespace engine::ui {
 class Node;

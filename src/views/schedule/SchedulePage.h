@@ -9,7 +9,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IShowsSchedule.h"
 #include "src/models/ActivityData.h"
 
 namespace engine::ui {

@@ -10,7 +10,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IScheduleEditor.h"
 #include "src/models/ActivityData.h"
 
 namespace engine {

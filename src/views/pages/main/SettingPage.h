@@ -8,7 +8,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IMainPage.h"
 #include "src/views/pages/main/SettingSubPage.h"
 
 namespace engine::ui {

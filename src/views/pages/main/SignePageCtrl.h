@@ -9,7 +9,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/ListCell.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IMainPage.h"
 
 namespace engine {
 class Texture;

@@ -7,7 +7,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IUpdateOverlay.h"
 #include "src/net/UpdateInfo.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/INotePage.h"
 #include "src/views/pages/onboarding/NoteData.h"
 
 namespace engine::ui {

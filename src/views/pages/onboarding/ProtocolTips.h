@@ -6,7 +6,7 @@
 #include "engine/base/Component.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IProtocolPage.h"
 
 namespace engine::ui {
 class CanvasGroup;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/NodeRef.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IOverlay.h"
 
 namespace engine::ui {
 class CanvasGroup;

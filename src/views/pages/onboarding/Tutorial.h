@@ -8,7 +8,7 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IHandleNotch.h"
-#include "src/core/router/RoutedPages.h"
+#include "src/core/router/IFinishingOverlay.h"
 
 namespace engine::ui {
 class CanvasGroup;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "src/core/router/IMainPage.h"
+
+namespace KeltoProject {
+
+// A main page that lists schedule items: it reloads them when the store has changed.
+class IShowsSchedule : public IMainPage {
+public:
+    virtual void RequestSchedule() = 0;
+};
+
+}  // namespace KeltoProject
