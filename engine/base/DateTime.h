@@ -72,6 +72,12 @@ public:
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     DateTime WithKind(DateTimeKind kind) const { return DateTime(_ticks, kind); }
+    // The local wall-clock time with no zone mark, so it keeps its hour when the zone changes;
+    // a UTC value is turned into local time first.
+    DateTime ToWallClock() const {
+        return (_kind == DateTimeKind::Utc ? ToLocalTime() : *this)
+            .WithKind(DateTimeKind::Unspecified);
+    }
     // Offset of the local zone from UTC at this (local) wall-clock time.
     static TimeSpan LocalUtcOffset(const DateTime& local);
 

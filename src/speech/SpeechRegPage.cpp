@@ -440,7 +440,9 @@ void SpeechRegPage::OnReply(const SpeechReqItem& item) {
     }
     auto activity = std::make_shared<Models::ActivityData>();
     activity->Name = item.eventContent;
-    activity->Deadline = Commons::CommonUtils::TimeStampToDateTime(uint32_t(item.time));
+    // Plain, as the editor's own times: it keeps its hour when the zone changes.
+    activity->Deadline =
+        Commons::CommonUtils::TimeStampToDateTime(uint32_t(item.time)).ToWallClock();
     ViewRouter* router = ViewRouter::GetInstance();
     ViewRouter::ScheduleFinish done;
     if (router && router->CurrentPageName == ViewPageEnum::Schedule &&

@@ -357,6 +357,17 @@ JSON
     expected=$'2025-03-03\t10:00\t晨跑五公里\t1\tdone\n2025-03-04\t10:00\t晨跑五公里\t1\tdone\n2025-03-05\t10:00\t晨跑五公里\t1\topen'
     [[ "$agenda" == "$expected" ]] || fail "the renamed series lost its history: $agenda"
     ;;
+  schedule_zone)
+    run accept_and_skip 2025-03-05T09:00:00
+    run schedule_zone_make 2025-03-05T13:00:25
+    TZ=Asia/Tokyo run schedule_zone_moved 2025-03-05T15:00:00
+    plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
+    jq -e '[.StorageActivitySortList[].data[] | .deadline] == ["2025-03-05T13:30:00"]' <<<"$plain" >/dev/null \
+      || fail "the item is not stored at a plain 13:30:00: $plain"
+    agenda=$(TZ=America/New_York "$(dirname "$kelto")/kelto-data" agenda --settings "$data/settings.json" \
+      --data-dir "$data" --from 2025-03-05 --days 1)
+    [[ "$agenda" == $'2025-03-05\t13:30\t午后散步\t0\tdone' ]] || fail "in New York the agenda reads: $agenda"
+    ;;
   voice_dialogue)
     command -v espeak-ng >/dev/null || fail "espeak-ng is needed to speak the test sentence"
     espeak-ng -v cmn -w "$data/sentence.wav" "明天开会" || fail "espeak-ng could not speak"

@@ -100,13 +100,16 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
 
     if (_activityData) {
         const ActivityData& a = *_activityData;
-        SetTimeLabels(a.Deadline);
-        TimePicker->Init(a.Deadline);
-        _targetDate = a.Deadline;
+        // Saved as a plain wall-clock time whatever it came as (a server's stamp, a phone's
+        // offset), so that it keeps its hour when the zone changes.
+        const DateTime due = a.Deadline.ToWallClock();
+        SetTimeLabels(due);
+        TimePicker->Init(due);
+        _targetDate = due;
         SetTitleA(a.Name.value_or(""));
         SelectRepeateStatus(a.RRuleType);
         SelectPreRemindMinute(a.advanceTime);
-        RepeatInitor->Init(a.RRuleType, a.Deadline);
+        RepeatInitor->Init(a.RRuleType, due);
         RemindCtrl->Init(a.advanceTime);
     } else {
         const DateTime t = DefaultDeadline();
@@ -139,7 +142,9 @@ void scheduleEditPageManager::HandleNotch() {
 }
 
 DateTime scheduleEditPageManager::DefaultDeadline() {
-    const DateTime now = DateTime::Now();
+    // On the minute: an item is announced when its second comes.
+    const DateTime clock = DateTime::Now();
+    const DateTime now(clock.Year(), clock.Month(), clock.Day(), clock.Hour(), clock.Minute(), 0);
     if (now.Minute() < 30) return now.AddMinutes(30 - now.Minute());
     return now.AddMinutes(-now.Minute()).AddHours(1);
 }
@@ -147,8 +152,8 @@ DateTime scheduleEditPageManager::DefaultDeadline() {
 // --- chosen values and their labels --------------------------------------------------------------
 
 void scheduleEditPageManager::SelectTargetDate(const DateTime& value) {
-    _targetDate = value;
-    SetTimeLabels(value);
+    _targetDate = value.ToWallClock();
+    SetTimeLabels(_targetDate);
 }
 
 void scheduleEditPageManager::SelectRepeateStatus(RepeatStatus value) {
@@ -288,7 +293,7 @@ void scheduleEditPageManager::BtnToday() {
 }
 
 void scheduleEditPageManager::BtnTomorrow() {
-    SetDeadline(DateTime::Today().AddDays(1).AddHours(8));
+    SetDeadline(DateTime::Today().ToWallClock().AddDays(1).AddHours(8));
 }
 
 // --- pop-ups -----------------------------------------------------------------------------------

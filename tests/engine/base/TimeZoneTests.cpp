@@ -80,6 +80,17 @@ TEST(TimeZone, KindDecidesWhatConverts) {
     EXPECT_EQ(wall.WithKind(DateTimeKind::Local).ToLocalTime().Hour(), 8);
 }
 
+TEST(TimeZone, AWallClockValueHasTheLocalFieldsAndNoKind) {
+    ScopedTimeZone zone("Asia/Shanghai");
+    for (const DateTime& t : {DateTime(2025, 3, 5, 6, 30, 0, DateTimeKind::Utc),
+                              DateTime(2025, 3, 5, 14, 30, 0, DateTimeKind::Local),
+                              DateTime(2025, 3, 5, 14, 30, 0)}) {
+        const DateTime wall = t.ToWallClock();
+        EXPECT_EQ(wall.ToString(), "2025-03-05 14:30:00") << t.ToString();
+        EXPECT_EQ(wall.Kind(), DateTimeKind::Unspecified) << t.ToString();
+    }
+}
+
 TEST(TimeZone, ConversionAtTheEndsOfTheCalendarClamps) {
     ScopedTimeZone zone("Asia/Shanghai");
     // The default value is 0001-01-01; turning it into UTC must not throw.

@@ -251,6 +251,8 @@ TEST_F(SpeechRegPageTest, AMissingTimeIsAskedForAndTheContextTravelsBack) {
     EXPECT_EQ(*opened->Name, "开会");
     EXPECT_EQ(opened->Deadline,
               (engine::DateTime{2025, 3, 6, 14, 30, 0, engine::DateTimeKind::Local}));
+    // A plain wall-clock time, as the editor's own: after a zone change it is still 14:30.
+    EXPECT_EQ(opened->Deadline.Kind(), engine::DateTimeKind::Unspecified);
     EXPECT_TRUE(app->Router().is_edit);
     EXPECT_FALSE(app->Visible("SpeechRegPage"));
     EXPECT_FALSE(page->Context()) << "a complete answer drops the context";

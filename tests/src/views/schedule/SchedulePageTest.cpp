@@ -346,8 +346,8 @@ TEST_F(SchedulePageTest, TheNotchPushesTheContentDown) {
     Main::UnsafeHeight = 0;
 }
 
-// Add button: a past day is refused, today proposes the next half hour, a tapped day its
-// midnight and a day reached with next its time of the opening.
+// Add button: a past day is refused, today proposes the next half hour on the minute, a tapped
+// day its midnight and a day reached with next its time of the opening.
 class AddButtonTest : public SchedulePageTest {
   protected:
     AddButtonTest() : SchedulePageTest(Local(2025, 3, 5, 10, 10, 20)) {}
@@ -373,13 +373,13 @@ TEST_F(AddButtonTest, OnThePastTodayAndTappedDays) {
     TapDay(5);
     app.clock.Set(Local(2025, 3, 5, 10, 10, 20));
     app.page->BtnAddSchedule();
-    EXPECT_EQ(Proposed(), "2025-03-05 10:30:20.000") << "minute below 30: to the half hour";
+    EXPECT_EQ(Proposed(), "2025-03-05 10:30:00.000") << "minute below 30: to the half hour";
     app.clock.Set(Local(2025, 3, 5, 10, 45, 20));
     app.page->BtnAddSchedule();
-    EXPECT_EQ(Proposed(), "2025-03-05 11:00:20.000") << "else to the next full hour";
+    EXPECT_EQ(Proposed(), "2025-03-05 11:00:00.000") << "else to the next full hour";
     app.clock.Set(Local(2025, 3, 5, 23, 45, 20));
     app.page->BtnAddSchedule();
-    EXPECT_EQ(Proposed(), "2025-03-06 00:00:20.000") << "late at night: into tomorrow";
+    EXPECT_EQ(Proposed(), "2025-03-06 00:00:00.000") << "late at night: into tomorrow";
     app.clock.Set(Local(2025, 3, 5, 10, 45, 20));
 
     TapDay(20);

@@ -93,18 +93,24 @@ class EditorScene : public Testing::ViewsScene {
     int cancelled = 0;
 };
 
-TEST(EditorDefaultDeadline, IsTheNextHalfHourKeepingTheSeconds) {
+// On the minute, so that it is announced when the clock shows it; and a plain wall-clock time,
+// which keeps its hour when the zone changes.
+TEST(EditorDefaultDeadline, IsTheNextHalfHourOnTheMinute) {
     struct Case {
         DateTime now, expected;
     };
-    for (const Case& c : {Case{Local(3, 5, 10, 5, 17), Local(3, 5, 10, 30, 17)},
-                          Case{Local(3, 5, 10, 29), Local(3, 5, 10, 30)},
+    for (const Case& c : {Case{Local(3, 5, 10, 5, 17), Local(3, 5, 10, 30)},
+                          Case{Local(3, 5, 13, 0, 25), Local(3, 5, 13, 30)},
+                          Case{Local(3, 5, 10, 29, 59), Local(3, 5, 10, 30)},
                           Case{Local(3, 5, 10, 30), Local(3, 5, 11, 0)},
+                          Case{Local(3, 5, 10, 59, 30), Local(3, 5, 11, 0)},
                           Case{Local(3, 5, 23, 45), Local(3, 6, 0, 0)},
                           Case{Local(12, 31, 23, 59), DateTime(2026, 1, 1, 0, 0, 0)}}) {
-        engine::VirtualClock clock(c.now);
+        engine::VirtualClock clock(c.now.AddMilliseconds(250));
         engine::ScopedClock use(clock);
-        EXPECT_EQ(Editor::DefaultDeadline(), c.expected) << c.now.ToString();
+        const DateTime proposed = Editor::DefaultDeadline();
+        EXPECT_EQ(proposed.Ticks(), c.expected.Ticks()) << c.now.ToString();
+        EXPECT_EQ(proposed.Kind(), DateTimeKind::Unspecified) << c.now.ToString();
     }
 }
 
@@ -225,6 +231,67 @@ TEST(EditorFinish, RefusesABlankTitleAndOneOfTwoLines) {
         EXPECT_TRUE(app.finished.empty()) << c.title;
         EXPECT_TRUE(app.All().empty()) << c.title;
         EXPECT_TRUE(app.editor->root->Visible()) << c.title;
+    }
+}
+
+// However the time was chosen, the item is stored at a plain wall-clock time: after a move to
+// Tokyo it is still due at that hour.
+TEST(EditorFinish, EveryWayOfChoosingTheTimeStoresAPlainWallClockTime) {
+    struct Case {
+        const char* way;
+        std::function<void(EditorScene&)> choose;
+        const char* stored;
+    };
+    const auto preset = [](DateTime deadline) {
+        auto a = std::make_shared<Models::ActivityData>();
+        a->Deadline = deadline;
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"the default", [](EditorScene& app) { app.Open(); }, "2025-03-05T13:30:00"},
+        {"the today chip",
+         [](EditorScene& app) {
+             app.Open();
+             app.editor->BtnTomorrow();
+             app.editor->BtnToday();
+         },
+         "2025-03-05T13:30:00"},
+        {"the tomorrow chip",
+         [](EditorScene& app) {
+             app.Open();
+             app.editor->BtnTomorrow();
+         },
+         "2025-03-06T08:00:00"},
+        // The speech page's answer and the schedule page's chosen day come as local times.
+        {"a local template", [&](EditorScene& app) { app.Open(preset(Local(3, 6, 14, 30))); },
+         "2025-03-06T14:30:00"},
+        {"a UTC template",
+         [&](EditorScene& app) {
+             app.Open(preset(DateTime(2025, 3, 6, 6, 30, 0, DateTimeKind::Utc)));
+         },
+         "2025-03-06T14:30:00"},
+    };
+    for (const Case& c : cases) {
+        Testing::ScopedTimeZone zone("Asia/Shanghai");
+        EditorScene app(Local(3, 5, 13, 0, 25));
+        c.choose(app);
+        app.editor->SetTitle("散步");
+        app.editor->BtnFinish();
+        app.Run(0.1);
+        ASSERT_EQ(app.finished.size(), 1u) << c.way;
+        EXPECT_EQ(app.finished[0]->Deadline.Kind(), DateTimeKind::Unspecified) << c.way;
+        const std::string file =
+            Controllers::OpenWithTestKey(engine::ReadFileBytes(GameInfo::USER_DATA_PATH()));
+        EXPECT_NE(file.find("\"deadline\":\"" + std::string(c.stored) + "\",\"status\""),
+                  std::string::npos)
+            << c.way << ": " << file;
+
+        Testing::ScopedTimeZone moved("Asia/Tokyo");
+        const auto reloaded = app.store->Load();
+        ASSERT_EQ(reloaded->ActivitySortList.size(), 1u) << c.way;
+        const auto& day = *reloaded->ActivitySortList.begin()->second;
+        ASSERT_EQ(day.Size(), 1u) << c.way;
+        EXPECT_EQ(day.begin()->second->Deadline.ToString("yyyy-MM-ddTHH:mm:ss"), c.stored) << c.way;
     }
 }
 
