@@ -51,6 +51,10 @@ struct TextStyle {
         ellipsis = on;
         return *this;
     }
+    TextStyle& LineSpacing(float factor) {
+        lineSpacing = factor;
+        return *this;
+    }
 };
 
 }  // namespace engine::ui

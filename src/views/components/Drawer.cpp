@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiComponent {
 
@@ -16,14 +17,14 @@ Drawer::Drawer(Node& parent, DrawerDirection direction, float contentWidth, std:
     _root = root.Ref();
     root.OnPointerClick([this](engine::ui::PointerEvent& ev) { OnPointerClick(ev); });
     Mask =
-        &root.Add("Mask").Stretch().Image(Color::Black().WithAlpha(0)).Ensure<engine::ui::Image>();
+        &root.Add("Mask").Stretch().Image(Look::Mask.WithAlpha(0)).Ensure<engine::ui::Image>();
     const float edge = Direction == DrawerDirection::Left ? 0.0f : 1.0f;
     Content = &root.Add("Content")
                    .Anchor({edge, 0}, {edge, 1})
                    .Pivot({0, 0.5f})
                    .Size({contentWidth, 0})
-                   .Image(Color::White());
-    Content->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.12f), {6, 0}, 24});
+                   .Image(Look::Card);
+    Content->Ensure<engine::ui::Image>().SetShadow({Look::ShadowInk.WithAlpha(0.12f), {6, 0}, 24});
     Init();
 }
 

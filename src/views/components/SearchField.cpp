@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/TextStyle.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiComponent {
 
@@ -17,8 +18,7 @@ namespace {
 constexpr float kHeight = 96;
 
 engine::ui::TextStyle FieldStyle(Color color) {
-    return engine::ui::TextStyle{}
-        .Size(40)
+    return Look::Body()
         .Colour(color)
         .Align(engine::ui::HAlign::Left, engine::ui::VAlign::Middle)
         .Wrap(engine::ui::TextWrap::None);
@@ -29,8 +29,8 @@ engine::ui::TextStyle FieldStyle(Color color) {
 SearchField::SearchField(Node& parent, std::string placeholder, std::string name)
     : Placeholder(std::move(placeholder)) {
     Node& root =
-        parent.Add(std::move(name)).Size({840, kHeight}).Image(Color::White()).Radius(kHeight / 2);
-    root.Ensure<engine::ui::Image>().SetShadow({});
+        parent.Add(std::move(name)).Size({840, kHeight}).Image(Look::Card).Radius(Look::Pill(kHeight));
+    root.Ensure<engine::ui::Image>().SetShadow(Look::CardShadow);
     root.Raycast(false);
     _root = root.Ref();
     root.Add("SearchIcon")
@@ -38,12 +38,12 @@ SearchField::SearchField(Node& parent, std::string placeholder, std::string name
         .Pivot({0, 0.5f})
         .Pos({28, 0})
         .Size({48, 48})
-        .Icon("search", 48, Color::Hex("#888888"));
+        .Icon("search", 48, Look::TextSecondary);
     Node& input = root.Add("InputField").Stretch({96, 0}, {-96, 0});
     InputField = &input.Ensure<engine::ui::InputField>();
-    Node& text = input.Add("Text").Stretch().Text("", FieldStyle(Color::Hex("#333333")));
+    Node& text = input.Add("Text").Stretch().Text("", FieldStyle(Look::TextMain));
     _placeholderNode =
-        &input.Add("Placeholder").Stretch().Text("", FieldStyle(Color::Hex("#CCCCCC")));
+        &input.Add("Placeholder").Stretch().Text("", FieldStyle(Look::Placeholder));
     InputField->SetTextNode(text);
     InputField->SetPlaceholder(*_placeholderNode);
     CancelBtn = &root.Add("CancelBtn")
@@ -51,7 +51,7 @@ SearchField::SearchField(Node& parent, std::string placeholder, std::string name
                      .Pivot({1, 0.5f})
                      .Pos({-16, 0})
                      .Size({72, 72})
-                     .Icon("close", 44, Color::Hex("#888888"));
+                     .Icon("close", 44, Look::TextSecondary);
     Init();
 }
 

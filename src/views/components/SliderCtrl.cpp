@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "src/views/components/NoDrawingRaycast.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiComponent {
 
@@ -20,10 +21,10 @@ void SliderCtrl::AddKnobAndClickArea(Node& root, Node*& block, Node*& clickArea)
     block = &root.Add("Block")
                  .Pos({(kWidth - kHeight) / 2, 0})
                  .Size({kKnob, kKnob})
-                 .Image(Color::White())
+                 .Image(Look::Card)
                  .Radius(kKnob / 2)
                  .Raycast(false);
-    block->Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.18f), {0, 2}, 6});
+    block->Ensure<engine::ui::Image>().SetShadow({Look::ShadowInk.WithAlpha(0.18f), {0, 2}, 6});
     clickArea = &NoDrawingRaycast::Add(root, "ClickArea");
 }
 
@@ -32,7 +33,7 @@ SliderCtrl::SliderCtrl(Node& parent, bool defaultStatus, std::string name)
     Node& root = parent.Add(std::move(name))
                      .Size({kWidth, kHeight})
                      .Image(UnActiveColor)
-                     .Radius(kHeight / 2);
+                     .Radius(Look::Pill(kHeight));
     root.Raycast(false);
     _root = root.Ref();
     AddKnobAndClickArea(root, Block, ClickArea);

@@ -6,6 +6,7 @@
 #include "engine/base/Component.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/NodeRef.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class Image;
@@ -35,8 +36,8 @@ class SliderCtrl : public engine::Component {
     static void AddKnobAndClickArea(engine::ui::Node& root, engine::ui::Node*& block,
                                     engine::ui::Node*& clickArea);
 
-    engine::ui::Color ActiveColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color UnActiveColor = engine::ui::Color::Hex("#D5DBDD");
+    engine::ui::Color ActiveColor = Look::Accent;
+    engine::ui::Color UnActiveColor = Look::ControlOff;
     engine::ui::Node* ClickArea = nullptr;
     engine::ui::Node* Block = nullptr;
     bool DefaultStatus = false;

@@ -7,6 +7,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/NodeRef.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class Image;
@@ -36,8 +37,8 @@ class SliderCtrl1 : public engine::Component, public engine::SingleInstance<Slid
     engine::ui::Node& Root() const;
 
     engine::ui::Node* Bg = nullptr;
-    engine::ui::Color ActiveColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color UnActiveColor = engine::ui::Color::Hex("#D5DBDD");
+    engine::ui::Color ActiveColor = Look::Accent;
+    engine::ui::Color UnActiveColor = Look::ControlOff;
     engine::ui::Node* ClickArea = nullptr;
     engine::ui::Node* Block = nullptr;
     float Duration = 0.15f;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "src/schedule/LunDay.h"
 #include "src/schedule/LunarCalendar.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/DayItemView.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -26,9 +27,6 @@ constexpr float kRowSpacing = 8;
 constexpr float kGridTop = 6;
 // The sheet reaches up under the title bar, so only its lower corners show as rounded.
 constexpr float kSheetOverlap = 80;
-
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
 
 float ColumnSpacing() {
     return ui::Canvas::kWidth * 0.033f;
@@ -71,8 +69,8 @@ void Calendar::Build(ui::Node& parent) {
     root = &parent.Add("Calendar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 800});
     auto& sheet = root->Add("Sheet").Stretch({0, 0}, {0, kSheetOverlap});
     _sheet = &sheet;
-    sheet.Image(ui::Color::White()).Radius(48).Raycast(false);
-    sheet.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, 6}, 18});
+    sheet.Image(Look::Card).Radius(Look::SheetRadius).Raycast(false);
+    sheet.Get<ui::Image>()->SetShadow(Look::CardShadow);
 
     WeekTitle = &root->Add("WeekTitle").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
     WeekTitle->Size({0, WeekTitleHeight});
@@ -81,9 +79,8 @@ void Calendar::Build(ui::Node& parent) {
     for (int i = 0; i < 7; ++i) {
         const bool weekend = i == 0 || i == 6;
         WeekTitle->Add(std::string("Week") + std::to_string(i))
-            .Text(kNames[i], ui::TextStyle{}
-                                 .Size(28)
-                                 .Colour(weekend ? kAccent : kSecondary)
+            .Text(kNames[i], Look::SmallLabel()
+                                 .Colour(weekend ? Look::Accent : Look::TextSecondary)
                                  .Align(ui::HAlign::Center)
                                  .Wrap(ui::TextWrap::None));
     }
@@ -115,7 +112,7 @@ void Calendar::Build(ui::Node& parent) {
     auto& button = Bottom->Add("BtnCollapse").Anchor({0.5f, 0.5f}).Size({240, BottomHeight});
     button.Image(ui::Color::Clear()).OnClick([this] { BtnCollapse(); });
     // Two rounded bars meeting in the middle: flat when folded, a "^" when unfolded.
-    const ui::Color arrow = ui::Color::Hex("#C5CED1");
+    const ui::Color arrow = Look::FoldArrow;
     BottomCollapseIcon1 = &button.Add("BottomCollapseIcon1").Pos({-19, 0}).Size({44, 10});
     BottomCollapseIcon1->Image(arrow).Radius(5).Raycast(false);
     BottomCollapseIcon2 = &button.Add("BottomCollapseIcon2").Pos({19, 0}).Size({44, 10});

@@ -11,6 +11,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/schedule/CardContext.h"
@@ -27,10 +28,6 @@ constexpr float kVerticalInset = 14;
 constexpr float kStripGap = 16;  // between an open face and its strip
 // The face's shadow reaches a little past the row; a slide or a new look repaints this much.
 constexpr float kRepaintRoom = 40;
-
-const ui::Color kDoneBlue = ui::Color::Hex("#4A90E2");
-const ui::Color kDeleteRed = ui::Color::Hex("#F25C54");
-const ui::Color kUndoYellow = ui::Color::Hex("#F6C343");
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -54,19 +51,17 @@ const char* RepeatName(Models::RepeatStatus repeat) {
 ui::Node& StripButton(ui::Node& strip, const char* name, float side, float inset, float width,
                       ui::Color color, const char* icon, const char* label) {
     ui::Node& button = strip.Add(name).Anchor({side, 0}, {side, 1}).Pivot({side, 0.5f});
-    button.Pos({side > 0 ? -inset : inset, 0}).Size({width, 0}).Image(color).Radius(32);
+    button.Pos({side > 0 ? -inset : inset, 0}).Size({width, 0}).Image(color).Radius(Look::CardRadius);
     button.Add("Icon")
         .Pos({0, 26})
         .Size({80, 80})
-        .Icon(icon, 56, ui::Color::White())
+        .Icon(icon, 56, Look::OnAccent)
         .Raycast(false);
     button.Add("Label")
         .Pos({0, -38})
         .Size({width, 44})
-        .Text(label, ui::TextStyle{}
+        .Text(label, Look::ButtonLabel()
                          .Size(30)
-                         .Weight(ui::FontWeight::Medium)
-                         .Colour(ui::Color::White())
                          .Align(ui::HAlign::Center)
                          .Wrap(ui::TextWrap::None));
     return button;
@@ -88,13 +83,13 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     // The left strip: the mark-done button, as wide as the open face leaves bare.
     ui::Node& left = node.Add("LeftBlockCanvas").Stretch(inMin, inMax);
     LeftBlockCanvas = &left.Group();
-    StripButton(left, "BtnChangeStatus", 0, 0, RightMovePosX - kStripGap, kDoneBlue, "check",
+    StripButton(left, "BtnChangeStatus", 0, 0, RightMovePosX - kStripGap, Look::DoneStrip, "check",
                 "完成")
         .OnClick([this] { BtnChangeStatus(); });
 
     ui::Node& normal = node.Add("RightBlockWhenNormal").Stretch(inMin, inMax);
     RightBlockWhenNormal = &normal.Group();
-    StripButton(normal, "BtnDelete", 1, 0, -LeftMovePosXWhenNormal - kStripGap, kDeleteRed,
+    StripButton(normal, "BtnDelete", 1, 0, -LeftMovePosXWhenNormal - kStripGap, Look::DeleteStrip,
                 "delete", "删除")
         .OnClick([this] { BtnDelete(); });
 
@@ -102,33 +97,33 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     ui::Node& fin = node.Add("RightBlockWhenFin").Stretch(inMin, inMax);
     RightBlockWhenFin = &fin.Group();
     const float deleteWidth = -LeftMovePosXWhenNormal - kStripGap;
-    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, kDeleteRed, "delete", "删除").OnClick([this] {
+    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, Look::DeleteStrip, "delete", "删除").OnClick([this] {
         BtnDelete();
     });
     StripButton(fin, "BtnChangeStatus", 1, deleteWidth + kStripGap,
-                -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, kUndoYellow, "undo", "撤销")
+                -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, Look::UndoStrip, "undo", "撤销")
         .OnClick([this] { BtnChangeStatus(); });
 
     ContentCard = &node.Add("ContentCard").Stretch(inMin, inMax);
-    ContentCard->Image(ui::Color::White()).Radius(32);
-    ContentCard->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, 6}, 18});
+    ContentCard->Image(Look::Card).Radius(Look::CardRadius);
+    ContentCard->Get<ui::Image>()->SetShadow(Look::CardShadow);
     ContentCard->OnClick([this] { BtnClickDetail(); });
     // Only a hint of a press: the face is a card, not a push button.
-    ContentCard->Get<ui::Button>()->pressedTint = ui::Color{0.96f, 0.97f, 0.97f, 1};
+    ContentCard->Get<ui::Button>()->pressedTint = Look::CardPressed;
     ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
     ContentCard->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
     ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
 
     Time = &ContentCard->Add("Time").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({56, 0});
     Time->Size({190, 64}).Text(
-        "", ui::TextStyle{}.Size(46).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+        "", Look::CardTitle().Size(46).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
     Repeat = &ContentCard->Add("Repeat").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({58, -46});
-    Repeat->Size({190, 40}).Text("", ui::TextStyle{}.Size(26).Colour(ui::Color::Hex("#888888")));
+    Repeat->Size({190, 40}).Text("", Look::SmallLabel().Size(26));
     line = &ContentCard->Add("line").Anchor({0, 0.5f}).Pos({TitleLeft - 36, 0});
     line->Size({4, isBig ? 120.0f : 72.0f}).Image(unFinishTimeColor).Radius(2).Raycast(false);
     Content = &ContentCard->Add("Content").Anchor({0, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f});
     Content->Pos({TitleLeft, 0}).Size({-(TitleLeft + TitleRight), isBig ? 130.0f : 66.0f});
-    Content->Text("", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Middle));
+    Content->Text("", Look::CardTitle().Align(ui::HAlign::Left, ui::VAlign::Middle));
 }
 
 ui::CanvasGroup& CardCellView::RightBlockCanvas() const {

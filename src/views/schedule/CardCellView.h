@@ -3,6 +3,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/CardCellItem.h"
 
 namespace engine::ui {
@@ -69,9 +70,9 @@ class CardCellView : public engine::ui::ListCell {
     engine::ui::CanvasGroup* LeftBlockCanvas = nullptr;
     engine::ui::CanvasGroup* RightBlockWhenNormal = nullptr;
     engine::ui::CanvasGroup* RightBlockWhenFin = nullptr;
-    engine::ui::Color finishColor = engine::ui::Color::Hex("#B8C4C6");
-    engine::ui::Color unFinishContentColor = engine::ui::Color::Hex("#333333");
-    engine::ui::Color unFinishTimeColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color finishColor = Look::Finished;
+    engine::ui::Color unFinishContentColor = Look::TextMain;
+    engine::ui::Color unFinishTimeColor = Look::Accent;
 
   private:
     void Build(engine::ui::Node& node, bool isBig);

@@ -12,6 +12,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleWriter.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/CardCellView.h"
 #include "src/views/schedule/CardContext.h"
@@ -63,7 +64,7 @@ void CardScroller::Build(ui::Node& parent) {
     TemplateText = &parent.Add("TemplateText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
     TemplateText->Offsets({CardCellView::SideInset + CardCellView::TitleLeft, -400},
                           {-(CardCellView::SideInset + CardCellView::TitleRight), 0});
-    TemplateText->Text("", ui::TextStyle{}.Size(42).Align(ui::HAlign::Left, ui::VAlign::Top));
+    TemplateText->Text("", Look::CardTitle().Align(ui::HAlign::Left, ui::VAlign::Top));
     TemplateText->SetActive(false);
 }
 

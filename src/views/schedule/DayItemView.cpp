@@ -9,6 +9,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -17,14 +18,8 @@ namespace tw = engine::tween;
 
 namespace {
 
-const ui::Color kTodayRing = ui::Color::Hex("#D9F2EF");
-
-ui::TextStyle Centred(float size, ui::FontWeight weight = ui::FontWeight::Regular) {
-    return ui::TextStyle{}
-        .Size(size)
-        .Weight(weight)
-        .Align(ui::HAlign::Center)
-        .Wrap(ui::TextWrap::None);
+ui::TextStyle Centred(ui::TextStyle style) {
+    return style.Align(ui::HAlign::Center).Wrap(ui::TextWrap::None);
 }
 
 }  // namespace
@@ -34,15 +29,15 @@ DayItemView::DayItemView(ui::Node& parent) {
     _root = root.Ref();
     root.Group();
     // The disc and the ring fill the cell's upper part; the dot sits under the lunar text.
-    TodayTag = &root.Add("TodayTag").Stretch({6, 10}, {-6, -4}).Image(kTodayRing).Radius(40);
+    TodayTag = &root.Add("TodayTag").Stretch({6, 10}, {-6, -4}).Image(Look::AccentSoft).Radius(40);
     TodayTag->Raycast(false);
     SelectedImg = &root.Add("SelectedImg").Stretch({6, 10}, {-6, -4});
-    SelectedImg->Image(ui::Color::Hex("#3FB8AF")).Radius(40).Raycast(false);
-    SelectedImg->Get<ui::Image>()->SetShadow({ui::Color::Rgba(63, 184, 175, 0.30f), {0, 6}, 14});
+    SelectedImg->Image(Look::Accent).Radius(40).Raycast(false);
+    SelectedImg->Get<ui::Image>()->SetShadow({Look::Accent.WithAlpha(0.30f), {0, 6}, 14});
     Day = &root.Add("DayText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -14}).Size({0, 56});
-    Day->Text("", Centred(40, ui::FontWeight::Medium));
+    Day->Text("", Centred(Look::CalendarDay().Weight(ui::FontWeight::Medium)));
     Tips = &root.Add("Tips").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -70}).Size({0, 34});
-    Tips->Text("", Centred(24));
+    Tips->Text("", Centred(Look::LunarText()));
     HasPlanPoint = &root.Add("HasPlanPoint").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 18});
     HasPlanPoint->Size({10, 10}).Image(unSelectedPointColor).Radius(5).Raycast(false);
     Btn = &root.Add("Btn").Stretch().Image(ui::Color::Clear());

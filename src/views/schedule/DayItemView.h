@@ -5,6 +5,7 @@
 
 #include "engine/ui/Color.h"
 #include "engine/ui/NodeRef.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/DayItem.h"
 
 namespace engine::ui {
@@ -47,11 +48,11 @@ class DayItemView {
     engine::ui::Node* Btn = nullptr;
     engine::ui::Node* HasPlanPoint = nullptr;
     float Duration = 0.12f;
-    engine::ui::Color SelectedColor = engine::ui::Color::White();
-    engine::ui::Color unSelectedDayColor = engine::ui::Color::Hex("#333333");
-    engine::ui::Color unSelectedTipsColor = engine::ui::Color::Hex("#888888");
-    engine::ui::Color unSelectedPointColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color SelectedPointColor = engine::ui::Color::White();
+    engine::ui::Color SelectedColor = Look::OnAccent;
+    engine::ui::Color unSelectedDayColor = Look::TextMain;
+    engine::ui::Color unSelectedTipsColor = Look::TextSecondary;
+    engine::ui::Color unSelectedPointColor = Look::Accent;
+    engine::ui::Color SelectedPointColor = Look::OnAccent;
     int32_t DayValue = 0;
     std::function<void(DayItemView&)> OnSelect;
 

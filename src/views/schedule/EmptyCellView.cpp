@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/schedule/NotificationLook.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -13,9 +13,9 @@ EmptyCellView::EmptyCellView(ui::Node& node, const std::string& icon, const std:
                              float discSize)
     : ListCell(node) {
     auto& disc = node.Add("Picture").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -40});
-    disc.Size({discSize, discSize}).Image(NotificationLook::AccentSoft).Radius(discSize / 2);
+    disc.Size({discSize, discSize}).Image(Look::AccentSoft).Radius(discSize / 2);
     disc.Raycast(false);
-    disc.Add("Icon").Stretch().Icon(icon, discSize * 0.5f, NotificationLook::Accent).Raycast(false);
+    disc.Add("Icon").Stretch().Icon(icon, discSize * 0.5f, Look::Accent).Raycast(false);
     node.Add("Caption")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
@@ -23,7 +23,7 @@ EmptyCellView::EmptyCellView(ui::Node& node, const std::string& icon, const std:
         .Size({0, 60})
         .Text(
             caption,
-            ui::TextStyle{}.Size(32).Colour(NotificationLook::Secondary).Align(ui::HAlign::Center));
+            Look::Secondary().Align(ui::HAlign::Center));
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

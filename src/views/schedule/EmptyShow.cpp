@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -25,26 +26,25 @@ void EmptyShow::Build(ui::Node& parent) {
 
     // A small still life: a misty disc, a calendar leaf on it, two drifting clouds.
     Icon = &root->Add("Icon").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({300, 300});
-    Icon->Add("Mist").Stretch().Image(ui::Color::Hex("#E6F5F3")).Radius(150).Raycast(false);
+    Icon->Add("Mist").Stretch().Image(Look::AccentMist).Radius(150).Raycast(false);
     auto& leaf = Icon->Add("Leaf").Pos({0, -6}).Size({150, 160});
-    leaf.Image(ui::Color::White()).Radius(28).Raycast(false);
-    leaf.Get<ui::Image>()->SetShadow({ui::Color::Rgba(42, 143, 136, 0.16f), {0, 8}, 20});
+    leaf.Image(Look::Card).Radius(28).Raycast(false);
+    leaf.Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.16f), {0, 8}, 20});
     leaf.Add("Band").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 40});
-    leaf.Find("Band")->Image(ui::Color::Hex("#3FB8AF")).Radius(20).Raycast(false);
+    leaf.Find("Band")->Image(Look::Accent).Radius(20).Raycast(false);
     leaf.Add("Glyph")
         .Pos({0, -18})
         .Size({100, 100})
-        .Icon("event_available", 84, ui::Color::Hex("#9FDCD6"));
-    const ui::Color cloud = ui::Color::White().WithAlpha(0.9f);
+        .Icon("event_available", 84, Look::AccentFaint);
+    const ui::Color cloud = Look::Cloud.WithAlpha(0.9f);
     Icon->Add("CloudA").Pos({-108, 78}).Size({84, 34}).Image(cloud).Radius(17).Raycast(false);
     Icon->Add("CloudB").Pos({112, -92}).Size({64, 26}).Image(cloud).Radius(13).Raycast(false);
-    Icon->Add("Spark").Pos({104, 96}).Size({18, 18}).Image(ui::Color::Hex("#F6C343")).Radius(9);
+    Icon->Add("Spark").Pos({104, 96}).Size({18, 18}).Image(Look::Ornament).Radius(9);
     Icon->Find("Spark")->Raycast(false);
 
     Tips = &root->Add("Tips").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 60});
-    Tips->Text("这一天还没有安排，点右下角的 ＋ 添加吧", ui::TextStyle{}
+    Tips->Text("这一天还没有安排，点右下角的 ＋ 添加吧", Look::Secondary()
                                                              .Size(34)
-                                                             .Colour(ui::Color::Hex("#888888"))
                                                              .Align(ui::HAlign::Center)
                                                              .Wrap(ui::TextWrap::None));
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "src/core/CommonUtils.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -40,8 +41,8 @@ FancyDatePickerController::FancyDatePickerController(ui::Node& parent) {
     root->Add("Focus")
         .Anchor({0, 0.5f}, {1, 0.5f})
         .Size({-48, 100})
-        .Image(ui::Color::Hex("#D9F2EF"))
-        .Radius(24)
+        .Image(Look::AccentSoft)
+        .Radius(Look::ButtonRadius)
         .Raycast(false);
     DateView = std::make_unique<TimePickerScrollView>(*root, "DateView");
     DateView->root->Anchor({0, 0}, {0.5f, 1}).Offsets({24, 0}, {0, 0});

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "src/views/schedule/EmptyCellView.h"
 #include "src/views/schedule/MarginCellView.h"
-#include "src/views/schedule/NotificationLook.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/OtherContentCellView.h"
 #include "src/views/schedule/TitleCellView.h"
 #include "src/views/schedule/TodayContentCellView.h"
@@ -69,12 +69,12 @@ void Notification::Build(ui::Node& canvas) {
     root = &canvas.Add("Notification").Stretch();
     root->Group().SetAlpha(0);
     root->Group().SetBlocksRaycasts(false);
-    Mask = &root->Add("Mask").Stretch().Image(ui::Color::Black());
+    Mask = &root->Add("Mask").Stretch().Image(Look::Mask);
     Mask->Group().SetAlpha(0);
     Mask->OnClick([this] { BtnExit(); });
     Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kFrameHeight});
-    Frame->Pos(ClosePos).Image(ui::Color::White()).Radius(32);
-    Frame->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, -6}, 24});
+    Frame->Pos(ClosePos).Image(Look::Card).Radius(Look::CardRadius);
+    Frame->Get<ui::Image>()->SetShadow(Look::SheetShadow);
 
     // The handle: dragging it down by any distance closes the panel.
     CollapseArea = &Frame->Add("CollapseArea").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
@@ -82,7 +82,7 @@ void Notification::Build(ui::Node& canvas) {
     CollapseArea->OnBeginDrag([this](ui::PointerEvent& ev) { CollapseAreaBeginDrag(ev); });
     CollapseArea->OnEndDrag([this](ui::PointerEvent& ev) { CollapseAreaEndDrag(ev); });
     CollapseArea->Add("Grip").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -28}).Size({120, 12});
-    CollapseArea->Find("Grip")->Image(ui::Color::Hex("#DDE3E5")).Radius(6).Raycast(false);
+    CollapseArea->Find("Grip")->Image(Look::Grip).Radius(6).Raycast(false);
     CollapseArea->Add("BtnExit")
         .Anchor({1, 0.5f})
         .Pos({-80, -6})
@@ -91,7 +91,7 @@ void Notification::Build(ui::Node& canvas) {
         .OnClick([this] { BtnExit(); })
         .Add("Icon")
         .Stretch()
-        .Icon("expand_more", 64, NotificationLook::Secondary)
+        .Icon("expand_more", 64, Look::TextSecondary)
         .Raycast(false);
 
     auto& list = Frame->Add("Scroller").Stretch({0, 0}, {0, -kHandleHeight});

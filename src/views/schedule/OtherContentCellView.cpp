@@ -6,7 +6,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/TextExtension.h"
-#include "src/views/schedule/NotificationLook.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -17,27 +17,22 @@ OtherContentCellView::OtherContentCellView(ui::Node& node) : ListCell(node) {
                    .Anchor({0, 1}, {1, 1})
                    .Pivot({0.5f, 1})
                    .Offsets({64, -100}, {-64, -36});
-    Content->Text("", ui::TextStyle{}
-                          .Size(42)
-                          .Colour(NotificationLook::Text)
-                          .Align(ui::HAlign::Left)
-                          .Wrap(ui::TextWrap::None));
+    Content->Text("", Look::CardTitle().Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
     Deadline =
         &node.Add("Deadline").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({64, 40}, {-320, 92});
     Deadline->Text(
-        "", ui::TextStyle{}.Size(32).Colour(NotificationLook::Secondary).Align(ui::HAlign::Left));
+        "", Look::Secondary().Align(ui::HAlign::Left));
     // The time left as a chip at the row's right end, level with the date.
     auto& chip =
         node.Add("ProgressChip").Anchor({1, 0}).Pivot({1, 0}).Pos({-64, 38}).Size({220, 56});
-    chip.Image(NotificationLook::AccentSoft).Radius(28).Raycast(false);
+    chip.Image(Look::AccentSoft).Radius(Look::Pill(56)).Raycast(false);
     Progress = &chip.Add("Progress").Stretch();
-    Progress->Text("", ui::TextStyle{}
-                           .Size(28)
+    Progress->Text("", Look::SmallLabel()
                            .Weight(ui::FontWeight::Medium)
-                           .Colour(ui::Color::Hex("#2A8F88"))
+                           .Colour(Look::AccentDark)
                            .Align(ui::HAlign::Center));
     Line = &node.Add("Line").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({64, 0}, {-64, 2});
-    Line->Image(NotificationLook::Separator).Raycast(false);
+    Line->Image(Look::Divider).Raycast(false);
 }
 
 void OtherContentCellView::SetData(const OtherContentItem& item) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "src/core/EventBus.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/PageFrame.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -17,45 +18,44 @@ PlanWindowCtrl::PlanWindowCtrl(ui::Node& parent) {
 }
 
 void PlanWindowCtrl::Build(ui::Node& canvas) {
-    root = &canvas.Add("PlanWindowCtrl").Stretch().Image(ui::Color::Black().WithAlpha(0.5f));
+    root = &canvas.Add("PlanWindowCtrl").Stretch().Image(Look::Mask.WithAlpha(0.5f));
     root->Group();
-    auto& frame = root->Add("Frame").Size({880, 760}).Image(ui::Color::White()).Radius(32);
-    frame.Get<ui::Image>()->SetShadow({});
+    auto& frame = root->Add("Frame").Size({880, 760}).Image(Look::Card).Radius(Look::CardRadius);
+    frame.Get<ui::Image>()->SetShadow(Look::CardShadow);
     frame.Add("IconDisc")
         .Anchor({0.5f, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -56})
         .Size({128, 128})
-        .Image(ui::Color::Hex("#D9F2EF"))
+        .Image(Look::AccentSoft)
         .Radius(64)
         .Raycast(false)
         .Add("Icon")
         .Stretch()
-        .Icon("calendar_month", 64, ui::Color::Hex("#3FB8AF"));
+        .Icon("calendar_month", 64, Look::Accent);
     frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -210}).Size({760, 80}).Text(
-        "计划", ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+        "计划", Look::PageTitle().Align(ui::HAlign::Center));
     frame.Add("Content")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Offsets({72, -520}, {-72, -310})
         .Text("把要做的事记进日程，青岚会准时提醒你。\n长按下方的麦克风说出安排，也能马上记下。",
-              ui::TextStyle{}
+              Look::Secondary()
                   .Size(36)
-                  .Colour(ui::Color::Hex("#888888"))
                   .Align(ui::HAlign::Center, ui::VAlign::Top));
     frame.Add("BtnClose")
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})
         .Pos({0, 60})
         .Size({480, 120})
-        .Image(ui::Color::Hex("#3FB8AF"))
-        .Radius(60)
+        .Image(Look::Accent)
+        .Radius(Look::Pill(120))
         .OnClick([this] { BtnClose(); })
         .Add("Label")
         .Stretch()
         .Raycast(false)
         .Text("知道了",
-              ui::TextStyle{}.Size(44).Colour(ui::Color::White()).Align(ui::HAlign::Center));
+              Look::Body().Size(44).Colour(Look::OnAccent).Align(ui::HAlign::Center));
 }
 
 void PlanWindowCtrl::Init() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/Main.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/TextExtension.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -19,21 +20,20 @@ RemindMsg::RemindMsg(ui::Node& parent) {
 
 void RemindMsg::Build(ui::Node& canvas) {
     root = &canvas.Add("RemindMsg").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({960, 150});
-    root->Image(ui::Color::White()).Radius(32);
-    root->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, 8}, 24});
+    root->Image(Look::Card).Radius(Look::CardRadius);
+    root->Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.10f), {0, 8}, 24});
     // The alarm sits on a soft accent disc at the banner's left end.
     root->Add("IconDisc")
         .Anchor({0, 0.5f})
         .Pos({90, 0})
         .Size({96, 96})
-        .Image(ui::Color::Hex("#D9F2EF"))
+        .Image(Look::AccentSoft)
         .Radius(48)
         .Raycast(false);
     root->Group();
-    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 60,
-                                                                         ui::Color::Hex("#3FB8AF"));
+    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 60, Look::Accent);
     Content = &root->Add("Content").Stretch({170, 0}, {-40, 0});
-    Content->Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
+    Content->Text("", Look::Body().Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
 }
 
 void RemindMsg::Init() {

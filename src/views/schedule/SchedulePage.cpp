@@ -18,6 +18,7 @@
 #include "src/core/router/ViewRouter.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/LunDay.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/global/PageFrame.h"
@@ -37,12 +38,6 @@ using Commons::UiCommonUtils;
 using engine::DateTime;
 
 namespace {
-
-const ui::Color kPage = ui::Color::Hex("#F6F8F9");
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-const ui::Color kAccentDark = ui::Color::Hex("#2A8F88");
 
 bool SameMonth(const DateTime& date, int year, int month) {
     return date.Year() == year && date.Month() == month;
@@ -72,8 +67,8 @@ std::string LunarYearText(int year, int month) {
 ui::Node& ChevronButton(ui::Node& parent, const char* name, const char* icon, ui::Vec2 anchor,
                         float x) {
     ui::Node& button = parent.Add(name).Anchor(anchor).Pos({x, 0}).Size({128, 128});
-    button.Image(ui::Color::Hex("#F1F5F6")).Radius(64);
-    button.Add("Icon").Stretch().Icon(icon, 64, kText).Raycast(false);
+    button.Image(Look::RoundButton).Radius(64);
+    button.Add("Icon").Stretch().Icon(icon, 64, Look::TextMain).Raycast(false);
     return button;
 }
 
@@ -92,7 +87,7 @@ SchedulePage::~SchedulePage() {
 
 void SchedulePage::Build(ui::Node& canvas) {
     root = &canvas.Add("SchedulePage").Stretch();
-    root->Image(kPage);
+    root->Image(Look::PageBackground);
     root->Group();
     Container = &root->Add("Container").Stretch();
 
@@ -106,17 +101,17 @@ void SchedulePage::Build(ui::Node& canvas) {
 
     FillStatusBar = &root->Add("FillStatusBar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
     // It also keeps taps off the folded grid that lies behind it.
-    FillStatusBar->Size({0, 0}).Image(ui::Color::White());
+    FillStatusBar->Size({0, 0}).Image(Look::Card);
 
     AddButton = &root->Add("BtnAddSchedule").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
-    AddButton->Image(kAccent).Radius(76).OnClick([this] { BtnAddSchedule(); });
-    AddButton->Get<ui::Image>()->SetShadow({ui::Color::Rgba(42, 143, 136, 0.30f), {0, 10}, 24});
-    AddButton->Add("Icon").Stretch().Icon("add", 72, ui::Color::White()).Raycast(false);
+    AddButton->Image(Look::Accent).Radius(76).OnClick([this] { BtnAddSchedule(); });
+    AddButton->Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.30f), {0, 10}, 24});
+    AddButton->Add("Icon").Stretch().Icon("add", 72, Look::OnAccent).Raycast(false);
 }
 
 void SchedulePage::BuildTitleBar() {
     TitleBar = &Container->Add("TitleBar").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
-    TitleBar->Size({0, TopTitleHeight}).Image(ui::Color::White());
+    TitleBar->Size({0, TopTitleHeight}).Image(Look::Card);
 
     TopPullArea = &TitleBar->Add("TopPullArea").Size({640, TopTitleHeight});
     TopPullArea->Image(ui::Color::Clear()).OnClick([this] { BtnTopPullArea(); });
@@ -131,30 +126,26 @@ void SchedulePage::BuildTitleBar() {
     ui::Node& text = TitleBar->Add("TextTile").Stretch();
     TextTile = &text.Group();
     DateTitle = &text.Add("DateTitle").Pos({0, 24}).Size({640, 80});
-    DateTitle->Text("", ui::TextStyle{}
-                            .Size(56)
-                            .Weight(ui::FontWeight::Medium)
-                            .Colour(kText)
+    DateTitle->Text("", Look::PageTitle()
                             .Align(ui::HAlign::Center)
                             .Wrap(ui::TextWrap::None));
     TitleSub = &text.Add("TitleSub").Pos({0, -44}).Size({640, 48});
-    TitleSub->Text("", ui::TextStyle{}.Size(30).Colour(kSecondary).Align(ui::HAlign::Center));
+    TitleSub->Text("", Look::Secondary().Size(30).Align(ui::HAlign::Center));
 
     // Today, folded: a warmer title than the date.
     ui::Node& picture = TitleBar->Add("ImageTitle").Stretch();
     ImageTitle = &picture.Group();
-    picture.Add("Glow").Pos({0, 30}).Size({260, 96}).Image(ui::Color::Hex("#D9F2EF")).Radius(48);
+    picture.Add("Glow").Pos({0, 30}).Size({260, 96}).Image(Look::AccentSoft).Radius(Look::Pill(96));
     picture.Find("Glow")->Raycast(false);
     picture.Add("Today").Pos({0, 30}).Size({400, 96}).Text("今天",
-                                                           ui::TextStyle{}
+                                                           Look::PageTitle()
                                                                .Size(64)
-                                                               .Weight(ui::FontWeight::Medium)
-                                                               .Colour(kAccentDark)
+                                                               .Colour(Look::AccentDark)
                                                                .Align(ui::HAlign::Center));
-    picture.Add("Sun").Pos({-98, 66}).Size({22, 22}).Image(ui::Color::Hex("#F6C343")).Radius(11);
+    picture.Add("Sun").Pos({-98, 66}).Size({22, 22}).Image(Look::Ornament).Radius(11);
     picture.Find("Sun")->Raycast(false);
     TodaySub = &picture.Add("TodaySub").Pos({0, -52}).Size({700, 48});
-    TodaySub->Text("", ui::TextStyle{}.Size(30).Colour(kSecondary).Align(ui::HAlign::Center));
+    TodaySub->Text("", Look::Secondary().Size(30).Align(ui::HAlign::Center));
     UiCommonUtils::DisplayCanvasRightNow(*ImageTitle, false);
 }
 

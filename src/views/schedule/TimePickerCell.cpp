@@ -6,6 +6,7 @@
 
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -22,9 +23,8 @@ TimePickerCell::Pose TimePickerCell::ScrollPose(float normalizedTime) {
 
 TimePickerCell::TimePickerCell(ui::Node& node, std::function<const TimePickerItem*(int)> itemAt)
     : SnapCell(node), _itemAt(std::move(itemAt)) {
-    const auto style = ui::TextStyle{}
+    const auto style = Look::Body()
                            .Size(44)
-                           .Colour(ui::Color::Hex("#333333"))
                            .Align(ui::HAlign::Center, ui::VAlign::Middle)
                            .Wrap(ui::TextWrap::None);
     content = node.Add("content").Stretch().Text("", style).Get<ui::Text>();

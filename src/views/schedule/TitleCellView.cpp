@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/schedule/NotificationLook.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -11,16 +11,12 @@ namespace ui = engine::ui;
 
 TitleCellView::TitleCellView(ui::Node& node) : ListCell(node) {
     Title = &node.Add("Title").Stretch({64, 0}, {-200, 0});
-    Title->Text("", ui::TextStyle{}
-                        .Size(44)
-                        .Weight(ui::FontWeight::Medium)
-                        .Colour(NotificationLook::Text)
-                        .Align(ui::HAlign::Left));
+    Title->Text("", Look::SectionTitle().Align(ui::HAlign::Left));
     AddBtn = &node.Add("AddBtn").Anchor({1, 0.5f}).Pos({-100, 0}).Size({96, 96});
-    AddBtn->Image(NotificationLook::AccentSoft).Radius(48).OnClick([this] {
+    AddBtn->Image(Look::AccentSoft).Radius(48).OnClick([this] {
         if (_onClickAdd) _onClickAdd();
     });
-    AddBtn->Add("Icon").Stretch().Icon("add", 56, NotificationLook::Accent).Raycast(false);
+    AddBtn->Add("Icon").Stretch().Icon("add", 56, Look::Accent).Raycast(false);
 }
 
 void TitleCellView::SetData(const TitleItem& item) {

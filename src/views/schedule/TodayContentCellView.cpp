@@ -4,7 +4,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/TextExtension.h"
-#include "src/views/schedule/NotificationLook.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -19,19 +19,19 @@ TodayContentCellView::TodayContentCellView(ui::Node& node) : ListCell(node) {
     // From this row's mark down to the next row's (half a row below this one's bottom edge).
     Line = &node.Add("Line").Anchor({0, 0}, {0, 0.5f}).Pivot({0.5f, 0});
     Line->Offsets({kMarkX - 2, -TodayHeight / 2}, {kMarkX + 2, 0});
-    Line->Image(NotificationLook::AccentSoft).Raycast(false);
+    Line->Image(Look::AccentSoft).Raycast(false);
     UnFinishIcon = &node.Add("UnFinishIcon").Anchor({0, 0.5f}).Pos({kMarkX, 0}).Size({28, 28});
-    UnFinishIcon->Image(NotificationLook::Accent).Radius(14).Raycast(false);
+    UnFinishIcon->Image(Look::Accent).Radius(14).Raycast(false);
     FinishIcon = &node.Add("FinishIcon").Anchor({0, 0.5f}).Pos({kMarkX, 0}).Size({48, 48});
-    FinishIcon->Image(NotificationLook::Finished).Radius(24).Raycast(false);
-    FinishIcon->Add("Check").Stretch().Icon("check", 36, ui::Color::White()).Raycast(false);
+    FinishIcon->Image(Look::Finished).Radius(24).Raycast(false);
+    FinishIcon->Add("Check").Stretch().Icon("check", 36, Look::OnAccent).Raycast(false);
     Time = &node.Add("Time").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Pos({150, 0}).Size({130, 0});
-    Time->Text("", ui::TextStyle{}.Size(40).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+    Time->Text("", Look::Body().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
     Content = &node.Add("Content").Stretch({290, 0}, {-64, 0});
-    Content->Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
+    Content->Text("", Look::Body().Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
     FinishLine =
         &node.Add("FinishLine").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({150, 0}, {-64, 2});
-    FinishLine->Image(NotificationLook::Separator).Raycast(false);
+    FinishLine->Image(Look::Divider).Raycast(false);
 }
 
 void TodayContentCellView::SetData(const TodayContentItem& item) {

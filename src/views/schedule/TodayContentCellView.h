@@ -4,6 +4,7 @@
 
 #include "engine/ui/Color.h"
 #include "engine/ui/ListCell.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/NotificationData.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -22,8 +23,8 @@ class TodayContentCellView : public engine::ui::ListCell {
     engine::ui::Node* FinishLine = nullptr;  // the separator under the row
     engine::ui::Node* UnFinishIcon = nullptr;
     engine::ui::Node* FinishIcon = nullptr;
-    engine::ui::Color UnFinishTextColor = engine::ui::Color::Hex("#333333");
-    engine::ui::Color FinishTextColor = engine::ui::Color::Hex("#B8C4C6");
+    engine::ui::Color UnFinishTextColor = Look::TextMain;
+    engine::ui::Color FinishTextColor = Look::Finished;
     std::string textStr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/TextStyle.h"
 #include "src/views/components/timepicker/NumCellView.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiComponent {
 
@@ -30,9 +31,7 @@ engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const c
     auto& list = wheel.Ensure<engine::ui::RecyclingList>();
     list.loop = true;
     list.snapping = true;
-    const auto label = engine::ui::TextStyle{}
-                           .Size(32)
-                           .Colour(Color::Hex("#888888"))
+    const auto label = Look::Secondary()
                            .Align(engine::ui::HAlign::Left, engine::ui::VAlign::Middle)
                            .Wrap(engine::ui::TextWrap::None);
     card.Add(name + "Unit")
@@ -49,14 +48,14 @@ engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const c
 Controller::Controller(Node& parent, std::string name) {
     const float width = 2 * kPadding + 4 * kColumnWidth;
     const float height = AbstractScrollerController::kCellSize * kRows + 2 * kPadding;
-    Node& root = parent.Add(std::move(name)).Size({width, height}).Image(Color::White()).Radius(32);
-    root.Ensure<engine::ui::Image>().SetShadow({});
+    Node& root = parent.Add(std::move(name)).Size({width, height}).Image(Look::Card).Radius(Look::CardRadius);
+    root.Ensure<engine::ui::Image>().SetShadow(Look::CardShadow);
     _root = root.Ref();
     // The band behind the chosen row.
     root.Add("Focus")
         .Anchor({0, 0.5f}, {1, 0.5f})
         .Size({-kPadding, AbstractScrollerController::kCellSize})
-        .Image(Color::Hex("#D9F2EF"))
+        .Image(Look::AccentSoft)
         .Radius(AbstractScrollerController::kCellSize / 2)
         .Raycast(false);
     monthScroller = &AddWheel(root, "monthScroller", "月", 0);
@@ -65,7 +64,7 @@ Controller::Controller(Node& parent, std::string name) {
     minScroller = &AddWheel(root, "minScroller", "分", 3);
     numView = [](Node& content) {
         Node& node = content.Add("item").Size({kWheelWidth, AbstractScrollerController::kCellSize});
-        return std::make_unique<NumCellView>(node, Color::Hex("#888888"), Color::Hex("#3FB8AF"));
+        return std::make_unique<NumCellView>(node, Look::TextSecondary, Look::Accent);
     };
 }
 

@@ -2,13 +2,14 @@
 
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiComponent {
 
 NumCellView::NumCellView(engine::ui::Node& node, engine::ui::Color defaultColor,
                          engine::ui::Color focusColor)
     : ListCell(node), DefaultColor(defaultColor), FocusColor(focusColor) {
-    const auto style = engine::ui::TextStyle{}
+    const auto style = Look::Body()
                            .Size(static_cast<float>(ZoomOutFontSize))
                            .Colour(DefaultColor)
                            .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)

@@ -9,6 +9,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/UiCommonUtils.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Global {
 
@@ -32,7 +33,7 @@ void BuildSpinner(Node& img) {
             .Pos({static_cast<float>(kRingRadius * std::cos(angle)),
                   static_cast<float>(kRingRadius * std::sin(angle))})
             .Size({kDotSize, kDotSize})
-            .Image(Color::Hex("#3FB8AF").WithAlpha(alpha))
+            .Image(Look::Accent.WithAlpha(alpha))
             .Radius(kDotSize / 2)
             .Raycast(false);
     }
@@ -51,16 +52,15 @@ Loading::~Loading() {
 
 void Loading::Build(Node& parent) {
     // The full-screen dimmer is what catches the touches under the overlay.
-    Node& root = parent.Add("Loading").Stretch().Image(Color::Rgba(0, 0, 0, 0.25f)).Active(false);
+    Node& root = parent.Add("Loading").Stretch().Image(Look::Mask.WithAlpha(0.25f)).Active(false);
     _root = root.Ref();
     Commons::UiCommonUtils::DisplayCanvasRightNow(root.Group(), false);
-    Node& panel = root.Add("Panel").Size({300, 300}).Image(Color::White()).Radius(32);
-    panel.Ensure<engine::ui::Image>().SetShadow({Color::Rgba(0, 0, 0, 0.12f), {0, 8}, 24});
+    Node& panel = root.Add("Panel").Size({300, 300}).Image(Look::Card).Radius(Look::CardRadius);
+    panel.Ensure<engine::ui::Image>().SetShadow(Look::PopupShadow);
     Img = &panel.Add("Img").Pos({0, 30}).Size({120, 120});
     BuildSpinner(*Img);
-    const auto style = engine::ui::TextStyle{}
+    const auto style = Look::Body()
                            .Size(32)
-                           .Colour(Color::Hex("#333333"))
                            .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)
                            .Wrap(engine::ui::TextWrap::None);
     TextCmp = panel.Add("TextCmp")

@@ -9,6 +9,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/UiCommonUtils.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject {
 
@@ -23,9 +24,7 @@ constexpr float kSideMargin = 60;  // the toast never comes closer to the screen
 constexpr float kMaxRadius = 60;   // a one-line toast is a pill, a taller one a rounded panel
 
 engine::ui::TextStyle ToastStyle() {
-    return engine::ui::TextStyle{}
-        .Size(40)
-        .Colour(Color::White())
+    return Look::ToastText()
         .Align(engine::ui::HAlign::Center, engine::ui::VAlign::Middle)
         .Wrap(engine::ui::TextWrap::Word);
 }
@@ -45,7 +44,7 @@ void MessageView::Build(Node& parent) {
                      .Anchor({0.5f, 0})
                      .Pos({0, kBottom})
                      .Size({PaddingWidth, PaddingHeight})
-                     .Image(Color::Rgba(40, 40, 40, 0.88f));
+                     .Image(Look::Toast);
     _root = root.Ref();
     Canvas = &root.Group();
     Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Node.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject {
 
@@ -18,7 +19,7 @@ ScrollBar::ScrollBar(Node& parent, std::string name) {
                      .Size({12, -48});
     root.Group();
     _root = root.Ref();
-    Node& handle = root.Add("Handle").Image(Color::Rgba(0, 0, 0, 0.25f)).Radius(6).Raycast(false);
+    Node& handle = root.Add("Handle").Image(Look::ScrollHandle).Radius(6).Raycast(false);
     _handle = handle.Ref();
     Place();
 }
