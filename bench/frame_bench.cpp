@@ -68,7 +68,7 @@ Node* BuildBusyScreen(engine::ui::Canvas& canvas,
         card.Image(Color::White())
             .Radius(32)
             .Get<engine::ui::Image>()
-            ->SetShadow(engine::ui::Shadow{});
+            ->SetShadow(engine::ui::Shadow{Color::Rgba(0, 0, 0, 0.06f), {0, 6}, 18});
         card.Add("Title")
             .Stretch({140, 90}, {-40, -24})
             .Text("和小岚一起去看海 " + std::to_string(i + 1),

@@ -37,7 +37,7 @@ class Icon : public Element {
     std::string _name;
     uint32_t _codepoint = 0;
     float _size = 64;
-    Color _color = Color::Hex("#333333");
+    Color _color = Color::Black();
 };
 
 }  // namespace engine::ui

@@ -12,11 +12,11 @@ class Texture;
 
 namespace engine::ui {
 
-// A soft drop shadow behind an image (cards).
+// A drop shadow behind an image.
 struct Shadow {
-    Color color = Color::Rgba(0, 0, 0, 0.06f);
-    Vec2 offset{0, 6};  // canvas units, y down
-    float blur = 18;
+    Color color = Color::Black().WithAlpha(0.25f);
+    Vec2 offset{0, 2};  // canvas units, y down
+    float blur = 4;
 };
 
 // A picture filling its node's rect: a texture (stretched to the rect) tinted by `color`, or,

@@ -19,7 +19,7 @@ struct TextStyle {
     std::string family = "Noto Sans CJK SC";
     float size = 40;
     FontWeight weight = FontWeight::Regular;
-    ui::Color color = ui::Color::Hex("#333333");
+    ui::Color color = ui::Color::Black();
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     TextWrap wrap = TextWrap::Word;

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::App {
 
@@ -13,13 +14,13 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-
 ui::Node& PillButton(ui::Node& parent, const char* name, const char* label, bool primary) {
     auto& button = parent.Add(name).Size({340, 120});
-    button.Image(primary ? kAccent : ui::Color::Hex("#D9F2EF")).Radius(60);
+    button.Image(primary ? Look::Accent : Look::AccentSoft).Radius(Look::Pill(120));
     button.Add("Label").Stretch().Raycast(false).Text(
-        label, ui::TextStyle{}.Size(44).Colour(primary ? ui::Color::White() : ui::Color::Hex("#2A8F88"))
+        label, Look::Body()
+                   .Size(44)
+                   .Colour(primary ? Look::OnAccent : Look::AccentDark)
                    .Align(ui::HAlign::Center));
     return button;
 }
@@ -29,16 +30,17 @@ ui::Node& PillButton(ui::Node& parent, const char* name, const char* label, bool
 InputPopup::InputPopup(ui::Node& parent) { Build(parent); }
 
 void InputPopup::Build(ui::Node& parent) {
-    root = &parent.Add("InputPopup").Stretch().Image(ui::Color::Black().WithAlpha(0.45f));
-    auto& card = root->Add("Card").Pos({0, 200}).Size({920, 560}).Image(ui::Color::White()).Radius(32);
+    root = &parent.Add("InputPopup").Stretch().Image(Look::Mask.WithAlpha(0.45f));
+    auto& card =
+        root->Add("Card").Pos({0, 200}).Size({920, 560}).Image(Look::Card).Radius(Look::CardRadius);
     Title = &card.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -56}).Size({800, 80});
-    Title->Text("", ui::TextStyle{}.Size(52).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+    Title->Text("", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     Field = &card.Add("Field").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -170}).Size({800, 150});
-    Field->Image(ui::Color::Hex("#F6F8F9")).Radius(24);
+    Field->Image(Look::PageBackground).Radius(Look::ButtonRadius);
     auto& text = Field->Add("Text").Stretch({32, 0}, {-32, 0}).Raycast(false);
-    text.Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left));
+    text.Text("", Look::Body().Align(ui::HAlign::Left));
     auto& placeholder = Field->Add("Placeholder").Stretch({32, 0}, {-32, 0}).Raycast(false);
-    placeholder.Text("请输入", ui::TextStyle{}.Size(40).Colour(ui::Color::Hex("#CCCCCC")).Align(ui::HAlign::Left));
+    placeholder.Text("请输入", Look::Body().Colour(Look::Placeholder).Align(ui::HAlign::Left));
     auto& input = Field->Ensure<ui::InputField>();
     input.SetTextNode(text);
     input.SetPlaceholder(placeholder);

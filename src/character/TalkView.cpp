@@ -7,6 +7,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Home {
 
@@ -40,8 +41,8 @@ ui::Node& TalkView::Root() const {
 void TalkView::Build(ui::Node& parent) {
     auto& root = parent.Add("TalkView").Anchor(kAnchor).Pivot({0.5f, 1}).Size({kWidth, 126});
     root.Pos(_hiddenPos);
-    root.Image(ui::Color::White()).Radius(32);
-    root.Get<ui::Image>()->SetShadow({});
+    root.Image(Look::Card).Radius(Look::CardRadius);
+    root.Get<ui::Image>()->SetShadow(Look::CardShadow);
     SelfCanvas = &root.Group();
     _root = root.Ref();
 
@@ -51,15 +52,12 @@ void TalkView::Build(ui::Node& parent) {
         .Pos({130, -6})
         .Size({38, 56})
         .Rotate(-40)
-        .Image(ui::Color::White())
+        .Image(Look::Card)
         .Radius(6)
         .Raycast(false);
 
     auto& content = root.Add("Content").Stretch({kXPadding, yPadding}, {-kXPadding, -yPadding});
-    content.Text("", ui::TextStyle{}
-                         .Size(40)
-                         .Colour(ui::Color::Hex("#333333"))
-                         .Align(ui::HAlign::Left, ui::VAlign::Middle));
+    content.Text("", Look::Body().Align(ui::HAlign::Left, ui::VAlign::Middle));
     Content = content.Get<ui::Text>();
     root.SetActive(false);
     SelfCanvas->SetAlpha(0);

@@ -17,6 +17,7 @@
 #include "src/models/ActivityData.h"
 #include "src/net/HttpApi.h"
 #include "src/views/pages/global/Loading.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/global/PageFrame.h"
@@ -37,10 +38,6 @@ namespace {
 constexpr int kBars = 25;
 constexpr float kBarWidth = 14, kBarStep = 26;
 constexpr float kCancelPixels = 100;  // a finger this far above where it was cancels
-
-ui::TextStyle Style(float size, ui::Color colour, ui::FontWeight weight = ui::FontWeight::Regular) {
-    return ui::TextStyle{}.Size(size).Weight(weight).Colour(colour).Align(ui::HAlign::Center);
-}
 
 void ShowNow(ui::Node* node, bool isShow) {
     UiCommonUtils::DisplayCanvasRightNow(node->Group(), isShow);
@@ -78,20 +75,20 @@ SpeechRegPage::~SpeechRegPage() {
 }
 
 void SpeechRegPage::Build(ui::Node& canvas) {
-    root = &canvas.Add("SpeechRegPage").Stretch().Image(ui::Color::Black().WithAlpha(0.55f));
+    root = &canvas.Add("SpeechRegPage").Stretch().Image(Look::Mask.WithAlpha(0.55f));
     root->Group();
     auto& frame = root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1460});
-    frame.Image(ui::Color::White()).Radius(32);
+    frame.Image(Look::Card).Radius(Look::CardRadius);
 
     Title = &frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -90}).Size({900, 80});
-    Title->Text("说出你的日程", Style(56, kTextColor, ui::FontWeight::Medium));
+    Title->Text("说出你的日程", Look::PageTitle().Align(ui::HAlign::Center));
     NoDateTimeTitle = &frame.Add("NoDateTimeTitle")
                            .Anchor({0.5f, 1})
                            .Pivot({0.5f, 1})
                            .Pos({0, -90})
                            .Size({900, 80});
     NoDateTimeTitle->Text("还差日期和时间，请再说一句",
-                          Style(52, kTextColor, ui::FontWeight::Medium));
+                          Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     frame.Add("BtnExit")
         .Anchor({1, 1})
         .Pos({-90, -90})
@@ -100,7 +97,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
         .OnClick([this] { BtnExit(); })
         .Add("Icon")
         .Stretch()
-        .Icon("close", 64)
+        .Icon("close", 64, Look::TextMain)
         .Raycast(false);
     frame.Add("BtnSafeTips")
         .Anchor({0.5f, 1})
@@ -112,15 +109,16 @@ void SpeechRegPage::Build(ui::Node& canvas) {
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text("录音权限说明", Style(32, kAccentColor));
+        .Text("录音权限说明", Look::Secondary().Colour(Look::Accent).Align(ui::HAlign::Center));
 
     RegPage =
         &frame.Add("RegPage").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -290}).Size({0, 600});
     auto& timer = RegPage->Add("TimerText").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({400, 70});
-    timer.Text(fmt::format("{0}s", _timeoutSec), Style(44, kAccentColor, ui::FontWeight::Medium));
+    timer.Text(fmt::format("{0}s", _timeoutSec),
+               Look::SectionTitle().Colour(Look::Accent).Align(ui::HAlign::Center));
     TimerText = timer.Get<ui::Text>();
     RegPage->Add("Example").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 20}).Size({900, 60}).Text(
-        "试试说：明天下午三点开会", Style(32, kSecondaryColor));
+        "试试说：明天下午三点开会", Look::Secondary().Align(ui::HAlign::Center));
     auto& list =
         RegPage->Add("VoiceWav").Anchor({0.5f, 1}).Pos({0, -280}).Size({kBars * kBarStep, 320});
     for (int i = 0; i < kBars; ++i) {
@@ -128,7 +126,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
             .Anchor({0, 0.5f})
             .Pos({kBarStep * (float(i) + 0.5f), 0})
             .Size({kBarWidth, 10})
-            .Image(kAccentColor)
+            .Image(Look::Accent)
             .Radius(kBarWidth / 2)
             .Raycast(false);
     }
@@ -141,12 +139,12 @@ void SpeechRegPage::Build(ui::Node& canvas) {
                      .Size({0, 600});
     auto& disc =
         ErrorPage->Add("Icon").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -80}).Size({170, 170});
-    disc.Image(ui::Color::Hex("#F6F8F9")).Radius(85).Raycast(false);
-    disc.Add("Glyph").Stretch().Icon("mic", 96, ui::Color::Hex("#B8C4C6")).Raycast(false);
+    disc.Image(Look::PageBackground).Radius(85).Raycast(false);
+    disc.Add("Glyph").Stretch().Icon("mic", 96, Look::TextFaint).Raycast(false);
     ErrorPage->Add("Text").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 70}).Text(
-        "没有听清楚", Style(44, kTextColor, ui::FontWeight::Medium));
+        "没有听清楚", Look::SectionTitle().Align(ui::HAlign::Center));
     ErrorPage->Add("Hint").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -390}).Size({900, 60}).Text(
-        "请按住话筒，再说一次", Style(32, kSecondaryColor));
+        "请按住话筒，再说一次", Look::Secondary().Align(ui::HAlign::Center));
 
     BuildMic(frame);
 }
@@ -156,18 +154,18 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
         frame.Add("MicArea").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 110}).Size({600, 460});
     const ui::Vec2 centre{0, 60};
     RecordingEffectCircle1 = &area.Add("RecordingEffectCircle1").Pos(centre).Size({240, 240});
-    RecordingEffectCircle1->Image(kAccentColor).Radius(120).Raycast(false);
+    RecordingEffectCircle1->Image(Look::Accent).Radius(120).Raycast(false);
     RecordingEffectCircle2 = &area.Add("RecordingEffectCircle2").Pos(centre).Size({240, 240});
-    RecordingEffectCircle2->Image(kAccentColor).Radius(120).Raycast(false);
+    RecordingEffectCircle2->Image(Look::Accent).Radius(120).Raycast(false);
     RecordingEffect = &area.Add("RecordingEffect").Pos(centre).Size({300, 300});
-    RecordingEffect->Image(kAccentSoftColor).Radius(150).Raycast(false);
+    RecordingEffect->Image(Look::AccentSoft).Radius(150).Raycast(false);
     MicBtn = &area.Add("MicBtn").Pos(centre).Size({240, 240});
-    MicBtn->Image(kAccentColor).Radius(120);
-    MicBtn->Add("Icon").Stretch().Icon("mic", 110, ui::Color::White()).Raycast(false);
+    MicBtn->Image(Look::Accent).Radius(120);
+    MicBtn->Add("Icon").Stretch().Icon("mic", 110, Look::OnAccent).Raycast(false);
     PointingAni = &MicBtn->Add("PointingAni").Stretch({14, 14}, {-14, -14});
-    PointingAni->Image(ui::Color::White().WithAlpha(0.35f)).Radius(106).Raycast(false);
+    PointingAni->Image(Look::OnAccent.WithAlpha(0.35f)).Radius(106).Raycast(false);
     DefaultAni = &MicBtn->Add("DefaultAni").Anchor({1, 0}).Pos({-10, 20}).Size({110, 110});
-    DefaultAni->Icon("touch_app", 96, kAccentDarkColor).Raycast(false);
+    DefaultAni->Icon("touch_app", 96, Look::AccentDark).Raycast(false);
     MicBtn->OnPointerDown([this](ui::PointerEvent&) { PointerDown(); });
     MicBtn->OnPointerUp([this](ui::PointerEvent&) { PointerUp(); });
     MicBtn->OnBeginDrag([this](ui::PointerEvent& e) { BeginDrag(e.position); });
@@ -177,10 +175,11 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
 
     NormalTips =
         &area.Add("NormalTips").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({600, 60});
-    NormalTips->Text("按住说话", Style(34, kSecondaryColor));
+    NormalTips->Text("按住说话", Look::Secondary().Size(34).Align(ui::HAlign::Center));
     RecordingTips =
         &area.Add("RecordingTips").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({600, 60});
-    RecordingTips->Text("松开发送，上滑取消", Style(34, kAccentColor));
+    RecordingTips->Text("松开发送，上滑取消",
+                        Look::Secondary().Size(34).Colour(Look::Accent).Align(ui::HAlign::Center));
 }
 
 void SpeechRegPage::Init() {

@@ -14,6 +14,7 @@
 #include "src/views/components/SliderCtrl.h"
 #include "src/views/components/timepicker/Controller.h"
 #include "src/views/pages/global/Loading.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 
 namespace KeltoProject::Testing {
@@ -92,7 +93,7 @@ class WidgetScene : public engine::Component {
                              .Size({840, 140})
                              .Image(Color::White())
                              .Radius(32);
-        voiceRow.Ensure<engine::ui::Image>().SetShadow({});
+        voiceRow.Ensure<engine::ui::Image>().SetShadow(KeltoProject::Look::CardShadow);
         voiceRow.Add("Label")
             .Stretch({48, 0}, {-220, 0})
             .Text("青岚语音", Label(40, Color::Hex("#333333"), HAlign::Left));

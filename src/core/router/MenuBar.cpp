@@ -8,6 +8,7 @@
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 
 namespace KeltoProject {
@@ -29,12 +30,12 @@ void MenuBar::Build(ui::Node& parent) {
     root->Group();
     // Home look: a soft veil rising from the bottom edge over the companion.
     Mask = &root->Add("Mask").Stretch({0, 0}, {0, 60}).Raycast(false);
-    Mask->Image(ui::Color::White());
-    Mask->Ensure<ui::Gradient>().SetKeys({{0, ui::Color::White()}, {1, ui::Color::White()}},
+    Mask->Image(Look::Card);
+    Mask->Ensure<ui::Gradient>().SetKeys({{0, Look::Card}, {1, Look::Card}},
                                          {{0, 0}, {0.6f, 0.75f}, {1, 0.92f}});
     // Elsewhere: a solid bar.
-    Bg = &root->Add("Bg").Stretch().Image(ui::Color::White());
-    Bg->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, -6}, 18});
+    Bg = &root->Add("Bg").Stretch().Image(Look::Card);
+    Bg->Get<ui::Image>()->SetShadow(Look::BarShadow);
     Home.Build(*root, "Home", "首页", "home", [this] { BtnHome(); }).Anchor({0.2f, 0.5f}).Pos({0, -10});
     Schedule.Build(*root, "Schedule", "日程", "calendar_month", [this] { BtnSchedule(); })
         .Anchor({0.8f, 0.5f}).Pos({0, -10});
@@ -47,8 +48,8 @@ void MenuBar::Build(ui::Node& parent) {
 ui::Node& MenuBar::BuildMic(const char* name, const char* image, float size, float raise) {
     auto& mic = root->Add(name).Anchor({0.5f, 0.5f}).Pos({0, raise - 10}).Size({size, size});
     auto& disc = mic.Add(image).Stretch().Image(defaultColor).Radius(size / 2);
-    disc.Get<ui::Image>()->SetShadow({ui::Color::Rgba(42, 143, 136, 0.35f), {0, 8}, 22});
-    mic.Add("Icon").Stretch().Icon("mic", size * 0.5f, ui::Color::White()).Raycast(false);
+    disc.Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.35f), {0, 8}, 22});
+    mic.Add("Icon").Stretch().Icon("mic", size * 0.5f, Look::OnAccent).Raycast(false);
     mic.OnPointerDown([this](ui::PointerEvent&) { OnpointDown(); });
     mic.OnPointerUp([this](ui::PointerEvent&) { OnpointUp(); });
     mic.OnPointerExit([this](ui::PointerEvent&) { OnpointExit(); });

@@ -5,6 +5,7 @@
 #include "engine/ui/Color.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/MenuItemView.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class Node;
@@ -42,8 +43,8 @@ class MenuBar : public engine::Component, public engine::SingleInstance<MenuBar>
     engine::ui::Node* MicBtn2 = nullptr;
     engine::ui::Node* button_mic = nullptr;
     engine::ui::Node* button_mic2 = nullptr;
-    engine::ui::Color defaultColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color pressedColor = engine::ui::Color::Hex("#2A8F88");
+    engine::ui::Color defaultColor = Look::Accent;
+    engine::ui::Color pressedColor = Look::AccentDark;
     ViewPageEnum status1 = ViewPageEnum::Home;
     float delayTime = 1;
     bool is_changeable = true;

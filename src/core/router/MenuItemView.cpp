@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject {
 
@@ -18,7 +19,8 @@ ui::Node& MenuItemView::Build(ui::Node& parent, const std::string& name, const s
     NonSelIcon = &item.Add("NonSelIcon").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -22}).Size({90, 90});
     NonSelIcon->Icon(icon, 64, DefaultColor).Raycast(false);
     Text = &item.Add("Text").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 24}).Size({240, 48});
-    Text->Text(label, ui::TextStyle{}.Size(28).Colour(DefaultColor).Align(ui::HAlign::Center)).Raycast(false);
+    Text->Text(label, Look::SmallLabel().Colour(DefaultColor).Align(ui::HAlign::Center))
+        .Raycast(false);
     return item;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Color.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class Node;
@@ -22,8 +23,8 @@ public:
     engine::ui::Node* SelIcon = nullptr;
     engine::ui::Node* NonSelIcon = nullptr;
     engine::ui::Node* Text = nullptr;
-    engine::ui::Color DefaultColor = engine::ui::Color::Hex("#888888");
-    engine::ui::Color FocusColor = engine::ui::Color::Hex("#3FB8AF");
+    engine::ui::Color DefaultColor = Look::TextSecondary;
+    engine::ui::Color FocusColor = Look::Accent;
 };
 
 }  // namespace KeltoProject

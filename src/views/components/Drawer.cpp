@@ -16,8 +16,7 @@ Drawer::Drawer(Node& parent, DrawerDirection direction, float contentWidth, std:
     Node& root = parent.Add(std::move(name)).Stretch();
     _root = root.Ref();
     root.OnPointerClick([this](engine::ui::PointerEvent& ev) { OnPointerClick(ev); });
-    Mask =
-        &root.Add("Mask").Stretch().Image(Look::Mask.WithAlpha(0)).Ensure<engine::ui::Image>();
+    Mask = &root.Add("Mask").Stretch().Image(Look::Mask.WithAlpha(0)).Ensure<engine::ui::Image>();
     const float edge = Direction == DrawerDirection::Left ? 0.0f : 1.0f;
     Content = &root.Add("Content")
                    .Anchor({edge, 0}, {edge, 1})

@@ -28,8 +28,10 @@ engine::ui::TextStyle FieldStyle(Color color) {
 
 SearchField::SearchField(Node& parent, std::string placeholder, std::string name)
     : Placeholder(std::move(placeholder)) {
-    Node& root =
-        parent.Add(std::move(name)).Size({840, kHeight}).Image(Look::Card).Radius(Look::Pill(kHeight));
+    Node& root = parent.Add(std::move(name))
+                     .Size({840, kHeight})
+                     .Image(Look::Card)
+                     .Radius(Look::Pill(kHeight));
     root.Ensure<engine::ui::Image>().SetShadow(Look::CardShadow);
     root.Raycast(false);
     _root = root.Ref();
@@ -42,8 +44,7 @@ SearchField::SearchField(Node& parent, std::string placeholder, std::string name
     Node& input = root.Add("InputField").Stretch({96, 0}, {-96, 0});
     InputField = &input.Ensure<engine::ui::InputField>();
     Node& text = input.Add("Text").Stretch().Text("", FieldStyle(Look::TextMain));
-    _placeholderNode =
-        &input.Add("Placeholder").Stretch().Text("", FieldStyle(Look::Placeholder));
+    _placeholderNode = &input.Add("Placeholder").Stretch().Text("", FieldStyle(Look::Placeholder));
     InputField->SetTextNode(text);
     InputField->SetPlaceholder(*_placeholderNode);
     CancelBtn = &root.Add("CancelBtn")

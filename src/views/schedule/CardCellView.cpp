@@ -51,19 +51,16 @@ const char* RepeatName(Models::RepeatStatus repeat) {
 ui::Node& StripButton(ui::Node& strip, const char* name, float side, float inset, float width,
                       ui::Color color, const char* icon, const char* label) {
     ui::Node& button = strip.Add(name).Anchor({side, 0}, {side, 1}).Pivot({side, 0.5f});
-    button.Pos({side > 0 ? -inset : inset, 0}).Size({width, 0}).Image(color).Radius(Look::CardRadius);
-    button.Add("Icon")
-        .Pos({0, 26})
-        .Size({80, 80})
-        .Icon(icon, 56, Look::OnAccent)
-        .Raycast(false);
+    button.Pos({side > 0 ? -inset : inset, 0})
+        .Size({width, 0})
+        .Image(color)
+        .Radius(Look::CardRadius);
+    button.Add("Icon").Pos({0, 26}).Size({80, 80}).Icon(icon, 56, Look::OnAccent).Raycast(false);
     button.Add("Label")
         .Pos({0, -38})
         .Size({width, 44})
-        .Text(label, Look::ButtonLabel()
-                         .Size(30)
-                         .Align(ui::HAlign::Center)
-                         .Wrap(ui::TextWrap::None));
+        .Text(label,
+              Look::ButtonLabel().Size(30).Align(ui::HAlign::Center).Wrap(ui::TextWrap::None));
     return button;
 }
 
@@ -97,9 +94,8 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     ui::Node& fin = node.Add("RightBlockWhenFin").Stretch(inMin, inMax);
     RightBlockWhenFin = &fin.Group();
     const float deleteWidth = -LeftMovePosXWhenNormal - kStripGap;
-    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, Look::DeleteStrip, "delete", "删除").OnClick([this] {
-        BtnDelete();
-    });
+    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, Look::DeleteStrip, "delete", "删除")
+        .OnClick([this] { BtnDelete(); });
     StripButton(fin, "BtnChangeStatus", 1, deleteWidth + kStripGap,
                 -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, Look::UndoStrip, "undo", "撤销")
         .OnClick([this] { BtnChangeStatus(); });

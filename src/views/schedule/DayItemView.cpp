@@ -82,7 +82,7 @@ void DayItemView::SetData(const DayItem& item) {
     SetHasPlan(item.hasPlan);
 }
 
-DayItemView::Look DayItemView::LookOf(bool isSelected) const {
+DayItemView::CellLook DayItemView::LookOf(bool isSelected) const {
     if (isSelected) return {SelectedColor, SelectedColor, SelectedPointColor, 1};
     if (IsToday()) return {unSelectedPointColor, unSelectedPointColor, unSelectedPointColor, 0};
     return {unSelectedDayColor, unSelectedTipsColor, unSelectedPointColor, 0};
@@ -101,7 +101,7 @@ void DayItemView::SetSelect(bool isSelected) {
     Apply(LookOf(isSelected));
 }
 
-void DayItemView::Apply(const Look& look) {
+void DayItemView::Apply(const CellLook& look) {
     Day->Get<ui::Text>()->SetColor(look.day);
     Tips->Get<ui::Text>()->SetColor(look.tips);
     HasPlanPoint->Get<ui::Image>()->SetColor(look.point);
@@ -112,7 +112,7 @@ void DayItemView::Apply(const Look& look) {
 void DayItemView::Select(bool isSelected) {
     _selected = isSelected;
     KillTweens();
-    const Look look = LookOf(isSelected);
+    const CellLook look = LookOf(isSelected);
     // One flash towards the new look: quick, and it ends exactly there.
     const auto ease = [](tw::Tween& t) { t.SetEase(tw::Ease::Flash, 1); };
     ease(*tw::ColorTo(*Day->Get<ui::Text>(), look.day, Duration));

@@ -57,12 +57,12 @@ class DayItemView {
     std::function<void(DayItemView&)> OnSelect;
 
   private:
-    struct Look {
+    struct CellLook {
         engine::ui::Color day, tips, point;
         float disc = 0;
     };
-    Look LookOf(bool isSelected) const;
-    void Apply(const Look& look);
+    CellLook LookOf(bool isSelected) const;
+    void Apply(const CellLook& look);
     void KillTweens();
 
     engine::ui::NodeRef _root;

@@ -21,9 +21,7 @@ EmptyCellView::EmptyCellView(ui::Node& node, const std::string& icon, const std:
         .Pivot({0.5f, 1})
         .Pos({0, -70 - discSize})
         .Size({0, 60})
-        .Text(
-            caption,
-            Look::Secondary().Align(ui::HAlign::Center));
+        .Text(caption, Look::Secondary().Align(ui::HAlign::Center));
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

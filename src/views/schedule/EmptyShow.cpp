@@ -32,10 +32,7 @@ void EmptyShow::Build(ui::Node& parent) {
     leaf.Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.16f), {0, 8}, 20});
     leaf.Add("Band").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 40});
     leaf.Find("Band")->Image(Look::Accent).Radius(20).Raycast(false);
-    leaf.Add("Glyph")
-        .Pos({0, -18})
-        .Size({100, 100})
-        .Icon("event_available", 84, Look::AccentFaint);
+    leaf.Add("Glyph").Pos({0, -18}).Size({100, 100}).Icon("event_available", 84, Look::AccentFaint);
     const ui::Color cloud = Look::Cloud.WithAlpha(0.9f);
     Icon->Add("CloudA").Pos({-108, 78}).Size({84, 34}).Image(cloud).Radius(17).Raycast(false);
     Icon->Add("CloudB").Pos({112, -92}).Size({64, 26}).Image(cloud).Radius(13).Raycast(false);
@@ -43,10 +40,8 @@ void EmptyShow::Build(ui::Node& parent) {
     Icon->Find("Spark")->Raycast(false);
 
     Tips = &root->Add("Tips").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 60});
-    Tips->Text("这一天还没有安排，点右下角的 ＋ 添加吧", Look::Secondary()
-                                                             .Size(34)
-                                                             .Align(ui::HAlign::Center)
-                                                             .Wrap(ui::TextWrap::None));
+    Tips->Text("这一天还没有安排，点右下角的 ＋ 添加吧",
+               Look::Secondary().Size(34).Align(ui::HAlign::Center).Wrap(ui::TextWrap::None));
 }
 
 void EmptyShow::KillTweens() {

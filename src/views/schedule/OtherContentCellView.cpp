@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/Look.h"
+#include "src/views/pages/global/TextExtension.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -20,8 +20,7 @@ OtherContentCellView::OtherContentCellView(ui::Node& node) : ListCell(node) {
     Content->Text("", Look::CardTitle().Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
     Deadline =
         &node.Add("Deadline").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({64, 40}, {-320, 92});
-    Deadline->Text(
-        "", Look::Secondary().Align(ui::HAlign::Left));
+    Deadline->Text("", Look::Secondary().Align(ui::HAlign::Left));
     // The time left as a chip at the row's right end, level with the date.
     auto& chip =
         node.Add("ProgressChip").Anchor({1, 0}).Pivot({1, 0}).Pos({-64, 38}).Size({220, 56});

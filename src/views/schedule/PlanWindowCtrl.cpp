@@ -40,9 +40,7 @@ void PlanWindowCtrl::Build(ui::Node& canvas) {
         .Pivot({0.5f, 1})
         .Offsets({72, -520}, {-72, -310})
         .Text("把要做的事记进日程，青岚会准时提醒你。\n长按下方的麦克风说出安排，也能马上记下。",
-              Look::Secondary()
-                  .Size(36)
-                  .Align(ui::HAlign::Center, ui::VAlign::Top));
+              Look::Secondary().Size(36).Align(ui::HAlign::Center, ui::VAlign::Top));
     frame.Add("BtnClose")
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})
@@ -54,8 +52,7 @@ void PlanWindowCtrl::Build(ui::Node& canvas) {
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text("知道了",
-              Look::Body().Size(44).Colour(Look::OnAccent).Align(ui::HAlign::Center));
+        .Text("知道了", Look::Body().Size(44).Colour(Look::OnAccent).Align(ui::HAlign::Center));
 }
 
 void PlanWindowCtrl::Init() {

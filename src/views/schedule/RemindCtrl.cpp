@@ -11,8 +11,8 @@ namespace ui = engine::ui;
 RemindCtrl::RemindCtrl(ui::Node& parent) {
     root = &parent.Add("RemindCtrl");
     auto& group = root->Ensure<ui::ToggleGroup>();
-    Remind = EditLook::BuildChoiceRow(*root, "Remind", 0, "准时提醒");
-    NoRemind = EditLook::BuildChoiceRow(*root, "NoRemind", 1, "不提醒");
+    Remind = BuildChoiceRow(*root, "Remind", 0, "准时提醒");
+    NoRemind = BuildChoiceRow(*root, "NoRemind", 1, "不提醒");
     RemindLabel = Remind.label;
     NoRemindLabel = NoRemind.label;
     Remind.toggle->OnValueChanged = [this](bool on) { OnRemindChange(on); };
@@ -31,11 +31,11 @@ int RemindCtrl::GetResult() const {
 }
 
 void RemindCtrl::OnNoRemindChange(bool on) {
-    EditLook::Highlight(NoRemind, on, colorOn, colorOff);
+    HighlightChoice(NoRemind, on, colorOn, colorOff);
 }
 
 void RemindCtrl::OnRemindChange(bool on) {
-    EditLook::Highlight(Remind, on, colorOn, colorOff);
+    HighlightChoice(Remind, on, colorOn, colorOff);
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

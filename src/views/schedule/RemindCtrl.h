@@ -1,6 +1,7 @@
 #pragma once
 
-#include "src/views/schedule/scheduleEditLook.h"
+#include "src/views/pages/global/Look.h"
+#include "src/views/schedule/ChoiceRow.h"
 
 namespace engine::ui {
 class Node;
@@ -25,11 +26,11 @@ class RemindCtrl {
     void OnRemindChange(bool on);
 
     engine::ui::Node* root = nullptr;
-    EditLook::ChoiceRow NoRemind, Remind;
+    ChoiceRow NoRemind, Remind;
     engine::ui::Text* NoRemindLabel = nullptr;
     engine::ui::Text* RemindLabel = nullptr;
-    engine::ui::Color colorOn = EditLook::Accent;
-    engine::ui::Color colorOff = EditLook::TextMain;
+    engine::ui::Color colorOn = Look::Accent;
+    engine::ui::Color colorOff = Look::TextMain;
 };
 
 }  // namespace KeltoProject::UiViews::Schedule

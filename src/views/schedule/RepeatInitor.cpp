@@ -16,10 +16,10 @@ using Models::RepeatStatus;
 RepeatInitor::RepeatInitor(ui::Node& parent) {
     root = &parent.Add("RepeatInitor");
     auto& group = root->Ensure<ui::ToggleGroup>();
-    NoRepeat = EditLook::BuildChoiceRow(*root, "NoRepeat", 0, "不重复");
-    EveryDay = EditLook::BuildChoiceRow(*root, "EveryDay", 1, "每天");
-    EveryWeek = EditLook::BuildChoiceRow(*root, "EveryWeek", 2, "每周");
-    EveryMonth = EditLook::BuildChoiceRow(*root, "EveryMonth", 3, "每月");
+    NoRepeat = BuildChoiceRow(*root, "NoRepeat", 0, "不重复");
+    EveryDay = BuildChoiceRow(*root, "EveryDay", 1, "每天");
+    EveryWeek = BuildChoiceRow(*root, "EveryWeek", 2, "每周");
+    EveryMonth = BuildChoiceRow(*root, "EveryMonth", 3, "每月");
     NoRepeatLabel = NoRepeat.label;
     EveryDayLabel = EveryDay.label;
     EveryWeekLabel = EveryWeek.label;
@@ -54,16 +54,16 @@ RepeatStatus RepeatInitor::GetResult() const {
 }
 
 void RepeatInitor::OnNoRepeatChange(bool on) {
-    EditLook::Highlight(NoRepeat, on, colorOn, colorOff);
+    HighlightChoice(NoRepeat, on, colorOn, colorOff);
 }
 void RepeatInitor::OnEveryDayChange(bool on) {
-    EditLook::Highlight(EveryDay, on, colorOn, colorOff);
+    HighlightChoice(EveryDay, on, colorOn, colorOff);
 }
 void RepeatInitor::OnEveryWeekChange(bool on) {
-    EditLook::Highlight(EveryWeek, on, colorOn, colorOff);
+    HighlightChoice(EveryWeek, on, colorOn, colorOff);
 }
 void RepeatInitor::OnEveryMonthChange(bool on) {
-    EditLook::Highlight(EveryMonth, on, colorOn, colorOff);
+    HighlightChoice(EveryMonth, on, colorOn, colorOff);
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -4,7 +4,8 @@
 
 #include "engine/base/DateTime.h"
 #include "src/models/RepeatStatus.h"
-#include "src/views/schedule/scheduleEditLook.h"
+#include "src/views/pages/global/Look.h"
+#include "src/views/schedule/ChoiceRow.h"
 
 namespace engine::ui {
 class Node;
@@ -30,13 +31,13 @@ class RepeatInitor {
     void OnEveryMonthChange(bool on);
 
     engine::ui::Node* root = nullptr;
-    EditLook::ChoiceRow NoRepeat, EveryDay, EveryWeek, EveryMonth;
+    ChoiceRow NoRepeat, EveryDay, EveryWeek, EveryMonth;
     engine::ui::Text* NoRepeatLabel = nullptr;
     engine::ui::Text* EveryDayLabel = nullptr;
     engine::ui::Text* EveryWeekLabel = nullptr;
     engine::ui::Text* EveryMonthLabel = nullptr;
-    engine::ui::Color colorOn = EditLook::Accent;
-    engine::ui::Color colorOff = EditLook::TextMain;
+    engine::ui::Color colorOn = Look::Accent;
+    engine::ui::Color colorOff = Look::TextMain;
 
   private:
     Models::RepeatStatus _status = Models::RepeatStatus::NoRepeat;

@@ -126,9 +126,7 @@ void SchedulePage::BuildTitleBar() {
     ui::Node& text = TitleBar->Add("TextTile").Stretch();
     TextTile = &text.Group();
     DateTitle = &text.Add("DateTitle").Pos({0, 24}).Size({640, 80});
-    DateTitle->Text("", Look::PageTitle()
-                            .Align(ui::HAlign::Center)
-                            .Wrap(ui::TextWrap::None));
+    DateTitle->Text("", Look::PageTitle().Align(ui::HAlign::Center).Wrap(ui::TextWrap::None));
     TitleSub = &text.Add("TitleSub").Pos({0, -44}).Size({640, 48});
     TitleSub->Text("", Look::Secondary().Size(30).Align(ui::HAlign::Center));
 
@@ -137,11 +135,8 @@ void SchedulePage::BuildTitleBar() {
     ImageTitle = &picture.Group();
     picture.Add("Glow").Pos({0, 30}).Size({260, 96}).Image(Look::AccentSoft).Radius(Look::Pill(96));
     picture.Find("Glow")->Raycast(false);
-    picture.Add("Today").Pos({0, 30}).Size({400, 96}).Text("今天",
-                                                           Look::PageTitle()
-                                                               .Size(64)
-                                                               .Colour(Look::AccentDark)
-                                                               .Align(ui::HAlign::Center));
+    picture.Add("Today").Pos({0, 30}).Size({400, 96}).Text(
+        "今天", Look::PageTitle().Size(64).Colour(Look::AccentDark).Align(ui::HAlign::Center));
     picture.Add("Sun").Pos({-98, 66}).Size({22, 22}).Image(Look::Ornament).Radius(11);
     picture.Find("Sun")->Raycast(false);
     TodaySub = &picture.Add("TodaySub").Pos({0, -52}).Size({700, 48});

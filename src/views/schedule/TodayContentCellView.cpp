@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/Look.h"
+#include "src/views/pages/global/TextExtension.h"
 
 namespace KeltoProject::UiViews::Schedule {
 

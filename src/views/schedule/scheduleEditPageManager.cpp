@@ -23,13 +23,13 @@
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleTitle.h"
 #include "src/schedule/ScheduleWriter.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
 #include "src/views/schedule/ScheduleSave.h"
-#include "src/views/schedule/scheduleEditLook.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -182,10 +182,9 @@ void scheduleEditPageManager::SetHeader(const DateTime& t) {
     if (!sprite.texture) sprite = LoadSprite(isMorning ? "morning" : isNoon ? "noon" : "night");
     auto* image = backGround->Get<ui::Image>();
     image->SetTexture(sprite.texture);
-    image->SetColor(sprite.texture ? ui::Color::White() : EditLook::AccentSoft);
+    image->SetColor(sprite.texture ? ui::Color::White() : Look::AccentSoft);
     // The heading sits on the picture: light on the night sky, dark on the day ones.
-    EditTitle->Get<ui::Text>()->SetColor(isMorning || isNoon ? EditLook::TextMain
-                                                             : ui::Color::White());
+    EditTitle->Get<ui::Text>()->SetColor(isMorning || isNoon ? Look::TextMain : Look::OnNight);
     const float width = backGround->RectSize().x;
     backGround->SetAnchoredPosition({0, 0});
     backGround->SetSizeDelta({0, width * sprite.height / std::max(sprite.width, 1.0f)});
@@ -240,7 +239,7 @@ void scheduleEditPageManager::HighlightChips() {
     paint(TomorrowImg, {Tomorrow}, isTomorrow);
     paint(TimeTextNewBgImg, {TimeText_Date, TimeText_Time}, isOther);
     // The chosen and the plain picture of the chip's icon.
-    TimeTextNewIconImg->SetColor(isOther ? TextColorChosed : EditLook::TextSecondary);
+    TimeTextNewIconImg->SetColor(isOther ? TextColorChosed : Look::TextSecondary);
 }
 
 // --- title -------------------------------------------------------------------------------------
@@ -250,14 +249,14 @@ void scheduleEditPageManager::SetTitleA(const std::string& Msg) {
     if (!Msg.empty()) {
         is_titleMsgActive = true;
         TitleInput->SetText(Msg);
-        TitleInput->SetColor(ui::Color::Hex("#333333"));
+        TitleInput->SetColor(Look::TextMain);
         mic.SetAlpha(0);
         mic.SetInteractable(false);
         mic.SetBlocksRaycasts(false);
     } else {
         is_titleMsgActive = false;
         TitleInput->SetText("请输入日程内容");
-        TitleInput->SetColor(ui::Color::Hex("#CCCCCC"));
+        TitleInput->SetColor(Look::Placeholder);
         mic.SetAlpha(1);
         mic.SetInteractable(true);
         mic.SetBlocksRaycasts(true);

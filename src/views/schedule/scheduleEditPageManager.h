@@ -12,6 +12,7 @@
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/IScheduleEditor.h"
 #include "src/models/ActivityData.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine {
 class Texture;
@@ -133,10 +134,10 @@ class scheduleEditPageManager : public engine::Component,
     std::unique_ptr<Schedule::RemindCtrl> RemindCtrl;
 
     Sprite morning, noon, night;
-    engine::ui::Color TextColorChosed = engine::ui::Color::White();
-    engine::ui::Color TextColorNoChosed = engine::ui::Color::Hex("#333333");
-    engine::ui::Color BtnColorChosed = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color BtnColorNoChosed = engine::ui::Color::Hex("#EEF2F3");
+    engine::ui::Color TextColorChosed = Look::OnAccent;
+    engine::ui::Color TextColorNoChosed = Look::TextMain;
+    engine::ui::Color BtnColorChosed = Look::Accent;
+    engine::ui::Color BtnColorNoChosed = Look::ChipOff;
 
   private:
     void Build(engine::ui::Node& canvas);

@@ -6,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
-#include "src/views/schedule/scheduleEditLook.h"
 #include "src/views/schedule/scheduleEditPageManager.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -30,36 +30,34 @@ ui::Text* BuildSettingRow(ui::Node& row, const std::string& icon, const std::str
         .Anchor({0, 0}, {1, 0})
         .Pivot({0.5f, 0})
         .Size({0, 2})
-        .Image(ui::Color::Hex("#EEF1F2"))
+        .Image(Look::Divider)
         .Raycast(false);
     row.Add("Icon")
         .Anchor({0, 0.5f})
         .Pivot({0, 0.5f})
         .Pos({8, 0})
         .Size({72, 72})
-        .Icon(icon, 48, EditLook::Accent)
+        .Icon(icon, 48, Look::Accent)
         .Raycast(false);
     row.Add("Name")
         .Anchor({0, 0}, {0, 1})
         .Pivot({0, 0.5f})
         .Pos({100, 0})
         .Size({240, 0})
-        .Text(name, ui::TextStyle{}.Size(40).Colour(EditLook::TextMain).Align(ui::HAlign::Left))
+        .Text(name, Look::Body().Align(ui::HAlign::Left))
         .Raycast(false);
     if (valueName.empty()) return nullptr;
     row.Add("More")
         .Anchor({1, 0.5f})
         .Pivot({1, 0.5f})
         .Size({64, 64})
-        .Icon("chevron_right", 48, EditLook::TextSecondary)
+        .Icon("chevron_right", 48, Look::TextSecondary)
         .Raycast(false);
-    auto& value =
-        row.Add(valueName)
-            .Anchor({0, 0}, {1, 1})
-            .Offsets({340, 0}, {-72, 0})
-            .Text("",
-                  ui::TextStyle{}.Size(38).Colour(EditLook::TextSecondary).Align(ui::HAlign::Right))
-            .Raycast(false);
+    auto& value = row.Add(valueName)
+                      .Anchor({0, 0}, {1, 1})
+                      .Offsets({340, 0}, {-72, 0})
+                      .Text("", Look::Secondary().Size(38).Align(ui::HAlign::Right))
+                      .Raycast(false);
     return value.Get<ui::Text>();
 }
 
@@ -71,25 +69,21 @@ ui::Node& BuildChip(ui::Node& parent, const std::string& name, float x, float wi
                      .Pivot({0, 1})
                      .Pos({x, -14})
                      .Size({width, 84})
-                     .Image(ui::Color::Hex("#EEF2F3"))
-                     .Radius(42);
+                     .Image(Look::ChipOff)
+                     .Radius(Look::Pill(84));
     chip.OnClick(std::move(onClick));
     return chip;
 }
 
 ui::TextStyle ChipText() {
-    return ui::TextStyle{}
-        .Size(34)
-        .Colour(EditLook::TextMain)
-        .Align(ui::HAlign::Center)
-        .Wrap(ui::TextWrap::None);
+    return Look::Body().Size(34).Align(ui::HAlign::Center).Wrap(ui::TextWrap::None);
 }
 
 }  // namespace
 
 void scheduleEditPageManager::Build(ui::Node& canvas) {
     root = &canvas.Add("scheduleEditPageManager").Stretch();
-    root->Image(ui::Color::Hex("#F6F8F9"));
+    root->Image(Look::PageBackground);
     root->Group();
     root->OnPointerDown([this](ui::PointerEvent& ev) { OnPointerDown(ev.position); });
     root->OnBeginDrag([this](ui::PointerEvent&) { StartDrag(); });
@@ -99,7 +93,7 @@ void scheduleEditPageManager::Build(ui::Node& canvas) {
                       .Anchor({0, 1}, {1, 1})
                       .Pivot({0.5f, 1})
                       .Size({0, 720})
-                      .Image(EditLook::AccentSoft)
+                      .Image(Look::AccentSoft)
                       .Raycast(false);
 
     topNotch = &root->Add("topNotch").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 150});
@@ -108,39 +102,31 @@ void scheduleEditPageManager::Build(ui::Node& canvas) {
                      .Pivot({0, 0.5f})
                      .Pos({24, 0})
                      .Size({120, 120})
-                     .Image(ui::Color::White().WithAlpha(0.85f))
-                     .Radius(60);
-    back.Add("Icon").Stretch().Icon("chevron_left", 64, EditLook::TextMain).Raycast(false);
+                     .Image(Look::Frosted.WithAlpha(0.85f))
+                     .Radius(Look::Pill(120));
+    back.Add("Icon").Stretch().Icon("chevron_left", 64, Look::TextMain).Raycast(false);
     back.OnClick([this] { BtnBackToMain(); });
     EditTitle = &topNotch->Add("EditTitle").Stretch({180, 0}, {-220, 0});
-    EditTitle->Text("添加日程", ui::TextStyle{}
-                                    .Size(56)
-                                    .Weight(ui::FontWeight::Medium)
-                                    .Colour(EditLook::TextMain)
-                                    .Align(ui::HAlign::Center));
+    EditTitle->Text("添加日程", Look::PageTitle().Align(ui::HAlign::Center));
     auto& finish = topNotch->Add("BtnFinish")
                        .Anchor({1, 0.5f})
                        .Pivot({1, 0.5f})
                        .Pos({-32, 0})
                        .Size({180, 96})
-                       .Image(EditLook::Accent)
-                       .Radius(48);
+                       .Image(Look::Accent)
+                       .Radius(Look::Pill(96));
     finish.Add("Label")
         .Stretch()
-        .Text("完成", ui::TextStyle{}
-                          .Size(40)
-                          .Weight(ui::FontWeight::Medium)
-                          .Colour(ui::Color::White())
-                          .Align(ui::HAlign::Center))
+        .Text("完成", Look::ButtonLabel().Size(40).Align(ui::HAlign::Center))
         .Raycast(false);
     finish.OnClick([this] { BtnFinish(); });
 
     auto& panel = root->Add("Panel").Stretch({0, -60}, {0, -kPanelTop});
-    panel.Image(ui::Color::White()).Radius(48);
-    panel.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.06f), {0, -6}, 18});
+    panel.Image(Look::Card).Radius(Look::SheetRadius);
+    panel.Get<ui::Image>()->SetShadow(Look::BarShadow);
     BuildRows(panel);
 
-    auto& mask = root->Add("Mask").Stretch().Image(ui::Color::Rgba(0, 0, 0, 0.45f));
+    auto& mask = root->Add("Mask").Stretch().Image(Look::Mask.WithAlpha(0.45f));
     mask.OnClick([this] { BtMask(); });
     Mask = &mask.Group();
     Mask->SetAlpha(0);
@@ -169,11 +155,11 @@ void scheduleEditPageManager::Build(ui::Node& canvas) {
 
 void scheduleEditPageManager::BuildRows(ui::Node& panel) {
     inputR = &panel.Add("inputR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 150});
-    inputR->Image(EditLook::Field).Radius(32).OnClick([this] { BtEnterTitleInput(); });
+    inputR->Image(Look::Field).Radius(Look::CardRadius).OnClick([this] { BtEnterTitleInput(); });
     AndroidTxt = &inputR->Add("TitleInput").Stretch({40, 16}, {-150, -16}).Raycast(false);
-    AndroidTxt->Text("", ui::TextStyle{}
+    AndroidTxt->Text("", Look::Body()
                              .Size(44)
-                             .Colour(ui::Color::Hex("#CCCCCC"))
+                             .Colour(Look::Placeholder)
                              .Align(ui::HAlign::Left, ui::VAlign::Middle)
                              .Ellipsis());
     TitleInput = AndroidTxt->Get<ui::Text>();
@@ -182,9 +168,9 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
                     .Pivot({1, 0.5f})
                     .Pos({-20, 0})
                     .Size({110, 110})
-                    .Image(EditLook::AccentSoft)
-                    .Radius(55);
-    mic.Add("Icon").Stretch().Icon("mic", 56, EditLook::Accent).Raycast(false);
+                    .Image(Look::AccentSoft)
+                    .Radius(Look::Pill(110));
+    mic.Add("Icon").Stretch().Icon("mic", 56, Look::Accent).Raycast(false);
     mic.OnClick([this] { BtnMic(); });
     audioInputButton = &mic.Group();
 
@@ -205,7 +191,7 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
                              .Pivot({0, 0.5f})
                              .Pos({24, 0})
                              .Size({56, 56})
-                             .Icon("calendar_month", 40, EditLook::TextSecondary)
+                             .Icon("calendar_month", 40, Look::TextSecondary)
                              .Raycast(false)
                              .Get<ui::Icon>();
     TimeText_Date = other.Add("TimeText_Date")
@@ -224,15 +210,13 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
                         .Text("", ChipText().Align(ui::HAlign::Right))
                         .Raycast(false)
                         .Get<ui::Text>();
-    TimeText =
-        timeR->Add("TimeText")
-            .Anchor({0, 0}, {1, 0})
-            .Pivot({0, 0})
-            .Offsets({104, 8}, {0, 52})
-            .Text("",
-                  ui::TextStyle{}.Size(30).Colour(EditLook::TextSecondary).Align(ui::HAlign::Left))
-            .Raycast(false)
-            .Get<ui::Text>();
+    TimeText = timeR->Add("TimeText")
+                   .Anchor({0, 0}, {1, 0})
+                   .Pivot({0, 0})
+                   .Offsets({104, 8}, {0, 52})
+                   .Text("", Look::Secondary().Size(30).Align(ui::HAlign::Left))
+                   .Raycast(false)
+                   .Get<ui::Text>();
 
     repeatR = &panel.Add("repeatR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 156});
     RepeatText = BuildSettingRow(*repeatR, "repeat", "重复", "RepeatText");
@@ -247,18 +231,14 @@ ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std
                                               const std::string& closeName, float height,
                                               std::function<void()> close) {
     auto& popup = root->Add(name).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height});
-    popup.Pos({0, -height}).Image(ui::Color::White()).Radius(48);
+    popup.Pos({0, -height}).Image(Look::Card).Radius(Look::SheetRadius);
     popup.Group().SetAlpha(0);
     popup.Add("Heading")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -40})
         .Size({-400, 100})
-        .Text(heading, ui::TextStyle{}
-                           .Size(44)
-                           .Weight(ui::FontWeight::Medium)
-                           .Colour(EditLook::TextMain)
-                           .Align(ui::HAlign::Center))
+        .Text(heading, Look::SectionTitle().Align(ui::HAlign::Center))
         .Raycast(false);
     auto& done = popup.Add(closeName)
                      .Anchor({1, 1})
@@ -268,10 +248,9 @@ ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std
                      .Image(ui::Color::Clear());
     done.Add("Label")
         .Stretch()
-        .Text("确定", ui::TextStyle{}
-                          .Size(40)
+        .Text("确定", Look::Body()
                           .Weight(ui::FontWeight::Medium)
-                          .Colour(EditLook::Accent)
+                          .Colour(Look::Accent)
                           .Align(ui::HAlign::Right))
         .Raycast(false);
     done.OnClick(std::move(close));

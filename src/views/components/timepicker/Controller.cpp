@@ -48,7 +48,10 @@ engine::ui::RecyclingList& AddWheel(Node& card, const std::string& name, const c
 Controller::Controller(Node& parent, std::string name) {
     const float width = 2 * kPadding + 4 * kColumnWidth;
     const float height = AbstractScrollerController::kCellSize * kRows + 2 * kPadding;
-    Node& root = parent.Add(std::move(name)).Size({width, height}).Image(Look::Card).Radius(Look::CardRadius);
+    Node& root = parent.Add(std::move(name))
+                     .Size({width, height})
+                     .Image(Look::Card)
+                     .Radius(Look::CardRadius);
     root.Ensure<engine::ui::Image>().SetShadow(Look::CardShadow);
     _root = root.Ref();
     // The band behind the chosen row.

@@ -12,17 +12,41 @@ ui::TextStyle Style(float size, Color colour, ui::FontWeight weight = ui::FontWe
 
 }  // namespace
 
-ui::TextStyle HomeClock() { return Style(160, TextMain, ui::FontWeight::Light); }
-ui::TextStyle PageTitle() { return Style(56, TextMain, ui::FontWeight::Medium); }
-ui::TextStyle SectionTitle() { return Style(44, TextMain, ui::FontWeight::Medium); }
-ui::TextStyle Body() { return Style(40, TextMain); }
-ui::TextStyle Paragraph() { return Body().LineSpacing(LineHeight); }
-ui::TextStyle CardTitle() { return Style(42, TextMain); }
-ui::TextStyle Secondary() { return Style(32, TextSecondary); }
-ui::TextStyle SmallLabel() { return Style(28, TextSecondary); }
-ui::TextStyle CalendarDay() { return Style(40, TextMain); }
-ui::TextStyle LunarText() { return Style(24, TextSecondary); }
-ui::TextStyle ButtonLabel() { return Style(42, OnAccent, ui::FontWeight::Medium); }
-ui::TextStyle ToastText() { return Style(40, OnToast); }
+ui::TextStyle HomeClock() {
+    return Style(160, TextMain, ui::FontWeight::Light);
+}
+ui::TextStyle PageTitle() {
+    return Style(56, TextMain, ui::FontWeight::Medium);
+}
+ui::TextStyle SectionTitle() {
+    return Style(44, TextMain, ui::FontWeight::Medium);
+}
+ui::TextStyle Body() {
+    return Style(40, TextMain);
+}
+ui::TextStyle Paragraph() {
+    return Body().LineSpacing(LineHeight);
+}
+ui::TextStyle CardTitle() {
+    return Style(42, TextMain);
+}
+ui::TextStyle Secondary() {
+    return Style(32, TextSecondary);
+}
+ui::TextStyle SmallLabel() {
+    return Style(28, TextSecondary);
+}
+ui::TextStyle CalendarDay() {
+    return Style(40, TextMain);
+}
+ui::TextStyle LunarText() {
+    return Style(24, TextSecondary);
+}
+ui::TextStyle ButtonLabel() {
+    return Style(42, OnAccent, ui::FontWeight::Medium);
+}
+ui::TextStyle ToastText() {
+    return Style(40, OnToast);
+}
 
 }  // namespace KeltoProject::Look

@@ -11,34 +11,39 @@ namespace KeltoProject::Look {
 using engine::ui::Color;
 
 // The accent, her mist teal, and its family.
-inline const Color Accent = Color::Hex("#3FB8AF");        // selection, primary buttons, today
-inline const Color AccentDeep = Color::Hex("#1E7F78");    // text in the accent, white-on fills
-inline const Color AccentDark = Color::Hex("#2A8F88");    // pressed; accent text on white
-inline const Color AccentSoft = Color::Hex("#D9F2EF");    // selection discs, chips
-inline const Color AccentLight = Color::Hex("#7FD6CF");   // the light end of accent gradients
-inline const Color AccentMuted = Color::Hex("#A9DCD8");   // a primary button that cannot act yet
-inline const Color AccentFaint = Color::Hex("#9FDCD6");   // large decorative glyphs
-inline const Color AccentMist = Color::Hex("#E6F5F3");    // the soft disc behind an illustration
-inline const Color AccentWash = Color::Hex("#EEF9F8");    // a chosen option's background
-inline const Color OnAccent = Color::White();             // labels and icons on accent fills
+inline const Color Accent = Color::Hex("#3FB8AF");       // selection, primary buttons, today
+inline const Color AccentDeep = Color::Hex("#1E7F78");   // text in the accent, white-on fills
+inline const Color AccentDark = Color::Hex("#2A8F88");   // pressed; accent text on white
+inline const Color AccentSoft = Color::Hex("#D9F2EF");   // selection discs, chips
+inline const Color AccentLight = Color::Hex("#7FD6CF");  // the light end of accent gradients
+inline const Color AccentMuted = Color::Hex("#A9DCD8");  // a primary button that cannot act yet
+inline const Color AccentFaint = Color::Hex("#9FDCD6");  // large decorative glyphs
+inline const Color AccentMist = Color::Hex("#E6F5F3");   // the soft disc behind an illustration
+inline const Color AccentWash = Color::Hex("#EEF9F8");   // a chosen option's background
+inline const Color OnAccent = Color::White();            // labels and icons on accent fills
 
 // Text.
 inline const Color TextMain = Color::Hex("#333333");
 inline const Color TextSecondary = Color::Hex("#888888");
-inline const Color TextLong = Color::Hex("#555555");      // lists and notes read at length
-inline const Color TextFaint = Color::Hex("#B8C4C6");     // versions, chevrons, idle glyphs
+inline const Color TextLong = Color::Hex("#555555");   // lists and notes read at length
+inline const Color TextFaint = Color::Hex("#B8C4C6");  // versions, chevrons, idle glyphs
 inline const Color Placeholder = Color::Hex("#CCCCCC");
 
 // Surfaces.
 inline const Color PageBackground = Color::Hex("#F6F8F9");
 inline const Color Card = Color::White();
 inline const Color CardPressed{0.96f, 0.97f, 0.97f, 1};  // a card's tint while pressed
-inline const Color Field = Color::Hex("#F3F6F7");         // input rows and choices on a card
-inline const Color RoundButton = Color::Hex("#F1F5F6");   // round icon buttons on a page
-inline const Color Divider = Color::Hex("#EEF1F2");       // lines, tracks, unchosen chips
-inline const Color Grip = Color::Hex("#E2E6E8");          // the handle of a sheet
-inline const Color ControlOff = Color::Hex("#D5DBDD");    // switches and steps not on
-inline const Color FoldArrow = Color::Hex("#C5CED1");     // the calendar's fold arrow
+inline const Color Field = Color::Hex("#F3F6F7");        // input rows and choices on a card
+inline const Color RoundButton = Color::Hex("#F1F5F6");  // round icon buttons on a page
+inline const Color Divider = Color::Hex("#EEF1F2");      // lines between rows
+inline const Color Track = Divider;                      // the empty part of a progress bar
+inline const Color ChipOff = Divider;                    // an unchosen chip
+inline const Color SecondaryButton = Divider;            // the button beside the main one
+inline const Color Grip = Color::Hex("#E2E6E8");         // the handle of a sheet
+inline const Color BarLine = Color::Hex("#E6EAEC");      // the line under a reader's top bar
+inline const Color ControlOff = Color::Hex("#D5DBDD");   // switches and steps not on
+inline const Color FoldArrow = Color::Hex("#C5CED1");    // the calendar's fold arrow
+inline const Color Frosted = Color::White();  // buttons over a picture, at the caller's opacity
 inline const Color ScrollHandle = Color::Black().WithAlpha(0.25f);
 
 // Items and the card strips.
@@ -46,12 +51,13 @@ inline const Color Finished = Color::Hex("#B8C4C6");
 inline const Color DoneStrip = Color::Hex("#4A90E2");
 inline const Color DeleteStrip = Color::Hex("#F25C54");
 inline const Color UndoStrip = Color::Hex("#F6C343");
-inline const Color Alert = Color::Hex("#F25C54");          // a new version, a failure
-inline const Color Ornament = Color::Hex("#F6C343");       // small suns and sparks in pictures
-inline const Color Cloud = Color::White();                 // clouds in pictures
+inline const Color Alert = Color::Hex("#F25C54");     // a new version, a failure
+inline const Color Ornament = Color::Hex("#F6C343");  // small suns and sparks in pictures
+inline const Color Cloud = Color::White();            // clouds in pictures
 
 // Overlays. The mask's opacity is the caller's (each overlay has its own).
 inline const Color Mask = Color::Black();
+inline const Color OnMask = Color::White();  // text, glyphs and hints over the mask
 inline const Color Toast = Color::Rgba(40, 40, 40, 0.88f);
 inline const Color OnToast = Color::White();
 
@@ -64,9 +70,10 @@ inline const Color NotePaperBottom = Color::Hex("#D6ECE8");
 inline const Color NoteSun = Color::Hex("#F6C9A8");
 
 // The tint over each background, from the top; its alpha is how strong it is there.
-inline const Color DawnTint = Color::Hex("#F2B29A").WithAlpha(0.25f);   // peach
-inline const Color DayTint = Color::Hex("#4FA8D8").WithAlpha(0.25f);    // sky blue
-inline const Color DuskTint = Color::Hex("#FFE3EC").WithAlpha(0.25f);   // a rose that lifts the violet
+inline const Color DawnTint = Color::Hex("#F2B29A").WithAlpha(0.25f);  // peach
+inline const Color DayTint = Color::Hex("#4FA8D8").WithAlpha(0.25f);   // sky blue
+inline const Color DuskTint =
+    Color::Hex("#FFE3EC").WithAlpha(0.25f);  // a rose that lifts the violet
 inline const Color NightTint = Color::Hex("#050C20").WithAlpha(0.40f);  // deeper blue
 // Text over the night background.
 inline const Color OnNight = Color::White();
@@ -83,7 +90,9 @@ inline constexpr float CardRadius = 32;    // cards and panels
 inline constexpr float SheetRadius = 48;   // bottom sheets and pop-ups
 inline constexpr float ButtonRadius = 24;  // square-ish buttons and fields
 // A pill of this height: fully round ends.
-inline constexpr float Pill(float height) { return height / 2; }
+inline constexpr float Pill(float height) {
+    return height / 2;
+}
 
 // Motion, where nothing more particular is asked for.
 inline constexpr float FadeSeconds = 0.2f;
@@ -94,17 +103,17 @@ inline constexpr float LineHeight = 1.4f;
 
 // The type scale, in the main text colour (secondary styles in the secondary one). Alignment is
 // left and top, as the engine's; a view sets its own, and may adjust the size from a style.
-engine::ui::TextStyle HomeClock();      // 160 light
-engine::ui::TextStyle PageTitle();      // 56 medium
-engine::ui::TextStyle SectionTitle();   // 44 medium
-engine::ui::TextStyle Body();           // 40
-engine::ui::TextStyle Paragraph();      // 40 at the running-text line height
-engine::ui::TextStyle CardTitle();      // 42
-engine::ui::TextStyle Secondary();      // 32, secondary colour
-engine::ui::TextStyle SmallLabel();     // 28, secondary colour
-engine::ui::TextStyle CalendarDay();    // 40
-engine::ui::TextStyle LunarText();      // 24, secondary colour
-engine::ui::TextStyle ButtonLabel();    // 42 medium, on the accent
-engine::ui::TextStyle ToastText();      // 40, on the toast
+engine::ui::TextStyle HomeClock();     // 160 light
+engine::ui::TextStyle PageTitle();     // 56 medium
+engine::ui::TextStyle SectionTitle();  // 44 medium
+engine::ui::TextStyle Body();          // 40
+engine::ui::TextStyle Paragraph();     // 40 at the running-text line height
+engine::ui::TextStyle CardTitle();     // 42
+engine::ui::TextStyle Secondary();     // 32, secondary colour
+engine::ui::TextStyle SmallLabel();    // 28, secondary colour
+engine::ui::TextStyle CalendarDay();   // 40
+engine::ui::TextStyle LunarText();     // 24, secondary colour
+engine::ui::TextStyle ButtonLabel();   // 42 medium, on the accent
+engine::ui::TextStyle ToastText();     // 40, on the toast
 
 }  // namespace KeltoProject::Look

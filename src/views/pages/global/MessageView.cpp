@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/global/Look.h"
+#include "src/views/pages/global/UiCommonUtils.h"
 
 namespace KeltoProject {
 

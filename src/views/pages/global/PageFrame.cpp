@@ -5,6 +5,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/TextStyle.h"
 #include "src/core/Main.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews {
 
@@ -20,19 +21,18 @@ ui::Node& BuildTopBar(ui::Node& parent, const std::string& title, const std::str
         .Image(ui::Color::Clear())
         .Add("Icon")
         .Stretch()
-        .Icon("chevron_left", 64)
+        .Icon("chevron_left", 64, Look::TextMain)
         .Raycast(false);
     top.Add("Title")
         .Stretch({160, 0}, {-160, 0})
-        .Text(title,
-              ui::TextStyle{}.Size(56).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+        .Text(title, Look::PageTitle().Align(ui::HAlign::Center));
     return top;
 }
 
 ui::Node& BuildPageFrame(ui::Node& canvas, const std::string& name, const std::string& title,
                          ui::Node*& top) {
     auto& root = canvas.Add(name).Stretch();
-    root.Image(kPageColor);
+    root.Image(Look::PageBackground);
     root.Group();
     top = &BuildTopBar(root, title, "BackToHome");
     return root;

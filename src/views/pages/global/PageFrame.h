@@ -2,22 +2,12 @@
 
 #include <string>
 
-#include "engine/ui/Color.h"
-
 namespace engine::ui {
 class Node;
 }
 
 namespace KeltoProject::UiViews {
 
-// The main pages' palette.
-inline const engine::ui::Color kPageColor = engine::ui::Color::Hex("#F6F8F9");
-inline const engine::ui::Color kTextColor = engine::ui::Color::Hex("#333333");
-inline const engine::ui::Color kSecondaryColor = engine::ui::Color::Hex("#888888");
-inline const engine::ui::Color kPlaceholderColor = engine::ui::Color::Hex("#CCCCCC");
-inline const engine::ui::Color kAccentColor = engine::ui::Color::Hex("#3FB8AF");
-inline const engine::ui::Color kAccentDarkColor = engine::ui::Color::Hex("#2A8F88");
-inline const engine::ui::Color kAccentSoftColor = engine::ui::Color::Hex("#D9F2EF");
 inline constexpr float kTopBarHeight = 140;
 
 // The frame the main pages share: a full-screen root of the page colour with a fade group, and

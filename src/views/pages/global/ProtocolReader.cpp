@@ -6,8 +6,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextStyle.h"
-#include "src/views/pages/global/PageFrame.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/ScrollBar.h"
 
 namespace KeltoProject {
@@ -29,10 +28,7 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
                  .Anchor({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
                  .Size({-2 * kSideMargin, 100});
-    ui::TextStyle style =
-        ui::TextStyle{}.Size(38).Colour(UiViews::kTextColor).Align(ui::HAlign::Left, ui::VAlign::Top);
-    style.lineSpacing = 1.4f;
-    _body->Text(text, style).Raycast(false);
+    _body->Text(text, Look::Paragraph().Size(38)).Raycast(false);
     _bar = std::make_unique<ScrollBar>(page, "Scrollbar");
     _bar->Root().Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-16, 0}).Size({10, -48});
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Setting {
 
@@ -26,8 +27,7 @@ FeedBackSelView::FeedBackSelView(ui::Node& parent, int32_t value, const std::str
                  .Pivot({0.5f, 1})
                  .Pos({0, -36})
                  .Size({-32, 60})
-                 .Text(title, ui::TextStyle{}
-                                  .Size(40)
+                 .Text(title, Look::Body()
                                   .Weight(ui::FontWeight::Medium)
                                   .Colour(TitleUnSelectColor)
                                   .Align(ui::HAlign::Center));
@@ -37,7 +37,7 @@ FeedBackSelView::FeedBackSelView(ui::Node& parent, int32_t value, const std::str
                 .Pivot({0.5f, 1})
                 .Pos({0, -108})
                 .Size({-40, 90})
-                .Text(description, ui::TextStyle{}
+                .Text(description, Look::SmallLabel()
                                        .Size(26)
                                        .Colour(DescUnSelectColor)
                                        .Align(ui::HAlign::Center, ui::VAlign::Top));

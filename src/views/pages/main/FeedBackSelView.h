@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/Color.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class Node;
@@ -24,12 +25,12 @@ class FeedBackSelView {
     void SetSelected(bool selected, float duration);
 
     int32_t Value = 0;
-    engine::ui::Color TitleSelectColor = engine::ui::Color::Hex("#2A8F88");
-    engine::ui::Color TitleUnSelectColor = engine::ui::Color::Hex("#333333");
-    engine::ui::Color DescSelectColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color DescUnSelectColor = engine::ui::Color::Hex("#888888");
-    engine::ui::Color BgSelectColor = engine::ui::Color::Hex("#EEF9F8");
-    engine::ui::Color BgUnSelectColor = engine::ui::Color::Hex("#FFFFFF");
+    engine::ui::Color TitleSelectColor = Look::AccentDark;
+    engine::ui::Color TitleUnSelectColor = Look::TextMain;
+    engine::ui::Color DescSelectColor = Look::Accent;
+    engine::ui::Color DescUnSelectColor = Look::TextSecondary;
+    engine::ui::Color BgSelectColor = Look::AccentWash;
+    engine::ui::Color BgUnSelectColor = Look::Card;
 
     engine::ui::Node* root = nullptr;
     engine::ui::Node* Border = nullptr;

@@ -20,6 +20,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/schedule/KeltoFileSystem.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/Notification.h"
@@ -34,10 +35,6 @@ using Commons::NativeWrapper;
 
 namespace {
 
-const ui::Color kText = ui::Color::Hex("#333333");
-const ui::Color kSecondary = ui::Color::Hex("#888888");
-const ui::Color kAccent = ui::Color::Hex("#3FB8AF");
-
 // The API level of the host's system information ("33"); 0 when it is not a number.
 int ApiLevel(const std::string& sdk) {
     int level = 0;
@@ -49,9 +46,9 @@ int ApiLevel(const std::string& sdk) {
 ui::Node& RoundButton(ui::Node& parent, std::string name, std::string icon, ui::Vec2 anchor,
                       ui::Vec2 pos) {
     auto& button = parent.Add(std::move(name)).Anchor(anchor).Size({128, 128}).Pos(pos);
-    button.Image(ui::Color::White().WithAlpha(0.92f)).Radius(64);
-    button.Get<ui::Image>()->SetShadow({});
-    button.Add("Icon").Size({128, 128}).Icon(std::move(icon), 64, kText).Raycast(false);
+    button.Image(Look::Frosted.WithAlpha(0.92f)).Radius(64);
+    button.Get<ui::Image>()->SetShadow(Look::CardShadow);
+    button.Add("Icon").Size({128, 128}).Icon(std::move(icon), 64, Look::TextMain).Raycast(false);
     return button;
 }
 
@@ -74,15 +71,11 @@ void HomePage::Build(ui::Node& canvas) {
     Controls = &root->Add("Controls").Stretch();
     Controls->Group();
 
-    const ui::TextStyle clock = ui::TextStyle{}
-                                    .Size(160)
-                                    .Weight(ui::FontWeight::Light)
-                                    .Colour(kText)
-                                    .Align(ui::HAlign::Left);
+    const ui::TextStyle clock = Look::HomeClock().Align(ui::HAlign::Left);
     Time = &Controls->Add("Time").Anchor({0, 1}).Pivot({0, 1}).Pos({72, -40}).Size({720, 200});
     Time->Text("00:00", clock);
     Dt = &Controls->Add("Dt").Anchor({0, 1}).Pivot({0, 1}).Pos({84, -240}).Size({720, 64});
-    Dt->Text("", ui::TextStyle{}.Size(40).Colour(kSecondary).Align(ui::HAlign::Left));
+    Dt->Text("", Look::Body().Colour(Look::TextSecondary).Align(ui::HAlign::Left));
 
     // The column starts below the tutorial's skip button in the top-right corner.
     NotificationBtn =
@@ -101,9 +94,9 @@ void HomePage::Build(ui::Node& canvas) {
     ChatBtn = &RoundButton(*Controls, "ChatBtn", "chat", {1, 1}, {-104, -1050});
 
     AddBtn = &Controls->Add("AddBtn").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
-    AddBtn->Image(kAccent).Radius(76).OnClick([this] { BtnAddSchedule(); });
-    AddBtn->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.12f), {0, 8}, 20});
-    AddBtn->Add("Icon").Size({152, 152}).Icon("add", 72, ui::Color::White()).Raycast(false);
+    AddBtn->Image(Look::Accent).Radius(76).OnClick([this] { BtnAddSchedule(); });
+    AddBtn->Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.12f), {0, 8}, 20});
+    AddBtn->Add("Icon").Size({152, 152}).Icon("add", 72, Look::OnAccent).Raycast(false);
 }
 
 void HomePage::Awake() {

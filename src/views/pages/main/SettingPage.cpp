@@ -19,6 +19,7 @@
 #include "src/views/components/SliderCtrl1.h"
 #include "src/views/pages/global/AutoHideBar.h"
 #include "src/views/pages/global/Loading.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/FeedBackSel.h"
 #include "src/views/pages/global/PageFrame.h"
@@ -35,8 +36,6 @@ using Models::Net::HttpApi;
 using Models::Net::UpdateInfo;
 
 namespace {
-
-const ui::Color kSendOff = ui::Color::Hex("#A9DCD8");
 
 void Toast(const std::string& text) {
     if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(text, 3);
@@ -229,7 +228,7 @@ void SettingPage::PutWords(const std::string& Msg) {
     _isTextEnabled = !Msg.empty();
     _content = Msg;
     text.SetText(_isTextEnabled ? Msg : Placeholder);
-    text.SetColor(_isTextEnabled ? kTextColor : kPlaceholderColor);
+    text.SetColor(_isTextEnabled ? Look::TextMain : Look::Placeholder);
     OnFeedBackContentChanged();
 }
 
@@ -239,7 +238,7 @@ void SettingPage::OnFeedBackContentChanged() {
 
 void SettingPage::SetSendEnabled(bool enabled) {
     SendBtn->Get<ui::Button>()->SetInteractable(enabled);
-    SendBtn->Get<ui::Image>()->SetColor(enabled ? kAccentColor : kSendOff);
+    SendBtn->Get<ui::Image>()->SetColor(enabled ? Look::Accent : Look::AccentMuted);
 }
 
 void SettingPage::SubmitFeedBack() {

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/main/FeedBackSel.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/SettingPage.h"
@@ -14,17 +15,11 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kLine = ui::Color::Hex("#EEF1F2");
-const ui::Color kNew = ui::Color::Hex("#F25C54");
 constexpr float kRowHeight = 150;
-
-ui::TextStyle Style(float size, ui::Color color, ui::HAlign align = ui::HAlign::Left) {
-    return ui::TextStyle{}.Size(size).Colour(color).Align(align);
-}
 
 // A sub-page: opaque, so the page under it never shows through a slide, with its own top bar.
 ui::Node& SubPage(ui::Node& content, const char* name, const char* title, const char* backName) {
-    auto& page = content.Add(name).Stretch().Image(kPageColor);
+    auto& page = content.Add(name).Stretch().Image(Look::PageBackground);
     BuildTopBar(page, title, backName);
     return page;
 }
@@ -32,8 +27,8 @@ ui::Node& SubPage(ui::Node& content, const char* name, const char* title, const 
 ui::Node& Card(ui::Node& page, const char* name, float top, float height) {
     auto& card =
         page.Add(name).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -top}).Size({-120, height});
-    card.Image(ui::Color::White()).Radius(32);
-    card.Get<ui::Image>()->SetShadow({});
+    card.Image(Look::Card).Radius(Look::CardRadius);
+    card.Get<ui::Image>()->SetShadow(Look::CardShadow);
     return card;
 }
 
@@ -51,19 +46,19 @@ ui::Node& Row(ui::Node& card, const char* name, int index, const char* icon, con
         .Anchor({0, 0.5f})
         .Pos({80, 0})
         .Size({64, 64})
-        .Icon(icon, 48, kAccentColor)
+        .Icon(icon, 48, Look::Accent)
         .Raycast(false);
     row.Add("Label")
         .Anchor({0, 0}, {1, 1})
         .Offsets({136, 0}, {-200, 0})
-        .Text(label, Style(42, kTextColor))
+        .Text(label, Look::CardTitle().Align(ui::HAlign::Left))
         .Raycast(false);
     if (chevron) {
         row.Add("Chevron")
             .Anchor({1, 0.5f})
             .Pos({-64, 0})
             .Size({64, 64})
-            .Icon("chevron_right", 48, ui::Color::Hex("#B8C4C6"))
+            .Icon("chevron_right", 48, Look::TextFaint)
             .Raycast(false);
     }
     if (index > 0) {
@@ -71,7 +66,7 @@ ui::Node& Row(ui::Node& card, const char* name, int index, const char* icon, con
             .Anchor({0, 1}, {1, 1})
             .Pivot({0.5f, 1})
             .Offsets({136, -2}, {-40, 0})
-            .Image(kLine)
+            .Image(Look::Divider)
             .Raycast(false);
     }
     return row;
@@ -82,9 +77,10 @@ void Logo(ui::Node& parent, ui::Vec2 anchor, ui::Vec2 pos, float size) {
     auto& logo =
         parent.Add("Logo").Anchor(anchor).Pos(pos).Size({size, size}).Image(ui::Color::White());
     logo.Radius(size * 0.28f).Raycast(false);
-    logo.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccentColor}},
+    logo.Ensure<ui::Gradient>().SetKeys({{0, Look::AccentLight}, {1, Look::Accent}},
                                         {{0, 1}, {1, 1}});
-    ui::TextStyle mark = Style(size * 0.5f, ui::Color::White(), ui::HAlign::Center);
+    ui::TextStyle mark =
+        Look::Body().Size(size * 0.5f).Colour(Look::OnAccent).Align(ui::HAlign::Center);
     mark.family = "Noto Serif CJK SC";
     logo.Add("Mark").Stretch().Text("岚", mark).Raycast(false);
 }
@@ -93,7 +89,7 @@ void Logo(ui::Node& parent, ui::Vec2 anchor, ui::Vec2 pos, float size) {
 
 void SettingPage::Build(ui::Node& canvas) {
     root = &canvas.Add("SettingPage").Stretch();
-    root->Image(kPageColor);
+    root->Image(Look::PageBackground);
     root->Group();
     root->OnBeginDrag([this](ui::PointerEvent& ev) { _dragStart = ev.pressPosition; });
     root->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev.position); });
@@ -111,17 +107,17 @@ void SettingPage::BuildMain() {
     auto& badge = Card(*MainPage, "Badge", kTopBarHeight + 40, 240);
     Logo(badge, {0, 0.5f}, {140, 0}, 150);
     badge.Add("Name").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({250, 34}).Size({400, 70}).Text(
-        "青岚", ui::TextStyle{}.Size(52).Weight(ui::FontWeight::Medium).Colour(kTextColor));
+        "青岚", Look::PageTitle().Size(52));
     badge.Add("Slogan")
         .Anchor({0, 0.5f})
         .Pivot({0, 0.5f})
         .Pos({250, -40})
         .Size({560, 50})
-        .Text("陪你记下每一件小事", Style(32, kSecondaryColor));
+        .Text("陪你记下每一件小事", Look::Secondary().Align(ui::HAlign::Left));
     auto& pill = badge.Add("VersionBadge").Anchor({1, 0.5f}).Pos({-110, 34}).Size({150, 56});
-    pill.Image(kAccentSoftColor).Radius(28).Raycast(false);
-    VersionTexts.push_back(
-        &pill.Add("Version").Stretch().Text("", Style(28, kAccentColor, ui::HAlign::Center)));
+    pill.Image(Look::AccentSoft).Radius(Look::Pill(56)).Raycast(false);
+    VersionTexts.push_back(&pill.Add("Version").Stretch().Text(
+        "", Look::SmallLabel().Colour(Look::Accent).Align(ui::HAlign::Center)));
 
     auto& list = Card(*MainPage, "List", kTopBarHeight + 320, kRowHeight * 4);
     VoiceRow = &Row(list, "VoiceRow", 0, "volume_up", "青岚语音", false);
@@ -138,12 +134,12 @@ void SettingPage::BuildMain() {
                                 .Pivot({1, 0.5f})
                                 .Pos({-110, 0})
                                 .Size({220, 60})
-                                .Text("", Style(32, kSecondaryColor, ui::HAlign::Right)));
+                                .Text("", Look::Secondary().Align(ui::HAlign::Right)));
     NewMarks.push_back(&about.Add("NewMark")
                             .Anchor({0, 0.5f})
                             .Pos({400, 20})
                             .Size({18, 18})
-                            .Image(kNew)
+                            .Image(Look::Alert)
                             .Radius(9)
                             .Raycast(false));
 
@@ -153,7 +149,7 @@ void SettingPage::BuildMain() {
         .Pos({0, 120})
         .Size({-120, 60})
         .Text("关掉语音后，青岚只用文字陪你",
-              Style(28, ui::Color::Hex("#B8C4C6"), ui::HAlign::Center))
+              Look::SmallLabel().Colour(Look::TextFaint).Align(ui::HAlign::Center))
         .Raycast(false);
 }
 
@@ -165,19 +161,15 @@ void SettingPage::BuildUpdate() {
         .Anchor({0.5f, 1})
         .Pos({0, -(kTopBarHeight + 370)})
         .Size({600, 80})
-        .Text("青岚", ui::TextStyle{}
-                          .Size(56)
-                          .Weight(ui::FontWeight::Medium)
-                          .Colour(kTextColor)
-                          .Align(ui::HAlign::Center))
+        .Text("青岚", Look::PageTitle().Align(ui::HAlign::Center))
         .Raycast(false);
     auto& pill = UpdatePage->Add("VersionBadge")
                      .Anchor({0.5f, 1})
                      .Pos({0, -(kTopBarHeight + 450)})
                      .Size({170, 56});
-    pill.Image(kAccentSoftColor).Radius(28).Raycast(false);
-    VersionTexts.push_back(
-        &pill.Add("Version").Stretch().Text("", Style(28, kAccentColor, ui::HAlign::Center)));
+    pill.Image(Look::AccentSoft).Radius(Look::Pill(56)).Raycast(false);
+    VersionTexts.push_back(&pill.Add("Version").Stretch().Text(
+        "", Look::SmallLabel().Colour(Look::Accent).Align(ui::HAlign::Center)));
 
     auto& list = Card(*UpdatePage, "List", kTopBarHeight + 560, kRowHeight * 4);
     auto& check = Row(list, "EnterCheckUpdate", 0, "system_update", "检查更新", true);
@@ -187,12 +179,12 @@ void SettingPage::BuildUpdate() {
                                 .Pivot({1, 0.5f})
                                 .Pos({-110, 0})
                                 .Size({220, 60})
-                                .Text("", Style(32, kSecondaryColor, ui::HAlign::Right)));
+                                .Text("", Look::Secondary().Align(ui::HAlign::Right)));
     NewMarks.push_back(&check.Add("NewMark")
                             .Anchor({0, 0.5f})
                             .Pos({330, 20})
                             .Size({18, 18})
-                            .Image(kNew)
+                            .Image(Look::Alert)
                             .Radius(9)
                             .Raycast(false));
     Row(list, "EnterDescriptionPage", 1, "description", "产品介绍", true).OnClick([this] {
@@ -215,7 +207,7 @@ void SettingPage::BuildFeedBack() {
             .Pivot({0.5f, 1})
             .Pos({0, -top})
             .Size({-120, 60})
-            .Text(text, ui::TextStyle{}.Size(40).Weight(ui::FontWeight::Medium).Colour(kTextColor))
+            .Text(text, Look::Body().Weight(ui::FontWeight::Medium))
             .Raycast(false);
     };
     section("TypeTitle", "反馈类型", kTopBarHeight + 40);
@@ -226,17 +218,16 @@ void SettingPage::BuildFeedBack() {
     InputFiled = &Card(*FeedBackPage, "InputFiled", kTopBarHeight + 510, 600);
     InputFiled->OnClick([this] { SetPopupInputFiled(); });
     FeedBackText = &InputFiled->Add("FeedBackText").Stretch({48, 90}, {-48, -44});
-    FeedBackText->Text(Placeholder, ui::TextStyle{}
-                                        .Size(40)
-                                        .Colour(kPlaceholderColor)
-                                        .Align(ui::HAlign::Left, ui::VAlign::Top));
+    FeedBackText->Text(
+        Placeholder,
+        Look::Body().Colour(Look::Placeholder).Align(ui::HAlign::Left, ui::VAlign::Top));
     FeedBackText->Raycast(false);
     Counter = &InputFiled->Add("Counter")
                    .Anchor({1, 0})
                    .Pivot({1, 0})
                    .Pos({-40, 30})
                    .Size({240, 50})
-                   .Text("", Style(28, ui::Color::Hex("#B8C4C6"), ui::HAlign::Right));
+                   .Text("", Look::SmallLabel().Colour(Look::TextFaint).Align(ui::HAlign::Right));
     Counter->Raycast(false);
 
     SendBtn = &FeedBackPage->Add("SubmitFeedBack")
@@ -244,12 +235,9 @@ void SettingPage::BuildFeedBack() {
                    .Pivot({0.5f, 1})
                    .Pos({0, -(kTopBarHeight + 1170)})
                    .Size({960, 130});
-    SendBtn->Image(kAccentColor).Radius(65).OnClick([this] { SubmitFeedBack(); });
-    SendBtn->Add("Label").Stretch().Raycast(false).Text("发送", ui::TextStyle{}
-                                                                    .Size(44)
-                                                                    .Weight(ui::FontWeight::Medium)
-                                                                    .Colour(ui::Color::White())
-                                                                    .Align(ui::HAlign::Center));
+    SendBtn->Image(Look::Accent).Radius(Look::Pill(130)).OnClick([this] { SubmitFeedBack(); });
+    SendBtn->Add("Label").Stretch().Raycast(false).Text(
+        "发送", Look::ButtonLabel().Size(44).Align(ui::HAlign::Center));
 }
 
 void SettingPage::BuildTexts() {
@@ -262,15 +250,13 @@ void SettingPage::BuildTexts() {
                            .Pivot({0.5f, 1})
                            .Pos({0, -56})
                            .Size({-112, 70});
-    DescriptionText->Text("", ui::TextStyle{}
-                                  .Size(44)
-                                  .Weight(ui::FontWeight::Medium)
-                                  .Colour(kTextColor)
-                                  .Align(ui::HAlign::Center, ui::VAlign::Top));
+    DescriptionText->Text("", Look::SectionTitle().Align(ui::HAlign::Center, ui::VAlign::Top));
     DescriptionText->Raycast(false);
-    ui::TextStyle features = Style(36, ui::Color::Hex("#555555"));
-    features.valign = ui::VAlign::Top;
-    features.lineSpacing = 1.5f;
+    const ui::TextStyle features = Look::Body()
+                                       .Size(36)
+                                       .Colour(Look::TextLong)
+                                       .Align(ui::HAlign::Left, ui::VAlign::Top)
+                                       .LineSpacing(1.5f);
     card.Add("Features")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})

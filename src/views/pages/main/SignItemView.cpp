@@ -8,6 +8,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/PageFrame.h"
 
 namespace KeltoProject::UiViews::Sign {
@@ -28,8 +29,8 @@ SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
         Slot& slot = _slots[static_cast<size_t>(i)];
         slot.root = &row.Add("SignItem").Anchor({0, 1}).Pivot({0, 1});
         slot.card = &slot.root->Add("Card").Stretch({16, 16}, {-16, -16});
-        slot.card->Image(ui::Color::White()).Radius(32);
-        slot.card->Get<ui::Image>()->SetShadow({});
+        slot.card->Image(Look::Card).Radius(Look::CardRadius);
+        slot.card->Get<ui::Image>()->SetShadow(Look::CardShadow);
         slot.card->OnClick([this, i] {
             const std::string& habit = _slots[static_cast<size_t>(i)].habit;
             if (OnClickTile && !habit.empty()) OnClickTile(habit);
@@ -37,17 +38,13 @@ SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
         slot.pic = &slot.card->Add("Pic").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Raycast(false);
         slot.pic->Image(ui::Color::White()).Raycast(false);
         slot.name = &slot.card->Add("Name").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
-        slot.name->Text("", ui::TextStyle{}
-                                .Size(42)
-                                .Weight(ui::FontWeight::Medium)
-                                .Colour(kTextColor)
-                                .Align(ui::HAlign::Center));
+        slot.name->Text("",
+                        Look::CardTitle().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
         slot.state = &slot.card->Add("State").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
-        slot.state->Text(
-            "", ui::TextStyle{}.Size(32).Colour(kSecondaryColor).Align(ui::HAlign::Center));
+        slot.state->Text("", Look::Secondary().Align(ui::HAlign::Center));
         slot.mark = &slot.card->Add("Done").Anchor({0, 1}).Pivot({0, 1}).Pos({20, -20});
-        slot.mark->Size({56, 56}).Image(kAccentColor).Radius(28).Raycast(false);
-        slot.mark->Add("Icon").Stretch().Icon("check", 40, ui::Color::White()).Raycast(false);
+        slot.mark->Size({56, 56}).Image(Look::Accent).Radius(28).Raycast(false);
+        slot.mark->Add("Icon").Stretch().Icon("check", 40, Look::OnAccent).Raycast(false);
         slot.badge = &slot.card->Add("Badge").Anchor({1, 1}).Pivot({1, 1}).Raycast(false);
         slot.badge->Image(ui::Color::White()).Raycast(false);
     }
@@ -68,7 +65,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.root->SetName(tile.name).SetActive(true);
         slot.root->Pos({cell * static_cast<float>(i), 0}).Size({cell, height});
 
-        slot.card->Get<ui::Image>()->SetColor(tile.done ? kAccentSoftColor : ui::Color::White());
+        slot.card->Get<ui::Image>()->SetColor(tile.done ? Look::AccentSoft : Look::Card);
         // The picture takes what the two lines of text leave, square.
         const float side = std::max(40.0f, std::min(cell - 32 - 60, height - 32 - 150));
         slot.pic->Size({side, side}).Pos({0, -std::max(16.0f, (height - 32 - 150 - side) / 2 + 8)});
@@ -82,7 +79,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.state->Size({0, 46}).Pos({0, 36});
         auto& state = *slot.state->Get<ui::Text>();
         state.SetText(tile.done ? fmt::format("已坚持{}天", tile.days) : "今日未打卡");
-        state.SetColor(tile.done ? kAccentDarkColor : kSecondaryColor);
+        state.SetColor(tile.done ? Look::AccentDark : Look::TextSecondary);
         slot.mark->SetActive(tile.done);
 
         slot.badge->SetActive(tile.badge != nullptr);

@@ -20,6 +20,7 @@
 #include "src/checkin/SignLevels.h"
 #include "src/core/Main.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/SignItemView.h"
@@ -67,15 +68,10 @@ std::shared_ptr<const engine::Texture> Raster(const std::string& name, ui::Vec2 
     }
 }
 
-ui::TextStyle Style(float size, ui::Color color, ui::HAlign align = ui::HAlign::Center,
-                    ui::FontWeight weight = ui::FontWeight::Regular) {
-    return ui::TextStyle{}.Size(size).Colour(color).Weight(weight).Align(align);
-}
-
 ui::Node& TopButton(ui::Node& top, std::string name, std::string icon, float x) {
     auto& button = top.Add(std::move(name)).Anchor({1, 0.5f}).Pivot({1, 0.5f}).Pos({x, 0});
     button.Size({120, 120}).Image(ui::Color::Clear());
-    button.Add("Icon").Stretch().Icon(std::move(icon), 60, kTextColor).Raycast(false);
+    button.Add("Icon").Stretch().Icon(std::move(icon), 60, Look::TextMain).Raycast(false);
     return button;
 }
 
@@ -84,10 +80,10 @@ ui::Node& Window(ui::Node& canvas, const std::string& name, ui::Node*& root, ui:
                  std::function<void()> onMask) {
     root = &canvas.Add(name).Stretch();
     root->Group();
-    auto& mask = root->Add("Mask").Stretch().Image(ui::Color::Rgba(0, 0, 0, 0.5f));
+    auto& mask = root->Add("Mask").Stretch().Image(Look::Mask.WithAlpha(0.5f));
     mask.OnClick(std::move(onMask));
-    auto& card = root->Add("Card").Size(size).Image(ui::Color::White()).Radius(32);
-    card.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.12f), {0, 8}, 24});
+    auto& card = root->Add("Card").Size(size).Image(Look::Card).Radius(Look::CardRadius);
+    card.Get<ui::Image>()->SetShadow(Look::PopupShadow);
     // Taps on the card stay on the card.
     card.OnClick([] {});
     return card;
@@ -95,9 +91,9 @@ ui::Node& Window(ui::Node& canvas, const std::string& name, ui::Node*& root, ui:
 
 ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& label) {
     auto& button = parent.Add(std::move(name)).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 48});
-    button.Size({420, 120}).Image(kAccentColor).Radius(60);
-    button.Add("Label").Stretch().Text(
-        label, Style(44, ui::Color::White(), ui::HAlign::Center, ui::FontWeight::Medium));
+    button.Size({420, 120}).Image(Look::Accent).Radius(Look::Pill(120));
+    button.Add("Label").Stretch().Text(label,
+                                       Look::ButtonLabel().Size(44).Align(ui::HAlign::Center));
     button.Find("Label")->Raycast(false);
     return button;
 }
@@ -163,28 +159,36 @@ void SignePageCtrl::BuildHeader(ui::Node& content) {
     Header =
         &content.Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-48, kHeaderHeight});
     LevelBg = &Header->Add("LevelBg").Stretch({0, 24}, {0, 0});
-    LevelBg->Image(kAccentColor).Radius(32);
-    LevelBg->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.08f), {0, 8}, 20});
+    LevelBg->Image(Look::Accent).Radius(Look::CardRadius);
+    LevelBg->Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.08f), {0, 8}, 20});
 
     Level = &LevelBg->Add("Level").Anchor({0, 1}).Pivot({0, 1}).Pos({56, -40}).Size({300, 110});
-    Level->Text("LV1", Style(88, ui::Color::White(), ui::HAlign::Left, ui::FontWeight::Bold));
+    Level->Text("LV1", Look::PageTitle()
+                           .Size(88)
+                           .Weight(ui::FontWeight::Bold)
+                           .Colour(Look::OnAccent)
+                           .Align(ui::HAlign::Left));
     auto& back = LevelBg->Add("ProgressBack").Anchor({0, 1}).Pivot({0, 1}).Pos({60, -170});
-    back.Size({kProgressWidth, 20}).Image(ui::Color::White().WithAlpha(0.35f)).Radius(10);
+    back.Size({kProgressWidth, 20}).Image(Look::OnAccent.WithAlpha(0.35f)).Radius(10);
     ProgressBar = &back.Add("ProgressBar").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({0, 0});
-    ProgressBar->Image(ui::Color::White()).Radius(10);
+    ProgressBar->Image(Look::OnAccent).Radius(10);
     ProgressText = &LevelBg->Add("ProgressText").Anchor({0, 1}).Pivot({0, 1}).Pos({640, -150});
-    ProgressText->Size({300, 60}).Text("0/1", Style(36, ui::Color::White(), ui::HAlign::Left));
+    ProgressText->Size({300, 60}).Text(
+        "0/1", Look::Body().Size(36).Colour(Look::OnAccent).Align(ui::HAlign::Left));
 
     const auto stat = [this](const std::string& name, const std::string& label, float x) {
         auto& block = LevelBg->Add(name + "Block").Anchor({x, 0}).Pivot({0.5f, 0}).Pos({0, 36});
         block.Size({360, 170});
         auto& number = block.Add(name).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 100});
-        number.Text("0", Style(80, ui::Color::White(), ui::HAlign::Center, ui::FontWeight::Medium));
+        number.Text("0",
+                    Look::PageTitle().Size(80).Colour(Look::OnAccent).Align(ui::HAlign::Center));
         block.Add("Label")
             .Anchor({0, 0}, {1, 0})
             .Pivot({0.5f, 0})
             .Size({0, 56})
-            .Text(label, Style(32, ui::Color::White().WithAlpha(0.9f)));
+            .Text(
+                label,
+                Look::Secondary().Colour(Look::OnAccent.WithAlpha(0.9f)).Align(ui::HAlign::Center));
         return &number;
     };
     SignDays = stat("SignDays", "打卡天数", 0.27f);
@@ -200,14 +204,14 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Size({-96, 80})
-        .Text("选择要在打卡页显示的习惯", Style(34, kSecondaryColor));
+        .Text("选择要在打卡页显示的习惯", Look::Secondary().Size(34).Align(ui::HAlign::Center));
     SettingGrid = &SettingPg->Add("SettingGrid").Stretch({24, 24}, {-24, -260});
     auto& grid = SettingGrid->Ensure<ui::GridLayout>();
     grid.columns = 2;
     for (const auto& habit : Models::SignDataModel::Habits()) {
         auto& tile = SettingGrid->Add(habit);
-        auto& card = tile.Add("Card").Stretch({16, 16}, {-16, -16}).Image(ui::Color::White());
-        card.Radius(32).Get<ui::Image>()->SetShadow({});
+        auto& card = tile.Add("Card").Stretch({16, 16}, {-16, -16}).Image(Look::Card);
+        card.Radius(Look::CardRadius).Get<ui::Image>()->SetShadow(Look::CardShadow);
         card.OnClick([this, habit] { ClickChoice(habit); });
         card.Add("Pic")
             .Anchor({0.5f, 1})
@@ -221,10 +225,10 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
             .Pivot({0.5f, 0})
             .Pos({0, 36})
             .Size({0, 60})
-            .Text(habit, Style(40, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
+            .Text(habit, Look::Body().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
         auto& mark = card.Add("Mark").Anchor({1, 1}).Pivot({1, 1}).Pos({-28, -28}).Size({72, 72});
-        mark.Image(kAccentColor).Radius(36).Raycast(false);
-        mark.Add("Icon").Stretch().Icon("check", 52, ui::Color::White()).Raycast(false);
+        mark.Image(Look::Accent).Radius(36).Raycast(false);
+        mark.Add("Icon").Stretch().Icon("check", 52, Look::OnAccent).Raycast(false);
     }
     SettingPg->SetActive(false);
 }
@@ -232,16 +236,17 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
 void SignePageCtrl::BuildSuccess(ui::Node& canvas) {
     auto& card = Window(canvas, "SuccessPg", SuccessPg, {800, 980}, [this] { SuccessToSignPg(); });
     SuccessPic = &card.Add("SuccessPic").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -40});
-    SuccessPic->Size({720, 560}).Image(kAccentSoftColor).Radius(24).Raycast(false);
+    SuccessPic->Size({720, 560}).Image(Look::AccentSoft).Radius(24).Raycast(false);
     SuccessPic->Add("Habit").Size({320, 320}).Image(ui::Color::White()).Raycast(false);
     card.Add("Title")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -620})
         .Size({-80, 70})
-        .Text("打卡成功", Style(52, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
+        .Text("打卡成功", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     SuccessText = &card.Add("SuccessText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
-    SuccessText->Pos({0, -700}).Size({-80, 64}).Text("", Style(40, kSecondaryColor));
+    SuccessText->Pos({0, -700}).Size({-80, 64}).Text(
+        "", Look::Body().Colour(Look::TextSecondary).Align(ui::HAlign::Center));
     PillButton(card, "SuccessToSignPg", "好的").OnClick([this] { SuccessToSignPg(); });
     SuccessPg->SetActive(false);
 }
@@ -253,10 +258,9 @@ void SignePageCtrl::BuildRule(ui::Node& canvas) {
         .Pivot({0.5f, 1})
         .Pos({0, -56})
         .Size({-96, 80})
-        .Text("打卡规则", Style(52, kTextColor, ui::HAlign::Center, ui::FontWeight::Medium));
-    auto style = Style(36, kTextColor, ui::HAlign::Left);
-    style.valign = ui::VAlign::Top;
-    style.lineSpacing = 1.15f;
+        .Text("打卡规则", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
+    const auto style =
+        Look::Body().Size(36).Align(ui::HAlign::Left, ui::VAlign::Top).LineSpacing(1.15f);
     card.Add("Text").Stretch({56, 220}, {-56, -170}).Text(kRule, style);
     PillButton(card, "RuleToSignPg", "知道了").OnClick([this] { RuleToSignPg(); });
     RulePg->SetActive(false);
@@ -347,7 +351,7 @@ void SignePageCtrl::RefreshNumbers() {
     const size_t group = level <= 3 ? 0 : level <= 6 ? 1 : 2;
     auto& bg = *LevelBg->Get<ui::Image>();
     bg.SetTexture(_levelPics[group]);
-    bg.SetColor(_levelPics[group] ? ui::Color::White() : kAccentColor);
+    bg.SetColor(_levelPics[group] ? ui::Color::White() : Look::Accent);
 }
 
 int SignePageCtrl::GetNumberOfCells(ui::RecyclingList&) {
@@ -459,8 +463,7 @@ void SignePageCtrl::RefreshSetting() {
         ui::Node* tile = SettingGrid->Find(name);
         if (!tile) continue;
         tile->Find("Card/Mark")->SetActive(shown);
-        tile->Find("Card")->Get<ui::Image>()->SetColor(shown ? kAccentSoftColor
-                                                             : ui::Color::White());
+        tile->Find("Card")->Get<ui::Image>()->SetColor(shown ? Look::AccentSoft : Look::Card);
     }
 }
 

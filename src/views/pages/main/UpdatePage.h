@@ -9,6 +9,7 @@
 #include "engine/ui/Color.h"
 #include "src/core/router/IUpdateOverlay.h"
 #include "src/net/UpdateInfo.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine {
 class HttpOperation;
@@ -69,8 +70,8 @@ class UpdatePage : public engine::Component,
     engine::ui::Node* ProcessBar = nullptr;
     engine::ui::Node* ProcessText = nullptr;
     engine::ui::Node* ProcessDesc = nullptr;
-    engine::ui::Color DownloadingColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color FailedColor = engine::ui::Color::Hex("#F25C54");
+    engine::ui::Color DownloadingColor = Look::Accent;
+    engine::ui::Color FailedColor = Look::Alert;
 
   private:
     void Build(engine::ui::Node& canvas);

@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/UpdatePage.h"
 
@@ -11,22 +12,18 @@ namespace ui = engine::ui;
 
 namespace {
 
-const ui::Color kTrack = ui::Color::Hex("#EEF1F2");
 constexpr float kCardWidth = 880;
 constexpr float kCardHeight = 1100;
 constexpr float kButtonWidth = 360;
 
-ui::TextStyle Centred(float size, ui::Color color,
-                      ui::FontWeight weight = ui::FontWeight::Regular) {
-    return ui::TextStyle{}.Size(size).Weight(weight).Colour(color).Align(ui::HAlign::Center);
-}
-
 // A pill button named after its handler; `primary` ones are teal with white text.
 ui::Node& Button(ui::Node& group, const char* name, const char* label, float x, bool primary) {
     auto& button = group.Add(name).Pos({x, 0}).Size({kButtonWidth, 120});
-    button.Image(primary ? kAccentColor : kTrack).Radius(60);
+    button.Image(primary ? Look::Accent : Look::SecondaryButton).Radius(Look::Pill(120));
     button.Add("Label").Stretch().Raycast(false).Text(
-        label, Centred(42, primary ? ui::Color::White() : kSecondaryColor, ui::FontWeight::Medium));
+        label, Look::ButtonLabel()
+                   .Colour(primary ? Look::OnAccent : Look::TextSecondary)
+                   .Align(ui::HAlign::Center));
     return button;
 }
 
@@ -38,8 +35,8 @@ ui::Node& Group(ui::Node& card, const char* name) {
 
 ui::Node& Card(ui::Node& root, const char* name, float height) {
     auto& card = root.Add(name).Size({kCardWidth, height});
-    card.Image(ui::Color::White()).Radius(40);
-    card.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.18f), {0, 12}, 40});
+    card.Image(Look::Card).Radius(40);
+    card.Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.18f), {0, 12}, 40});
     card.Group();
     return card;
 }
@@ -50,47 +47,47 @@ void UpdatePage::Build(ui::Node& canvas) {
     root = &canvas.Add("UpdatePage").Stretch();
     root->Group();
     // The dimming catches every tap; only the close area, where shown, closes the page.
-    root->Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.5f));
+    root->Add("Dim").Stretch().Image(Look::Mask.WithAlpha(0.5f));
 
     CloseArea = &root->Add("CloseArea").Stretch().Image(ui::Color::Clear());
     CloseArea->Group();
     CloseArea->OnClick([this] { BtnClose(); });
     CloseArea->Add("Icon")
         .Size({112, 112})
-        .Image(ui::Color::White().WithAlpha(0.9f))
+        .Image(Look::Frosted.WithAlpha(0.9f))
         .Radius(56)
         .Raycast(false)
         .Add("Glyph")
         .Stretch()
-        .Icon("close", 60, kTextColor)
+        .Icon("close", 60, Look::TextMain)
         .Raycast(false);
 
     Description = &Card(*root, "Description", kCardHeight);
     auto& header =
         Description->Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 360});
     header.Image(ui::Color::White()).Radius(40).Raycast(false);
-    header.Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#7FD6CF")}, {1, kAccentColor}},
+    header.Ensure<ui::Gradient>().SetKeys({{0, Look::AccentLight}, {1, Look::Accent}},
                                           {{0, 1}, {1, 1}});
     header.Add("Icon")
         .Pos({0, 50})
         .Size({160, 160})
-        .Icon("rocket_launch", 132, ui::Color::White())
+        .Icon("rocket_launch", 132, Look::OnAccent)
         .Raycast(false);
     header.Add("Title").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 40}).Size({760, 80}).Text(
-        "发现新版本", Centred(56, ui::Color::White(), ui::FontWeight::Medium));
+        "发现新版本", Look::PageTitle().Colour(Look::OnAccent).Align(ui::HAlign::Center));
     Version = &Description->Add("Version").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -400}).Size(
         {760, 64});
-    Version->Text("", Centred(42, kTextColor, ui::FontWeight::Medium));
+    Version->Text("", Look::CardTitle().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
     DescContent = &Description->Add("DescContent")
                        .Anchor({0.5f, 1})
                        .Pivot({0.5f, 1})
                        .Pos({0, -494})
                        .Size({720, 380});
-    ui::TextStyle notes = ui::TextStyle{}
-                              .Size(36)
-                              .Colour(ui::Color::Hex("#555555"))
-                              .Align(ui::HAlign::Left, ui::VAlign::Top);
-    notes.lineSpacing = 1.25f;
+    const ui::TextStyle notes = Look::Body()
+                                    .Size(36)
+                                    .Colour(Look::TextLong)
+                                    .Align(ui::HAlign::Left, ui::VAlign::Top)
+                                    .LineSpacing(1.25f);
     DescContent->Text("", notes);
 
     const float left = -(kButtonWidth / 2 + 20);
@@ -116,7 +113,7 @@ void UpdatePage::Build(ui::Node& canvas) {
         .Pivot({0.5f, 0})
         .Pos({0, 24})
         .Size({kCardWidth - 80, 50})
-        .Text("", Centred(32, FailedColor))
+        .Text("", Look::Secondary().Colour(FailedColor).Align(ui::HAlign::Center))
         .Raycast(false);
     Button(*RetryBtnGrp, "Quit", "退出应用", left, false).OnClick([this] { Quit(); });
     Button(*RetryBtnGrp, "BtnClose", "以后再说", left, false).OnClick([this] { BtnClose(); });
@@ -127,25 +124,26 @@ void UpdatePage::Build(ui::Node& canvas) {
         .Anchor({0.5f, 1})
         .Pos({0, -130})
         .Size({150, 150})
-        .Icon("cloud_download", 120, kAccentColor);
+        .Icon("cloud_download", 120, Look::Accent);
     Updating->Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -230}).Size({760, 80}).Text(
-        "正在更新", Centred(52, kTextColor, ui::FontWeight::Medium));
+        "正在更新", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     ProcessText = &Updating->Add("ProcessText")
                        .Anchor({0.5f, 0})
                        .Pivot({0.5f, 0})
                        .Pos({0, 210})
                        .Size({400, 90});
-    ProcessText->Text("0%", Centred(64, kAccentColor, ui::FontWeight::Light));
+    ProcessText->Text("0%",
+                      Look::HomeClock().Size(64).Colour(Look::Accent).Align(ui::HAlign::Center));
     auto& track = Updating->Add("ProcessTrack").Anchor({0.5f, 0}).Pos({0, 176}).Size({720, 24});
-    track.Image(kTrack).Radius(12).Raycast(false);
+    track.Image(Look::Track).Radius(12).Raycast(false);
     ProcessBar = &track.Add("ProcessBar").Stretch().Pivot({0, 0.5f});
-    ProcessBar->Image(kAccentColor).Radius(12).Raycast(false);
+    ProcessBar->Image(Look::Accent).Radius(12).Raycast(false);
     ProcessDesc = &Updating->Add("ProcessDesc")
                        .Anchor({0.5f, 0})
                        .Pivot({0.5f, 0})
                        .Pos({0, 70})
                        .Size({760, 60});
-    ProcessDesc->Text("", Centred(36, DownloadingColor));
+    ProcessDesc->Text("", Look::Body().Size(36).Colour(DownloadingColor).Align(ui::HAlign::Center));
     PlaceClose(*Description);
 }
 

@@ -5,8 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 
 namespace KeltoProject::UiViews::Guide {
 
@@ -20,12 +21,13 @@ ui::CanvasGroup& GuideSheet(ui::Node& root, const char* name, const char* icon, 
                             const char* body) {
     ui::Node& page = root.Add(name).Stretch();
     IconDisc(page, "Picture", icon, 420).Pos({0, 330});
-    page.Add("Title").Pos({0, -40}).Size({900, 90}).Text(title, TitleStyle(60));
+    page.Add("Title").Pos({0, -40}).Size({900, 90}).Text(
+        title, Look::PageTitle().Size(60).Align(ui::HAlign::Center));
     page.Add("Body")
         .Pivot({0.5f, 1})
         .Pos({0, -110})
         .Size({800, 200})
-        .Text(body, CentredStyle(40, kSecondary));
+        .Text(body, Centred(Look::Body().Colour(Look::TextSecondary)));
     return page.Group();
 }
 
@@ -40,7 +42,7 @@ GuidePage::~GuidePage() {
 }
 
 void GuidePage::Build(ui::Node& parent) {
-    ui::Node& root = parent.Add("GuidePage").Stretch().Image(kPageBg);
+    ui::Node& root = parent.Add("GuidePage").Stretch().Image(Look::PageBackground);
     _root = root.Ref();
     _canvas = &root.Group();
     root.OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
@@ -70,7 +72,8 @@ void GuidePage::Build(ui::Node& parent) {
                    .Pos({-110, -170})
                    .Size({160, 90})
                    .Image(ui::Color::Clear());
-    SkipBtn->Add("Label").Stretch().Text("跳过", CentredStyle(36, kSecondary));
+    SkipBtn->Add("Label").Stretch().Text(
+        "跳过", Centred(Look::Body().Size(36).Colour(Look::TextSecondary)));
     StartBtn = &PillButton(P2->Owner(), "StartBtn", "开始使用", true)
                     .Anchor({0.5f, 0})
                     .Pos({0, 220})

@@ -6,6 +6,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/NodeRef.h"
 #include "src/core/IPage.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -40,8 +41,8 @@ class GuidePage : public engine::Component, public IPage {
     engine::ui::Node* StartBtn = nullptr;
     engine::ui::Node* Process1 = nullptr;
     engine::ui::Node* Process2 = nullptr;
-    engine::ui::Color ProcessActiveColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color ProcessDeactiveColor = engine::ui::Color::Hex("#D5DCDE");
+    engine::ui::Color ProcessActiveColor = Look::Accent;
+    engine::ui::Color ProcessDeactiveColor = Look::ControlOff;
     std::function<void()> OnStart;
     // The page shown last by Switch.
     int CurrentPage() const { return _page; }

@@ -10,21 +10,23 @@
 #include "src/core/Main.h"
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/MenuBar.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 #include "src/views/pages/onboarding/Tutorial.h"
 #include "src/views/pages/onboarding/cardSetter.h"
 #include "src/views/schedule/EmptyShow.h"
 #include "src/views/schedule/SchedulePage.h"
 
 namespace ui = engine::ui;
+namespace Look = KeltoProject::Look;
 namespace tw = engine::tween;
 using namespace KeltoProject::UiViews::Onboarding;
 using KeltoProject::Commons::UiCommonUtils;
 
 namespace {
 
-const ui::Color kDark = ui::Color::Black().WithAlpha(0.62f);
+const ui::Color kDark = Look::Mask.WithAlpha(0.62f);
 constexpr float kCardTop = 960;   // the practice card's top below the screen's top
 constexpr float kTargetTop = 60;  // instruction block below the card's top
 constexpr float kTargetHeight = 180;
@@ -73,43 +75,43 @@ void MaskSetter::Build(ui::Node& root) {
     selfSideRightPart = &Piece(root, "selfSideRightPart", ui::Color::Clear());
 
     Mask = &root.Add("Mask").Size({0, 0});
-    _glow = &Mask->Add("Glow").Stretch().Image(kAccent.WithAlpha(0)).Radius(36).Raycast(false);
+    _glow = &Mask->Add("Glow").Stretch().Image(Look::Accent.WithAlpha(0)).Radius(36).Raycast(false);
 
     Target = &root.Add("Target").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, kTargetHeight});
-    ui::TextStyle desStyle = CentredStyle(44, ui::Color::White()).Weight(ui::FontWeight::Medium);
+    ui::TextStyle desStyle = Centred(Look::SectionTitle().Colour(Look::OnMask));
     des = &Target->Add("des")
                .Anchor({0, 0}, {1, 0})
                .Pivot({0.5f, 1})
                .Pos({0, -150})
                .Size({-120, 140})
                .Text("", desStyle);
-    handleft = &Glyph(*Target, "handleft", kHandGlyph, 132, ui::Color::White()).Anchor({0, 0.5f});
-    handright = &Glyph(*Target, "handright", kHandGlyph, 132, ui::Color::White()).Anchor({1, 0.5f});
+    handleft = &Glyph(*Target, "handleft", kHandGlyph, 132, Look::OnMask).Anchor({0, 0.5f});
+    handright = &Glyph(*Target, "handright", kHandGlyph, 132, Look::OnMask).Anchor({1, 0.5f});
     for (ui::Node* hand : {handleft, handright}) hand->Raycast(false).SetActive(false);
 
     SkipText = &root.Add("SkipText").Anchor({1, 1}).Pivot({1, 1}).Size({200, 96});
     SkipText->Add("OnSkip")
         .Stretch()
-        .Image(ui::Color::White().WithAlpha(0.18f))
-        .Radius(48)
+        .Image(Look::OnMask.WithAlpha(0.18f))
+        .Radius(Look::Pill(96))
         .OnClick([this] { OnSkip(); })
         .Add("Label")
         .Stretch()
-        .Text("跳过", CentredStyle(36, ui::Color::White()));
+        .Text("跳过", Centred(Look::Body().Size(36).Colour(Look::OnMask)));
 
     ui::Node& last = root.Add("full").Stretch().Image(kDark);
     full = &last.Group();
-    ui::Node& card = last.Add("Card").Size({860, 900}).Image(ui::Color::White()).Radius(32);
+    ui::Node& card = last.Add("Card").Size({860, 900}).Image(Look::Card).Radius(Look::CardRadius);
     IconDisc(card, "Picture", "check", 240).Anchor({0.5f, 1}).Pos({0, -200});
-    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -380}).Size({800, 80}).Text("你已经学会啦",
-                                                                            TitleStyle(56));
+    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -380}).Size({800, 80}).Text(
+        "你已经学会啦", Look::PageTitle().Size(56).Align(ui::HAlign::Center));
     card.Add("Body")
         .Anchor({0.5f, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -440})
         .Size({760, 200})
         .Text("右滑标记完成，左滑撤销或删除，\n管理日程就是这么简单～",
-              CentredStyle(38, kSecondary));
+              Centred(Look::Secondary().Size(38)));
     PillButton(card, "OnClickFinish", "开始使用青岚", true)
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})
@@ -133,7 +135,7 @@ void MaskSetter::setStatus() {
     SkipText->Pos({-48, -(KeltoProject::Main::StatusBarInset() + 40)});
     initBasicTar();
     if (!_glowPulse || !_glowPulse->IsActive()) {
-        _glow->Get<ui::Image>()->SetColor(kAccent.WithAlpha(0));
+        _glow->Get<ui::Image>()->SetColor(Look::Accent.WithAlpha(0));
         _glowPulse = tw::Fade(*_glow->Get<ui::Image>(), 0.12f, 0.9f);
         _glowPulse->SetLoops(-1, tw::LoopType::Yoyo).SetEase(tw::Ease::InOutSine);
     }
@@ -294,7 +296,7 @@ void MaskSetter::PlayHand(bool left) {
     const float to = left ? from + kHandTravel : from - kHandTravel;
     hand.Pos({from, -64});
     ui::Text& glyph = *hand.Get<ui::Text>();
-    glyph.SetColor(ui::Color::White().WithAlpha(0));
+    glyph.SetColor(Look::OnMask.WithAlpha(0));
     seq = tw::Sequence::Create();
     seq->Append(tw::Fade(glyph, 1, 0.2f));
     seq->Append(tw::MoveX(hand, to, 0.8f)->SetEase(tw::Ease::InOutSine).shared_from_this());

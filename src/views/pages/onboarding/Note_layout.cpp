@@ -3,9 +3,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/onboarding/Note.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 
 namespace KeltoProject::UiViews::Global::EveryDayNote {
 
@@ -14,21 +15,18 @@ using namespace Onboarding;
 
 namespace {
 
-const ui::Color kInk = ui::Color::Hex("#2F3A3A");
-const ui::Color kSeal = ui::Color::Hex("#C8553D");
 constexpr float kColumnWidth = 104;
 constexpr float kColumnHeight = 1000;
 
 // A column of brush-like text: one character a row, read from the top.
 ui::TextStyle ColumnStyle() {
-    ui::TextStyle style;
+    ui::TextStyle style = Look::Body()
+                              .Size(72)
+                              .Colour(Look::NoteInk)
+                              .Align(ui::HAlign::Center, ui::VAlign::Top)
+                              .Wrap(ui::TextWrap::Char)
+                              .LineSpacing(0.86f);
     style.family = "Noto Serif CJK SC";
-    style.size = 72;
-    style.color = kInk;
-    style.align = ui::HAlign::Center;
-    style.valign = ui::VAlign::Top;
-    style.wrap = ui::TextWrap::Char;
-    style.lineSpacing = 0.86f;
     return style;
 }
 
@@ -48,10 +46,9 @@ void Note::Build(ui::Node& parent) {
 
     // Rice paper fading into the morning mist of her mountains.
     Bg = &root.Add("Bg").Stretch().Image(ui::Color::White());
-    Bg->Ensure<ui::Gradient>().SetKeys({{0, ui::Color::Hex("#FBF8F1")},
-                                        {0.6f, ui::Color::Hex("#F1F4EE")},
-                                        {1, ui::Color::Hex("#D6ECE8")}},
-                                       {{0, 1}, {1, 1}});
+    Bg->Ensure<ui::Gradient>().SetKeys(
+        {{0, Look::NotePaperTop}, {0.6f, Look::NotePaperMiddle}, {1, Look::NotePaperBottom}},
+        {{0, 1}, {1, 1}});
     // In the daily form a tap anywhere closes the card early.
     Bg->OnClick([this] {
         if (isForNote) BtnExit();
@@ -63,7 +60,7 @@ void Note::Build(ui::Node& parent) {
         .Pivot({0.5f, 0.5f})
         .Pos({300, 120})
         .Size({1100, 520})
-        .Image(kAccent.WithAlpha(0.10f))
+        .Image(Look::Accent.WithAlpha(0.10f))
         .Radius(260)
         .Raycast(false);
     hills.Add("Near")
@@ -71,29 +68,29 @@ void Note::Build(ui::Node& parent) {
         .Pivot({0.5f, 0.5f})
         .Pos({-180, 20})
         .Size({1000, 420})
-        .Image(kAccent.WithAlpha(0.16f))
+        .Image(Look::Accent.WithAlpha(0.16f))
         .Radius(210)
         .Raycast(false);
     root.Add("Sun")
         .Anchor({1, 1})
         .Pos({-190, -560})
         .Size({150, 150})
-        .Image(ui::Color::Hex("#F6C9A8").WithAlpha(0.5f))
+        .Image(Look::NoteSun.WithAlpha(0.5f))
         .Radius(75)
         .Raycast(false);
 
     ui::Node& header =
         root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
     header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64}).Text(
-        "今日一句", CentredStyle(40, kAccentDark).Weight(ui::FontWeight::Medium));
+        "今日一句", Centred(Look::Body().Weight(ui::FontWeight::Medium).Colour(Look::AccentDark)));
     _date =
         &header.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -72}).Size({900, 48}).Text(
-            "", CentredStyle(30, kSecondary));
+            "", Centred(Look::Secondary().Size(30)));
     header.Add("Rule")
         .Anchor({0.5f, 0})
         .Pos({0, -14})
         .Size({72, 4})
-        .Image(kAccent.WithAlpha(0.6f))
+        .Image(Look::Accent.WithAlpha(0.6f))
         .Radius(2)
         .Raycast(false);
 
@@ -112,29 +109,30 @@ void Note::Build(ui::Node& parent) {
                  .Anchor({0, 0})
                  .Pivot({0.5f, 1})
                  .Size({72, 72})
-                 .Image(kSeal)
+                 .Image(Look::NoteSeal)
                  .Radius(10)
                  .Raycast(false);
     ui::Node& seal = *_seal;
-    ui::TextStyle sealStyle = CentredStyle(26, ui::Color::White());
+    ui::TextStyle sealStyle =
+        Centred(Look::SmallLabel().Size(26).Colour(Look::OnAccent)).LineSpacing(0.8f);
     sealStyle.family = "Noto Serif CJK SC";
-    sealStyle.lineSpacing = 0.8f;
     seal.Add("Name").Stretch().Text("青\n岚", sealStyle);
 
     NoteTip =
         &root.Add("NoteTip").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 200}).Size({900, 60}).Text(
-            "轻触任意处，开始今天", CentredStyle(32, kSecondary));
+            "轻触任意处，开始今天", Centred(Look::Secondary()));
     FeedBackTip = &root.Add("FeedBackTip")
                        .Anchor({0.5f, 0})
                        .Pivot({0.5f, 0})
                        .Pos({0, 200})
                        .Size({900, 120})
-                       .Text("谢谢你的反馈，青岚都认真收下啦～", CentredStyle(36, kAccentDark));
+                       .Text("谢谢你的反馈，青岚都认真收下啦～",
+                             Centred(Look::Body().Size(36).Colour(Look::AccentDark)));
 
     CloseBtn =
         &root.Add("CloseBtn").Anchor({1, 1}).Pivot({0.5f, 1}).Pos({-100, -150}).Size({112, 112});
-    CloseBtn->Image(ui::Color::White().WithAlpha(0.85f)).Radius(56).OnClick([this] { BtnExit(); });
-    CloseBtn->Add("Icon").Stretch().Icon("close", 56, kText);
+    CloseBtn->Image(Look::Frosted.WithAlpha(0.85f)).Radius(56).OnClick([this] { BtnExit(); });
+    CloseBtn->Add("Icon").Stretch().Icon("close", 56, Look::TextMain);
     CloseBtn->SetActive(false);
 
     Commons::UiCommonUtils::DisplayCanvasRightNow(*Canvas, false);

@@ -4,11 +4,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/ProtocolReader.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 #include "src/views/pages/onboarding/ProtocolTips.h"
 
 namespace ui = engine::ui;
+namespace Look = KeltoProject::Look;
 using namespace KeltoProject::UiViews::Onboarding;
 
 namespace {
@@ -24,8 +26,9 @@ std::string LoadText(const char* name) {
 ui::Node& Link(ui::Node& parent, std::string name, const std::string& label) {
     ui::Node& link = parent.Add(std::move(name)).Size({420, 90});
     link.Image(ui::Color::Clear());
-    link.Add("Label").Stretch().Text(label,
-                                     CentredStyle(38, kAccentDark).Weight(ui::FontWeight::Medium));
+    link.Add("Label").Stretch().Text(
+        label,
+        Centred(Look::Body().Size(38).Weight(ui::FontWeight::Medium).Colour(Look::AccentDark)));
     return link;
 }
 
@@ -36,35 +39,26 @@ void ProtocolTips::Build(ui::Node& parent) {
     _root = root.Ref();
     Self = &root.Group();
     // Whatever waits underneath (the note of the day) is dimmed and out of reach.
-    root.Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.45f));
+    root.Add("Dim").Stretch().Image(Look::Mask.WithAlpha(0.45f));
     BuildFrame(root);
     BuildReader(root);
 }
 
 void ProtocolTips::BuildFrame(ui::Node& root) {
     Frame = &root.Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 1}).Size({0, kFrameHeight});
-    Frame->Image(ui::Color::White()).Radius(48);
-    Frame->Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, -6}, 24});
+    Frame->Image(Look::Card).Radius(Look::SheetRadius);
+    Frame->Get<ui::Image>()->SetShadow(Look::SheetShadow);
     // Square bottom corners: the panel stands on the screen's edge.
-    Frame->Add("Base")
-        .Anchor({0, 0}, {1, 0})
-        .Pivot({0.5f, 0})
-        .Size({0, 120})
-        .Image(ui::Color::White());
-    Frame->Add("Grip")
-        .Anchor({0.5f, 1})
-        .Pos({0, -36})
-        .Size({96, 10})
-        .Image(ui::Color::Hex("#E2E6E8"))
-        .Radius(5);
+    Frame->Add("Base").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 120}).Image(Look::Card);
+    Frame->Add("Grip").Anchor({0.5f, 1}).Pos({0, -36}).Size({96, 10}).Image(Look::Grip).Radius(5);
 
     ui::Node& badge = Frame->Add("Badge").Anchor({0.5f, 1}).Pos({0, -170}).Size({168, 168});
-    badge.Image(kAccentSoft).Radius(84).Raycast(false);
-    badge.Add("Ring").Size({120, 120}).Image(kAccent).Radius(60).Raycast(false);
-    Glyph(badge, "Shield", "\xee\xa3\xa8", 64, ui::Color::White());  // verified_user
+    badge.Image(Look::AccentSoft).Radius(84).Raycast(false);
+    badge.Add("Ring").Size({120, 120}).Image(Look::Accent).Radius(60).Raycast(false);
+    Glyph(badge, "Shield", "\xee\xa3\xa8", 64, Look::OnAccent);  // verified_user
 
-    Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text("欢迎使用青岚",
-                                                                              TitleStyle(56));
+    Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text(
+        "欢迎使用青岚", Look::PageTitle().Size(56).Align(ui::HAlign::Center));
     Frame->Add("Body")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
@@ -74,7 +68,7 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
             "青岚会陪你记下每一个日程，按时提醒你。为此，日程会加密保存在你的手机上，并写入系统日历"
             "；"
             "当你用语音添加日程时，录音会发送到服务器识别。开始使用前，请阅读并同意以下协议：",
-            BodyStyle(38, kSecondary));
+            Look::Paragraph().Size(38).Colour(Look::TextSecondary));
 
     ui::Node& links = Frame->Add("Links").Anchor({0.5f, 1}).Pos({0, -715}).Size({900, 90});
     Link(links, "BtnOpenServiceProtocol", "《用户服务协议》")
@@ -82,7 +76,8 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
         .Pos({-34, 0})
         .Size({330, 90})
         .OnClick([this] { BtnOpenServiceProtocol(); });
-    links.Add("And").Size({60, 90}).Text("和", CentredStyle(36, kSecondary));
+    links.Add("And").Size({60, 90}).Text(
+        "和", Centred(Look::Body().Size(36).Colour(Look::TextSecondary)));
     Link(links, "BtnOpenPrivacyProtocol", "《隐私政策》")
         .Pivot({0, 0.5f})
         .Pos({34, 0})
@@ -104,7 +99,7 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
 }
 
 void ProtocolTips::BuildReader(ui::Node& root) {
-    ui::Node& page = root.Add("ProtocolPage").Stretch().Image(kPageBg);
+    ui::Node& page = root.Add("ProtocolPage").Stretch().Image(Look::PageBackground);
     ProtocolPage = &page.Group();
     PageTrans = &page.Add("PageTrans").Stretch();
 
@@ -118,14 +113,12 @@ void ProtocolTips::BuildReader(ui::Node& root) {
         .OnClick([this] { BtnBackToMain(); })
         .Add("Icon")
         .Stretch()
-        .Icon("chevron_left", 72, kText);
-    _readerTitle =
-        bar.Add("Title").Size({700, 80}).Text("用户服务协议", TitleStyle(48)).Get<ui::Text>();
-    bar.Add("Line")
-        .Anchor({0, 0}, {1, 0})
-        .Pivot({0.5f, 0})
-        .Size({0, 2})
-        .Image(ui::Color::Hex("#E6EAEC"));
+        .Icon("chevron_left", 72, Look::TextMain);
+    _readerTitle = bar.Add("Title")
+                       .Size({700, 80})
+                       .Text("用户服务协议", Look::PageTitle().Size(48).Align(ui::HAlign::Center))
+                       .Get<ui::Text>();
+    bar.Add("Line").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 2}).Image(Look::BarLine);
 
     ui::Node& texts = PageTrans->Add("Texts").Stretch({0, 0}, {0, -170});
     _serviceText = std::make_unique<KeltoProject::ProtocolReader>(texts, "UserServicePage",

@@ -5,8 +5,9 @@
 #include "engine/ui/Node.h"
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 
 namespace KeltoProject::UiViews::Global::SafeTips {
 
@@ -27,14 +28,14 @@ void SafeTipsPage::Build(ui::Node& parent) {
     ui::Node& root = parent.Add("SafeTipsPage").Stretch();
     _root = root.Ref();
     _canvas = &root.Group();
-    root.Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.45f));
+    root.Add("Dim").Stretch().Image(Look::Mask.WithAlpha(0.45f));
 
     ui::Node& card =
-        root.Add("Card").Pos({0, 40}).Size({880, 1060}).Image(ui::Color::White()).Radius(32);
-    card.Get<ui::Image>()->SetShadow({ui::Color::Rgba(0, 0, 0, 0.10f), {0, 8}, 24});
+        root.Add("Card").Pos({0, 40}).Size({880, 1060}).Image(Look::Card).Radius(Look::CardRadius);
+    card.Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.10f), {0, 8}, 24});
     Icon = &IconDisc(card, "Icon", "mic", 260).Anchor({0.5f, 1}).Pos({0, -210});
-    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -400}).Size({800, 80}).Text("需要麦克风权限",
-                                                                            TitleStyle(52));
+    card.Add("Title").Anchor({0.5f, 1}).Pos({0, -400}).Size({800, 80}).Text(
+        "需要麦克风权限", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     card.Add("Body")
         .Anchor({0.5f, 1})
         .Pivot({0.5f, 1})
@@ -43,7 +44,7 @@ void SafeTipsPage::Build(ui::Node& parent) {
         .Text(
             "用语音添加日程时，青岚需要用麦克风听你说话。录音只发送到服务器识别日程的标题和时间，"
             "识别完成后不会保留。\n\n接下来请在系统弹窗中允许“录音”权限～",
-            BodyStyle(36, kSecondary));
+            Look::Paragraph().Size(36).Colour(Look::TextSecondary));
     PillButton(card, "BtnExit", "我知道了", true)
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})

@@ -2,8 +2,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 #include "src/views/pages/onboarding/Tutorial.h"
 
 namespace KeltoProject::UiViews::Global::Tutorial {
@@ -23,7 +24,7 @@ void Tutorial::Build(ui::Node& parent) {
     Canvas = &root.Group();
 
     homeTutorial = &root.Add("homeTutorial").Stretch();
-    homeTutorial->Add("Dim").Stretch().Image(ui::Color::Black().WithAlpha(0.6f));
+    homeTutorial->Add("Dim").Stretch().Image(Look::Mask.WithAlpha(0.6f));
     SettingBtnStep = &BuildStep("SettingBtnStep", "settings", "设置",
                                 "关掉青岚的语音、写下你的建议、检查新版本，都在这里～");
     LivepaperBtnStep = &BuildStep("LivepaperBtnStep", "wallpaper", "动态壁纸",
@@ -38,12 +39,12 @@ void Tutorial::Build(ui::Node& parent) {
         &Container->Add("SkipText").Anchor({1, 1}).Pivot({1, 1}).Pos({-48, -40}).Size({200, 96});
     SkipText->Add("BtnExitThis")
         .Stretch()
-        .Image(ui::Color::White().WithAlpha(0.18f))
-        .Radius(48)
+        .Image(Look::OnMask.WithAlpha(0.18f))
+        .Radius(Look::Pill(96))
         .OnClick([this] { BtnExitThis(); })
         .Add("Label")
         .Stretch()
-        .Text("跳过", CentredStyle(36, ui::Color::White()));
+        .Text("跳过", Centred(Look::Body().Size(36).Colour(Look::OnMask)));
     _next = &PillButton(*Container, "BtnNext", "下一步", true)
                  .Anchor({0.5f, 1})
                  .Pos({0, -1450})
@@ -60,37 +61,33 @@ ui::CanvasGroup& Tutorial::BuildStep(const char* name, const char* icon, const c
     ui::Node& stepNode = homeTutorial->Add(name).Stretch();
     ui::Node& spot = stepNode.Add("Spot")
                          .Size({kSpot + 36, kSpot + 36})
-                         .Image(kAccent.WithAlpha(0.45f))
+                         .Image(Look::Accent.WithAlpha(0.45f))
                          .Radius((kSpot + 36) / 2)
                          .Raycast(false);
-    spot.Add("Disc")
-        .Size({kSpot, kSpot})
-        .Image(ui::Color::White())
-        .Radius(kSpot / 2)
-        .Raycast(false);
-    spot.Add("Icon").Size({kSpot, kSpot}).Icon(icon, 72, kText);
+    spot.Add("Disc").Size({kSpot, kSpot}).Image(Look::Card).Radius(kSpot / 2).Raycast(false);
+    spot.Add("Icon").Size({kSpot, kSpot}).Icon(icon, 72, Look::TextMain);
 
     ui::Node& bubble = stepNode.Add("Bubble")
                            .Size({kBubbleWidth, kBubbleHeight})
-                           .Image(ui::Color::White())
-                           .Radius(32)
+                           .Image(Look::Card)
+                           .Radius(Look::CardRadius)
                            .Raycast(false);
     bubble.Add("Accent")
         .Anchor({0, 1})
         .Pivot({0, 1})
         .Pos({56, -56})
         .Size({8, 52})
-        .Image(kAccent)
+        .Image(Look::Accent)
         .Radius(4)
         .Raycast(false);
     bubble.Add("Title").Anchor({0, 1}).Pivot({0, 1}).Pos({88, -48}).Size({520, 68}).Text(
-        title, TitleStyle(46).Align(ui::HAlign::Left, ui::VAlign::Middle));
+        title, Look::PageTitle().Size(46).Align(ui::HAlign::Left, ui::VAlign::Middle));
     bubble.Add("Body")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -136})
         .Size({-112, 140})
-        .Text(body, BodyStyle(36, kSecondary));
+        .Text(body, Look::Paragraph().Size(36).Colour(Look::TextSecondary));
     return stepNode.Group();
 }
 

@@ -7,11 +7,13 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/onboarding/MaskSetter.h"
-#include "src/views/pages/onboarding/OnboardingLook.h"
+#include "src/views/pages/onboarding/OnboardingParts.h"
 
 namespace ui = engine::ui;
+namespace Look = KeltoProject::Look;
 using namespace KeltoProject::UiViews::Onboarding;
 using KeltoProject::Commons::UiCommonUtils;
 
@@ -28,15 +30,15 @@ ui::Node& Strip(ui::Node& parent, const char* name, ui::Vec2 anchor, float width
         .Pos({anchor.x == 0 ? kSide : -kSide, 0})
         .Size({width, kFaceHeight})
         .Image(color)
-        .Radius(32);
+        .Radius(Look::CardRadius);
 }
 
 // Icon over a small label, centred in a strip.
 void StripFace(ui::Node& strip, const char* name, const char* icon, const char* label) {
     ui::Node& face = strip.Add(name).Stretch();
-    face.Add("Icon").Pos({0, 30}).Size({96, 96}).Icon(icon, 64, ui::Color::White());
-    face.Add("Label").Pos({0, -48}).Size({200, 50}).Text(label,
-                                                         CentredStyle(32, ui::Color::White()));
+    face.Add("Icon").Pos({0, 30}).Size({96, 96}).Icon(icon, 64, Look::OnAccent);
+    face.Add("Label").Pos({0, -48}).Size({200, 50}).Text(
+        label, Centred(Look::Secondary().Colour(Look::OnAccent)));
 }
 
 void Step(void (MaskSetter::*step)()) {
@@ -60,9 +62,14 @@ void cardSetter::Build(ui::Node& parent) {
     TutorialCardSelf = &root.Group();
     ui::Node& container = root.Add("Container").Stretch();
     // The row the card lies in, as the schedule list's background shows around a card.
-    container.Add("Well").Stretch({13, 25}, {-13, -25}).Image(kPageBg).Radius(36).Raycast(false);
+    container.Add("Well")
+        .Stretch({13, 25}, {-13, -25})
+        .Image(Look::PageBackground)
+        .Radius(36)
+        .Raycast(false);
 
-    ui::Node& left = Strip(container, "LeftBlockCanvas", {0, 0.5f}, RightMovePosX - 16, kDoneBlue);
+    ui::Node& left =
+        Strip(container, "LeftBlockCanvas", {0, 0.5f}, RightMovePosX - 16, Look::DoneStrip);
     left.OnClick([this] { OnLeftButtonClick(); });
     LeftBlockCanvas = &left.Group();
     StripFace(left, "OnLeftButtonClick", "check", "完成");
@@ -78,19 +85,17 @@ void cardSetter::Build(ui::Node& parent) {
 
     ContentCard =
         &container.Add("ContentCard").Anchor({0, 0.5f}, {1, 0.5f}).Size({-2 * kSide, kFaceHeight});
-    ContentCard->Image(ui::Color::White()).Radius(32);
-    ContentCard->Get<ui::Image>()->SetShadow({});
+    ContentCard->Image(Look::Card).Radius(Look::CardRadius);
+    ContentCard->Get<ui::Image>()->SetShadow(Look::CardShadow);
     ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
     ContentCard->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
     ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
-    Time =
-        &ContentCard->Add("Time")
-             .Anchor({0, 0.5f})
-             .Pivot({0, 0.5f})
-             .Pos({56, 0})
-             .Size({180, 70})
-             .Text("09:30",
-                   ui::TextStyle{}.Size(44).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
+    Time = &ContentCard->Add("Time")
+                .Anchor({0, 0.5f})
+                .Pivot({0, 0.5f})
+                .Pos({56, 0})
+                .Size({180, 70})
+                .Text("09:30", Look::SectionTitle().Align(ui::HAlign::Left));
     line = &ContentCard->Add("line")
                 .Anchor({0, 0.5f})
                 .Pos({250, 0})
@@ -104,7 +109,7 @@ void cardSetter::Build(ui::Node& parent) {
                    .Pos({290, 0})
                    .Size({-330, 120})
                    .Text("和青岚一起整理今天的日程",
-                         ui::TextStyle{}.Size(42).Align(ui::HAlign::Left).Ellipsis());
+                         Look::CardTitle().Align(ui::HAlign::Left).Ellipsis());
     Reset();
 }
 

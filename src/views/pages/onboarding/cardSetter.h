@@ -4,6 +4,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -61,11 +62,11 @@ class cardSetter : public engine::Component {
     engine::ui::Node* DelIcon = nullptr;
     engine::ui::Node* RecoveryText = nullptr;
     engine::ui::CanvasGroup* TutorialCardSelf = nullptr;
-    engine::ui::Color finishColor = engine::ui::Color::Hex("#B8C4C6");
-    engine::ui::Color unFinishContentColor = engine::ui::Color::Hex("#333333");
-    engine::ui::Color unFinishTimeColor = engine::ui::Color::Hex("#3FB8AF");
-    engine::ui::Color DelColor = engine::ui::Color::Hex("#F25C54");
-    engine::ui::Color RecoveryColor = engine::ui::Color::Hex("#F6C343");
+    engine::ui::Color finishColor = KeltoProject::Look::Finished;
+    engine::ui::Color unFinishContentColor = KeltoProject::Look::TextMain;
+    engine::ui::Color unFinishTimeColor = KeltoProject::Look::Accent;
+    engine::ui::Color DelColor = KeltoProject::Look::DeleteStrip;
+    engine::ui::Color RecoveryColor = KeltoProject::Look::UndoStrip;
 
     bool _isFinish = false;
     bool _disableLeftBlock = false;

@@ -18,6 +18,7 @@
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "src/views/pages/global/Look.h"
 
 namespace ui = engine::ui;
 namespace tw = engine::tween;
@@ -27,10 +28,18 @@ namespace {
 
 constexpr const char* kKey = "BG";
 
+// An opaque colour as one of a texture's pixels.
+uint32_t Pixel(ui::Color c) {
+    const auto channel = [](float v, int shift) {
+        return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)) << shift;
+    };
+    return channel(1, 24) | channel(c.r, 16) | channel(c.g, 8) | channel(c.b, 0);
+}
+
 // Stands in for a background that cannot be drawn, in the backgrounds' own 1080:2340 ratio.
 BackGroundFilter::Picture PlainPicture() {
     auto texture = std::make_shared<engine::Texture>(54, 117);
-    std::fill_n(texture->Pixels(), size_t(54) * 117, 0xFFF6F8F9u);
+    std::fill_n(texture->Pixels(), size_t(54) * 117, Pixel(KeltoProject::Look::PageBackground));
     return texture;
 }
 

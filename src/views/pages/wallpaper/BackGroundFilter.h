@@ -10,6 +10,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine {
 class Texture;
@@ -56,19 +57,18 @@ class BackGroundFilter : public engine::Component, public engine::SingleInstance
     std::vector<std::filesystem::path> BGs;
     // The tint by background; its alpha is how strong the tint is at the top.
     std::vector<engine::ui::Color> MaskColor{
-        engine::ui::Color::Hex("#F2B29A").WithAlpha(0.25f),  // dawn: peach
-        engine::ui::Color::Hex("#4FA8D8").WithAlpha(0.25f),  // day: sky blue
-        engine::ui::Color::Hex("#FFE3EC").WithAlpha(
-            0.25f),  // dusk: a pale rose that lifts the violet
-        engine::ui::Color::Hex("#050C20").WithAlpha(0.40f),  // night: deeper blue
+        KeltoProject::Look::DawnTint,
+        KeltoProject::Look::DayTint,
+        KeltoProject::Look::DuskTint,
+        KeltoProject::Look::NightTint,
     };
     // What the clock over each background is written in: dark on the light skies (the dusk sky
     // is light at the top), white at night, so it stays legible.
     std::vector<engine::ui::Color> TextColor{
-        engine::ui::Color::Hex("#333333"),
-        engine::ui::Color::Hex("#333333"),
-        engine::ui::Color::Hex("#333333"),
-        engine::ui::Color::White(),
+        KeltoProject::Look::TextMain,
+        KeltoProject::Look::TextMain,
+        KeltoProject::Look::TextMain,
+        KeltoProject::Look::OnNight,
     };
     // Told the text colour of the background being shown, with the seconds to turn to it.
     std::function<void(engine::ui::Color, float)> OnTextColor;

@@ -16,12 +16,14 @@
 #include "src/core/ViewPageEnum.h"
 #include "src/core/router/MenuBar.h"
 #include "src/views/components/SliderCtrl1.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/HomePage.h"
 #include "src/views/pages/main/SettingPage.h"
 #include "src/views/pages/wallpaper/BackGroundFilter.h"
 
 namespace ui = engine::ui;
+namespace Look = KeltoProject::Look;
 using KeltoProject::Commons::NativeWrapper;
 
 namespace {
@@ -43,20 +45,20 @@ LiveWallpaperManager::~LiveWallpaperManager() {
 void LiveWallpaperManager::Build(ui::Node& parent) {
     // The debug panel: a small card at the bottom left, out of the way of the companion.
     root = &parent.Add("LiveWallpaperManager").Anchor({0, 0}).Pivot({0, 0}).Pos({24, 330});
-    root->Size({640, 420}).Image(ui::Color::White()).Radius(24);
+    root->Size({640, 420}).Image(Look::Card).Radius(24);
     root->Group();
     message = &root->Add("message").Stretch({24, 110}, {-24, -24});
-    message->Text("", ui::TextStyle{}.Size(28).Align(ui::HAlign::Left, ui::VAlign::Top));
-    const ui::TextStyle label =
-        ui::TextStyle{}.Size(28).Colour(ui::Color::White()).Align(ui::HAlign::Center);
+    message->Text(
+        "", Look::SmallLabel().Colour(Look::TextMain).Align(ui::HAlign::Left, ui::VAlign::Top));
+    const ui::TextStyle label = Look::SmallLabel().Colour(Look::OnAccent).Align(ui::HAlign::Center);
     clearBu = &root->Add("clearBu").Anchor({0, 0}).Pivot({0, 0}).Pos({24, 24}).Size({280, 72});
-    clearBu->Image(ui::Color::Hex("#3FB8AF")).Radius(36).OnClick([this] {
+    clearBu->Image(Look::Accent).Radius(Look::Pill(72)).OnClick([this] {
         SetMessage(kDebugHeading);
     });
     clearBu->Add("Label").Stretch().Raycast(false).Text("清除", label);
     showSizeBu =
         &root->Add("showSizeBu").Anchor({1, 0}).Pivot({1, 0}).Pos({-24, 24}).Size({280, 72});
-    showSizeBu->Image(ui::Color::Hex("#3FB8AF")).Radius(36).OnClick([this] {
+    showSizeBu->Image(Look::Accent).Radius(Look::Pill(72)).OnClick([this] {
         SetMessage(MessageText() + fmt::format("屏幕宽高比 {}:{}\n", engine::Screen::Width(),
                                                engine::Screen::Height()));
     });

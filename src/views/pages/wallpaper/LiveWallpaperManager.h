@@ -6,6 +6,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Color.h"
+#include "src/views/pages/global/Look.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -57,9 +58,8 @@ class LiveWallpaperManager : public engine::Component,
     engine::ui::CanvasGroup* talkCanvas = nullptr;
     engine::ui::CanvasGroup* GlobalCanvas = nullptr;
     engine::ui::Node* LWP_bu = nullptr;
-    ButtonLook LWP_on{engine::ui::Color::Hex("#3FB8AF"), engine::ui::Color::White()};
-    ButtonLook LWP_off{engine::ui::Color::White().WithAlpha(0.92f),
-                       engine::ui::Color::Hex("#333333")};
+    ButtonLook LWP_on{KeltoProject::Look::Accent, KeltoProject::Look::OnAccent};
+    ButtonLook LWP_off{KeltoProject::Look::Frosted.WithAlpha(0.92f), KeltoProject::Look::TextMain};
     KeltoProject::MenuBar* menu1 = nullptr;
     BackGroundFilter* BGFilter = nullptr;
     bool is_log_msg = false;

@@ -1,12 +1,13 @@
-#include "src/views/schedule/scheduleEditLook.h"
+#include "src/views/schedule/ChoiceRow.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "src/views/pages/global/Look.h"
 
-namespace KeltoProject::UiViews::Schedule::EditLook {
+namespace KeltoProject::UiViews::Schedule {
 
 namespace ui = engine::ui;
 
@@ -17,17 +18,21 @@ ChoiceRow BuildChoiceRow(ui::Node& parent, const std::string& name, int index,
                     .Pivot({0.5f, 1})
                     .Size({-96, 116})
                     .Pos({0, -132.0f * static_cast<float>(index)});
-    row.Image(Field).Radius(24);
-    auto& border = row.Add(name + "Border").Stretch().Image(AccentSoft).Radius(24).Raycast(false);
+    row.Image(Look::Field).Radius(Look::ButtonRadius);
+    auto& border = row.Add(name + "Border")
+                       .Stretch()
+                       .Image(Look::AccentSoft)
+                       .Radius(Look::ButtonRadius)
+                       .Raycast(false);
     border.Add("Check")
         .Anchor({1, 0.5f})
         .Pivot({1, 0.5f})
         .Pos({-32, 0})
         .Size({64, 64})
-        .Icon("check", 48, Accent)
+        .Icon("check", 48, Look::Accent)
         .Raycast(false);
     auto& label = row.Add(name + "Label").Stretch({40, 0}, {-120, 0}).Raycast(false);
-    label.Text(text, ui::TextStyle{}.Size(40).Colour(TextMain).Align(ui::HAlign::Left));
+    label.Text(text, Look::Body().Align(ui::HAlign::Left));
     ChoiceRow out;
     out.toggle = &row.Ensure<ui::Toggle>();
     out.label = label.Get<ui::Text>();
@@ -36,9 +41,9 @@ ChoiceRow BuildChoiceRow(ui::Node& parent, const std::string& name, int index,
     return out;
 }
 
-void Highlight(const ChoiceRow& row, bool on, ui::Color colorOn, ui::Color colorOff) {
+void HighlightChoice(const ChoiceRow& row, bool on, ui::Color colorOn, ui::Color colorOff) {
     row.label->SetColor(on ? colorOn : colorOff);
     row.border->SetAlpha(on ? 1.0f : 0.0f);
 }
 
-}  // namespace KeltoProject::UiViews::Schedule::EditLook
+}  // namespace KeltoProject::UiViews::Schedule
