@@ -4,10 +4,12 @@
 
 #include <ctime>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "src/core/NativeWrapper.h"
 #include "src/models/LocalTimeStamps.h"
+#include "src/schedule/ActivityRecurrence.h"
 
 namespace KeltoProject::DataTool {
 
@@ -36,6 +38,26 @@ DateTime LocalOfStamp(uint32_t stamp) {
     localtime_r(&unix, &local);
     return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                     local.tm_min, local.tm_sec);
+}
+
+// The wall-clock time of the occurrence a done mark stands for (it may have been made in
+// another zone), or the mark's own local time when it stands for none.
+DateTime DoneAt(const ActivityData& a, uint32_t mark) {
+    using Controllers::ActivityRecurrence;
+    const std::set<uint32_t> one = {mark};
+    const DateTime seen = LocalOfStamp(mark);
+    if (a.RRuleType == RepeatStatus::NoRepeat) {
+        return ActivityData::FinishMarkOf(one, a.Deadline, a.RRuleType) ? LocalOf(a.Deadline)
+                                                                        : seen;
+    }
+    // Zones lie up to 26 hours apart: the occurrence is at most two days from the mark's date.
+    for (const int days : {0, -1, 1, -2, 2}) {
+        const ActivityRecurrence::Day day(seen.Date().AddDays(days));
+        if (!ActivityRecurrence::OccursOn(a, day)) continue;
+        const DateTime due = ActivityRecurrence::OccurrenceDeadline(a, day);
+        if (ActivityData::FinishMarkOf(one, due, a.RRuleType)) return due;
+    }
+    return seen;
 }
 
 icaltimetype Floating(const DateTime& t) {
@@ -100,7 +122,7 @@ icalcomponent* EventOf(const ActivityData& a) {
                                 icalproperty_new_trigger(trigger), nullptr));
     }
     for (uint32_t stamp : a.FinishSet) {
-        char* when = icaltime_as_ical_string_r(Floating(LocalOfStamp(stamp)));
+        char* when = icaltime_as_ical_string_r(Floating(DoneAt(a, stamp)));
         icalproperty* p = icalproperty_new_x(when);
         icalmemory_free_buffer(when);
         icalproperty_set_x_name(p, kDoneProperty);

@@ -83,6 +83,32 @@ TEST_F(ScheduleWriteTest, AddedItemsSurviveExportAndImportIntoAnEmptyFolder) {
     EXPECT_EQ(Agenda(empty), before);
 }
 
+// Marked in Shanghai, exported and imported in New York: the file names the occurrences that
+// were done, at their own wall-clock times, and the imported schedule shows them done.
+TEST_F(ScheduleWriteTest, ExportAfterAZoneChangeNamesTheDoneOccurrences) {
+    const auto add = [&](std::vector<std::string> words) {
+        const Result r = Tool(mine, words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out.substr(0, r.out.find('\n'));
+    };
+    const std::string report = add({"add", "交报告", "--at", "2025-03-05T09:30"});
+    const std::string daily = add({"add", "晨跑", "--at", "2025-03-03T06:30", "--repeat", "1"});
+    ASSERT_EQ(Tool(mine, {"done", report}).status, 0);
+    ASSERT_EQ(Tool(mine, {"done", daily, "--at", "2025-03-04T06:30"}).status, 0);
+
+    kelto::testing::ScopedTimeZone moved("America/New_York");
+    const fs::path ics = dir.Path() / "schedule.ics";
+    ASSERT_EQ(Tool(mine, {"export-ics", ics.string()}).status, 0);
+    const std::string text = engine::ReadFileBytes(ics);
+    EXPECT_NE(text.find("X-KELTO-DONE:20250305T093000"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-KELTO-DONE:20250304T063000"), std::string::npos) << text;
+    ASSERT_EQ(Tool(empty, {"import-ics", ics.string()}).status, 0);
+    const std::string agenda = Agenda(empty);
+    EXPECT_EQ(agenda, Agenda(mine));
+    EXPECT_NE(agenda.find("2025-03-04\t06:30\t晨跑\t1\tdone"), std::string::npos) << agenda;
+    EXPECT_NE(agenda.find("2025-03-05\t09:30\t交报告\t0\tdone"), std::string::npos) << agenda;
+}
+
 TEST_F(ScheduleWriteTest, AddMirrorsIntoTheCalendarFileOnlyWithThePermission) {
     const Result without = Tool(mine, {"add", "开会", "--at", "2025-03-05T14:00"});
     ASSERT_EQ(without.status, 0) << without.err;
