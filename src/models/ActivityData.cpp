@@ -9,7 +9,6 @@ namespace {
 
 using engine::TimeSpan;
 
-constexpr int64_t kEpochTicks = 621355968000000000;  // 1970-01-01 00:00
 constexpr int64_t kDay = 24 * 3600;
 // The offsets zones use: -12:00 to +14:00, in quarter hours.
 constexpr int64_t kLeastOffset = -12 * 3600, kMostOffset = 14 * 3600, kOffsetStep = 15 * 60;
@@ -46,7 +45,8 @@ std::optional<uint32_t> ActivityData::FinishMarkOf(const std::set<uint32_t>& mar
     // A UTC value or one with an offset is an instant: only its own stamp is its mark.
     if (deadline.Kind() != engine::DateTimeKind::Unspecified) return std::nullopt;
     // The wall-clock time read as if it were UTC: a mark made in a zone of offset o is wall - o.
-    const int64_t wall = (deadline.Ticks() - kEpochTicks) / TimeSpan::TicksPerSecond;
+    static const int64_t epoch = engine::DateTime::UnixEpoch().Ticks();
+    const int64_t wall = (deadline.Ticks() - epoch) / TimeSpan::TicksPerSecond;
     const int64_t here = wall - stamp;
     const int64_t earliest = std::max<int64_t>(0, wall - kMostOffset);
     if (earliest > UINT32_MAX) return std::nullopt;
