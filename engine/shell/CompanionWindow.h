@@ -61,6 +61,8 @@ class CompanionWindow {
     // Ctrl + wheel over her: +1 a step bigger, -1 a step smaller.
     std::function<void(int steps)> OnZoom;
     std::function<void()> OnMenuRequest;
+    // What the menu and the notes are drawn in.
+    PopupColours popupColours;
 
     bool QuitRequested() const { return _quit; }
     int PixelWidth() const { return _width; }

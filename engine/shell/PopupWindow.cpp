@@ -14,8 +14,7 @@ namespace engine {
 
 namespace {
 
-// The app's look at desktop scale: white card, radius 12, body text #333333, the accent's
-// soft tint under the hovered choice.
+// Sized for the desktop: a small radius, text at 15 px.
 constexpr int kPadX = 22, kPadY = 10, kLineHeight = 38, kRadius = 12, kMinWidth = 148;
 constexpr int kMaxTextWidth = 320;
 constexpr const char* kFont = "Noto Sans CJK SC 15px";
@@ -33,10 +32,14 @@ GObjectPtr<PangoLayout> MakeLayout(cairo_t* cr, const std::string& text, bool bo
     return owner;
 }
 
+void SetSource(cairo_t* cr, ui::Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
 }  // namespace
 
-PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold)
-    : _lines(std::move(lines)), _bold(bold) {
+PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold, PopupColours colours)
+    : _lines(std::move(lines)), _bold(bold), _colours(colours) {
     // Measure on a scratch surface: every line's height at the wrap width, the widest line.
     const SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     const ContextPtr cr(cairo_create(scratch.get()));
@@ -127,28 +130,22 @@ void PopupWindow::Draw() {
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
     RoundedRectPath(cr, 0, 0, w, h, kRadius);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    SetSource(cr, _colours.card);
     cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0x3F / 255.0, 0xB8 / 255.0, 0xAF / 255.0, 0.55);
+    SetSource(cr, _colours.border);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     for (size_t i = 0; i < _lines.size(); ++i) {
         const int top = _lineTops[i], bottom = _lineTops[i + 1];
         if (int(i) == _hover) {
             RoundedRectPath(cr, 6, top + 2, w - 12, bottom - top - 4, 8);
-            cairo_set_source_rgb(cr, 0xD9 / 255.0, 0xF2 / 255.0, 0xEF / 255.0);
+            SetSource(cr, _colours.hover);
             cairo_fill(cr);
         }
         const auto layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
         int tw = 0, th = 0;
         pango_layout_get_pixel_size(layout.get(), &tw, &th);
-        const bool title = _bold && i == 0;
-        const double grey = (title ? 0x3F : 0x33) / 255.0;
-        if (title) {
-            cairo_set_source_rgb(cr, grey, 0xB8 / 255.0, 0xAF / 255.0);
-        } else {
-            cairo_set_source_rgb(cr, grey, grey, grey);
-        }
+        SetSource(cr, _bold && i == 0 ? _colours.title : _colours.text);
         cairo_move_to(cr, kPadX, top + (bottom - top - th) / 2.0);
         pango_cairo_show_layout(cr, layout.get());
     }

@@ -10,12 +10,22 @@
 
 #include "engine/base/Texture.h"
 #include "engine/shell/WindowShape.h"
+#include "engine/ui/Color.h"
 
 namespace engine {
 
-// A small window of its own above all others, drawn in the app's look: a white card with round
-// corners and lines of text. As a menu its lines are choices (hovered in the accent's soft tint,
-// picked on release); as a note it is a title and a message that goes by itself.
+// What a pop-up window is drawn in; plain unless the app gives its own.
+struct PopupColours {
+    ui::Color card = ui::Color::White();
+    ui::Color border = ui::Color::Black().WithAlpha(0.25f);
+    ui::Color hover = ui::Color{0.9f, 0.9f, 0.9f, 1};
+    ui::Color text = ui::Color::Black();
+    ui::Color title = ui::Color::Black();  // the first line of a note
+};
+
+// A small window of its own above all others: a card with round corners and lines of text. As a
+// menu its lines are choices (hovered, picked on release); as a note it is a title and a message
+// that goes by itself.
 class PopupWindow {
   public:
     struct Line {
@@ -24,7 +34,8 @@ class PopupWindow {
     };
 
     // `x`, `y`: screen pixels of the card's top-left corner, kept on the screen.
-    PopupWindow(std::vector<Line> lines, int x, int y, bool bold = false);
+    PopupWindow(std::vector<Line> lines, int x, int y, bool bold = false,
+                PopupColours colours = {});
     PopupWindow(const PopupWindow&) = delete;
     PopupWindow& operator=(const PopupWindow&) = delete;
     ~PopupWindow();
@@ -50,6 +61,7 @@ class PopupWindow {
 
     std::vector<Line> _lines;
     bool _bold = false;
+    PopupColours _colours;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;

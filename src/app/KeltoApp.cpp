@@ -35,6 +35,7 @@
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/speech/SpeechRegPage.h"
 #include "src/views/pages/global/Loading.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/HomePage.h"
 #include "src/views/pages/main/SettingPage.h"
@@ -126,6 +127,8 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
             for (auto& line : host->CompanionMenu()) lines.push_back({line.text, line.action});
             return lines;
         };
+        shell.hooks.CompanionPopup = {Look::Card, Look::Accent.WithAlpha(0.55f), Look::AccentSoft,
+                                      Look::TextMain, Look::Accent};
         _host = std::move(desktop);
     }
     Commons::AndroidNativeCall::SetTarActivity(_host.get());
