@@ -168,7 +168,9 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
     DefaultAni->Icon("touch_app", 96, Look::AccentDark).Raycast(false);
     MicBtn->OnPointerDown([this](ui::PointerEvent&) { PointerDown(); });
     MicBtn->OnPointerUp([this](ui::PointerEvent&) { PointerUp(); });
-    MicBtn->OnBeginDrag([this](ui::PointerEvent& e) { BeginDrag(e.position); });
+    // Measured from where the finger went down: a quick flick is already far up when its drag
+    // begins, and measured from there it would not cancel (the hold was sent instead).
+    MicBtn->OnBeginDrag([this](ui::PointerEvent& e) { BeginDrag(e.pressPosition); });
     MicBtn->OnDrag([this](ui::PointerEvent& e) { Dragging(e.position); });
     MicBtn->OnPointerEnter([this](ui::PointerEvent& e) { enterButton(e.position); });
     MicBtn->OnPointerExit([this](ui::PointerEvent& e) { exitButton(e.position); });

@@ -197,6 +197,32 @@ TEST_F(SpeechRegPageTest, DraggingUpMoreThan100PixelsAbandonsTheRecording) {
     }
 }
 
+// A finger flicked up moves far in one event: the drag begins already above the button. Held
+// 1.15 s and cancelled either way, the hold must send nothing (else the page stays locked over
+// it and the next press is lost), and the next 2.5 s sentence arrives whole.
+TEST_F(SpeechRegPageTest, ACancelledHoldLeavesTheNextSentenceWhole) {
+    Start({NeedTime(), NeedTime()});
+    size_t sent = 0;
+    for (const int moves : {10, 1}) {
+        SCOPED_TRACE(std::to_string(moves) + " moves up");
+        const auto at = MicCentre();
+        PastTheLastStamp();
+        app->Press("SpeechRegPage/MicBtn");
+        app->Wait(1.15);
+        for (int step = 1; step <= moves; ++step)
+            app->MoveTo(at.x, at.y - 150.0f * float(step) / float(moves));
+        EXPECT_FALSE(page->IsRecording()) << "cancelled";
+        app->ReleaseAt(at.x, at.y - 150);
+        app->Frame();
+        EXPECT_FALSE(page->IsLocked()) << "nothing is being sent";
+        Say(2.5);
+        Answered(++sent);
+        ASSERT_EQ(server->Requests().size(), sent) << "only the sentence after the cancel";
+        const int bytes = server->Requests().back()["file"]["format"]["dataBytes"];
+        EXPECT_NEAR(bytes, 2.5 * 8000 * 2, 600) << "2.5 s, within a few frames";
+    }
+}
+
 TEST_F(SpeechRegPageTest, HoldingOnFor15SecondsSendsByItself) {
     Start({NeedTime()});
     app->Press("SpeechRegPage/MicBtn");
