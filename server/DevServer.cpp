@@ -262,8 +262,8 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
 
 DevServer::Reply DevServer::Serve(const Call& call, bool isSigned, const Endpoint& endpoint) {
     if (isSigned) {
-        const auto repeat = call.method == "GET" ? RequestGuard::Repeat::Allowed
-                                                 : RequestGuard::Repeat::Refused;
+        const auto repeat =
+            call.method == "GET" ? RequestGuard::Repeat::Allowed : RequestGuard::Repeat::Refused;
         const auto verdict = _guard.Check(call.fields, repeat);
         if (verdict.code != 0) return {verdict.code, verdict.message};
     }

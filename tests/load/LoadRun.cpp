@@ -93,7 +93,8 @@ void Client(int id, int count, int port, const std::string& secret, Outcome& out
     http.set_keep_alive(true);
     http.set_connection_timeout(5);
     http.set_read_timeout(10);
-    TextDict lastAccepted;  // this client's last accepted feedback, for the replay (reads may repeat)
+    // This client's last accepted feedback, for the replay (a read may repeat: it is served).
+    TextDict lastAccepted;
     for (int i = 0; i < count; ++i) {
         const Kind kind = KindOf(i + id);
         const int64_t now = std::time(nullptr);

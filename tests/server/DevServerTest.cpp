@@ -160,10 +160,14 @@ TEST_F(DevServerTest, ARepeatedSignedReadIsServedARepeatedWriteIsNot) {
         {"version check", [&] { return get(version); }, 0, 0},
         {"feedback", [&] { return post(feedback); }, 0, ServerCodes::Replayed},
         {"stale version check",
-         [&] { return get(Signed({{"version", "1.0"}}, std::time(nullptr) - 400)); },
+         [&] {
+             return get(Signed({{"version", "1.0"}}, std::time(nullptr) - 400));
+         },
          ServerCodes::StaleTime, ServerCodes::StaleTime},
         {"forged version check",
-         [&] { return get(Signed({{"version", "1.0"}}, std::nullopt, "guess")); },
+         [&] {
+             return get(Signed({{"version", "1.0"}}, std::nullopt, "guess"));
+         },
          ServerCodes::BadSignature, ServerCodes::BadSignature},
     };
     for (const auto& c : cases) {

@@ -88,8 +88,7 @@ TEST_F(PreferencesTest, EveryChangeReachesTheFileAtomically) {
         std::function<void()> change;
         std::function<bool()> reread;
     } cases[] = {
-        {"the first values",
-         [] {},
+        {"the first values", [] {},
          [] {
              return Preferences::GetInt("count") == -3 && Preferences::GetFloat("whole") == 2.0f &&
                     Preferences::GetInt("whole", -1) == -1 &&
