@@ -19,12 +19,15 @@ fail() {
 
 # run NAME NOW [app args...]: plays NAME.script; its host calls go to $data/NAME.jsonl.
 run() {
-  local name=$1 now=$2
-  shift 2
-  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
-    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
-    --host fake --host-log "$data/$name.jsonl" \
-    --script "$here/$name.script" --snapshot-dir "$out" "$@" || fail "$name.script failed"
+  play_args "$1" "$2" http://127.0.0.1:9
+  "$kelto" "${play[@]}" "${@:3}" || fail "$1.script failed"
+}
+# play_args NAME NOW SERVER: the app's arguments for playing NAME.script, in ${play[@]}.
+play_args() {
+  play=(--headless --clock virtual --now "$2" --size 1080x2340
+    --data-dir "$data" --settings "$data/settings.json" --server "$3"
+    --host fake --host-log "$data/$1.jsonl"
+    --script "$here/$1.script" --snapshot-dir "$out")
 }
 
 # calls NAME METHOD: the host calls of that method in run NAME, one JSON object a line.
@@ -60,22 +63,16 @@ with_server() {
 }
 # run_served NAME NOW [app args...]: like run, against the dev server.
 run_served() {
-  local name=$1 now=$2
-  shift 2
-  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
-    --data-dir "$data" --settings "$data/settings.json" --server "$server" \
-    --host fake --host-log "$data/$name.jsonl" \
-    --script "$here/$name.script" --snapshot-dir "$out" "$@" || fail "$name.script failed"
+  play_args "$1" "$2" "$server"
+  "$kelto" "${play[@]}" "${@:3}" || fail "$1.script failed"
 }
 # killed_run NAME NOW MARKER: like run, but kills kelto (no clean exit) once the script has
 # written MARKER into the snapshot folder.
 killed_run() {
   local name=$1 now=$2 marker="$out/$3"
   rm -f "$marker"
-  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
-    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
-    --host fake --host-log "$data/$name.jsonl" \
-    --script "$here/$name.script" --snapshot-dir "$out" &
+  play_args "$name" "$now" http://127.0.0.1:9
+  "$kelto" "${play[@]}" &
   local app=$!
   for _ in $(seq 600); do
     [[ -f "$marker" ]] && break
