@@ -13,6 +13,7 @@
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "src/views/pages/global/Look.h"
 #include "tests/src/views/ViewsScene.h"
 
 namespace {
@@ -189,8 +190,17 @@ TEST_F(BackGroundFilterTest, AnIndexOutsideTheListFallsBackToTheFirst) {
 
 TEST_F(BackGroundFilterTest, APictureThatCannotBeDrawnIsPlainNotFatal) {
     BackGroundFilter& filter = Start({app.dir / "missing.svg", files[1]});
-    EXPECT_NE(filter.FrontIMG->Get<ui::Image>()->GetTexture(), nullptr);
+    const auto plain = filter.FrontIMG->Get<ui::Image>()->GetTexture();
+    ASSERT_NE(plain, nullptr);
     EXPECT_EQ(Shown(*filter.FrontIMG), -1);
+    // Plain is the page's own colour, opaque.
+    const uint32_t pixel = plain->Pixels()[0];
+    const ui::Color page = KeltoProject::Look::PageBackground;
+    const auto channel = [](float v) { return uint32_t(std::lround(v * 255)); };
+    EXPECT_EQ(pixel >> 24, 255u);
+    EXPECT_EQ((pixel >> 16) & 255, channel(page.r));
+    EXPECT_EQ((pixel >> 8) & 255, channel(page.g));
+    EXPECT_EQ(pixel & 255, channel(page.b));
     filter.ChangeBG();
     EXPECT_EQ(Shown(*filter.BackIMG), 1);
 }
