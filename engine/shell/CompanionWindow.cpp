@@ -251,7 +251,7 @@ CompanionWindow::Point CompanionWindow::GlobalPointer() const {
 void CompanionWindow::ShowMenu(std::vector<PopupWindow::Line> lines) {
     const Point g = GlobalPointer();
     _menu.reset();
-    _menu = std::make_unique<PopupWindow>(std::move(lines), g.x + 2, g.y + 2, false, popupColours);
+    _menu = std::make_unique<PopupWindow>(std::move(lines), g.x + 2, g.y + 2, false, popupLook);
     _menuUntil = SDL_GetTicks() + kMenuMs;
 }
 
@@ -261,7 +261,7 @@ void CompanionWindow::ShowNote(const std::string& title, const std::string& text
     _note.reset();
     // Left of her at head height; where the screen ends there, on her right.
     _note = std::make_unique<PopupWindow>(std::vector<PopupWindow::Line>{{title, {}}, {text, {}}},
-                                          0, 0, true, popupColours);
+                                          0, 0, true, popupLook);
     int x = at.x + b.x - kNoteGap - _note->Width();
     if (x < 0) x = at.x + b.x + b.width + kNoteGap;
     SDL_SetWindowPosition(_note->Handle(), x, at.y + b.y + b.height / 6);

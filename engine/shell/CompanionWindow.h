@@ -62,7 +62,7 @@ class CompanionWindow {
     std::function<void(int steps)> OnZoom;
     std::function<void()> OnMenuRequest;
     // What the menu and the notes are drawn in.
-    PopupColours popupColours;
+    PopupLook popupLook;
 
     bool QuitRequested() const { return _quit; }
     int PixelWidth() const { return _width; }

@@ -17,12 +17,15 @@ namespace {
 // Sized for the desktop: a small radius, text at 15 px.
 constexpr int kPadX = 22, kPadY = 10, kLineHeight = 38, kRadius = 12, kMinWidth = 148;
 constexpr int kMaxTextWidth = 320;
-constexpr const char* kFont = "Noto Sans CJK SC 15px";
+constexpr int kFontPixels = 15;
 
-GObjectPtr<PangoLayout> MakeLayout(cairo_t* cr, const std::string& text, bool bold) {
+GObjectPtr<PangoLayout> MakeLayout(cairo_t* cr, const std::string& text, bool bold,
+                                   const std::string& family) {
     GObjectPtr<PangoLayout> owner(pango_cairo_create_layout(cr));
     PangoLayout* layout = owner.get();
-    PangoFontDescription* font = pango_font_description_from_string(kFont);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, family.c_str());
+    pango_font_description_set_absolute_size(font, kFontPixels * PANGO_SCALE);
     if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_MEDIUM);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
@@ -38,14 +41,14 @@ void SetSource(cairo_t* cr, ui::Color c) {
 
 }  // namespace
 
-PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold, PopupColours colours)
-    : _lines(std::move(lines)), _bold(bold), _colours(colours) {
+PopupWindow::PopupWindow(std::vector<Line> lines, int x, int y, bool bold, PopupLook look)
+    : _lines(std::move(lines)), _bold(bold), _look(std::move(look)) {
     // Measure on a scratch surface: every line's height at the wrap width, the widest line.
     const SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     const ContextPtr cr(cairo_create(scratch.get()));
     int width = kMinWidth, top = kPadY;
     for (size_t i = 0; i < _lines.size(); ++i) {
-        const auto layout = MakeLayout(cr.get(), _lines[i].text, _bold && i == 0);
+        const auto layout = MakeLayout(cr.get(), _lines[i].text, _bold && i == 0, _look.family);
         int w = 0, h = 0;
         pango_layout_get_pixel_size(layout.get(), &w, &h);
         width = std::max(width, w + 2 * kPadX);
@@ -130,22 +133,22 @@ void PopupWindow::Draw() {
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
     RoundedRectPath(cr, 0, 0, w, h, kRadius);
-    SetSource(cr, _colours.card);
+    SetSource(cr, _look.card);
     cairo_fill_preserve(cr);
-    SetSource(cr, _colours.border);
+    SetSource(cr, _look.border);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     for (size_t i = 0; i < _lines.size(); ++i) {
         const int top = _lineTops[i], bottom = _lineTops[i + 1];
         if (int(i) == _hover) {
             RoundedRectPath(cr, 6, top + 2, w - 12, bottom - top - 4, 8);
-            SetSource(cr, _colours.hover);
+            SetSource(cr, _look.hover);
             cairo_fill(cr);
         }
-        const auto layout = MakeLayout(cr, _lines[i].text, _bold && i == 0);
+        const auto layout = MakeLayout(cr, _lines[i].text, _bold && i == 0, _look.family);
         int tw = 0, th = 0;
         pango_layout_get_pixel_size(layout.get(), &tw, &th);
-        SetSource(cr, _bold && i == 0 ? _colours.title : _colours.text);
+        SetSource(cr, _bold && i == 0 ? _look.title : _look.text);
         cairo_move_to(cr, kPadX, top + (bottom - top - th) / 2.0);
         pango_cairo_show_layout(cr, layout.get());
     }

@@ -15,12 +15,13 @@
 namespace engine {
 
 // What a pop-up window is drawn in; plain unless the app gives its own.
-struct PopupColours {
+struct PopupLook {
     ui::Color card = ui::Color::White();
     ui::Color border = ui::Color::Black().WithAlpha(0.25f);
     ui::Color hover = ui::Color{0.9f, 0.9f, 0.9f, 1};
     ui::Color text = ui::Color::Black();
     ui::Color title = ui::Color::Black();  // the first line of a note
+    std::string family = "Sans";
 };
 
 // A small window of its own above all others: a card with round corners and lines of text. As a
@@ -34,8 +35,7 @@ class PopupWindow {
     };
 
     // `x`, `y`: screen pixels of the card's top-left corner, kept on the screen.
-    PopupWindow(std::vector<Line> lines, int x, int y, bool bold = false,
-                PopupColours colours = {});
+    PopupWindow(std::vector<Line> lines, int x, int y, bool bold = false, PopupLook look = {});
     PopupWindow(const PopupWindow&) = delete;
     PopupWindow& operator=(const PopupWindow&) = delete;
     ~PopupWindow();
@@ -61,7 +61,7 @@ class PopupWindow {
 
     std::vector<Line> _lines;
     bool _bold = false;
-    PopupColours _colours;
+    PopupLook _look;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;

@@ -134,7 +134,7 @@ bool Shell::OpenCompanion() {
         Preferences::SetInt("CompanionY", p.y);
     };
     _companion->OnZoom = [this](int steps) { ZoomCompanion(steps); };
-    _companion->popupColours = hooks.CompanionPopup;
+    _companion->popupLook = hooks.CompanionPopup;
     _companion->OnMenuRequest = [this] {
         if (_companion && hooks.CompanionMenu) _companion->ShowMenu(hooks.CompanionMenu());
     };

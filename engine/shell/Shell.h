@@ -40,7 +40,7 @@ struct ShellHooks {
     // The lines of the desktop companion's menu (right click on her).
     std::function<std::vector<PopupWindow::Line>()> CompanionMenu;
     // What the companion's menu and notes are drawn in.
-    PopupColours CompanionPopup;
+    PopupLook CompanionPopup;
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,

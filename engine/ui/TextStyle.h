@@ -16,7 +16,7 @@ enum class TextWrap { None, Word, Char };
 
 // How a text is set. Sizes are in canvas units.
 struct TextStyle {
-    std::string family = "Noto Sans CJK SC";
+    std::string family = "Sans";
     float size = 40;
     FontWeight weight = FontWeight::Regular;
     ui::Color color = ui::Color::Black();

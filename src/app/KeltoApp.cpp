@@ -127,8 +127,12 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
             for (auto& line : host->CompanionMenu()) lines.push_back({line.text, line.action});
             return lines;
         };
-        shell.hooks.CompanionPopup = {Look::Card, Look::Accent.WithAlpha(0.55f), Look::AccentSoft,
-                                      Look::TextMain, Look::Accent};
+        shell.hooks.CompanionPopup = {.card = Look::Card,
+                                      .border = Look::Accent.WithAlpha(0.55f),
+                                      .hover = Look::AccentSoft,
+                                      .text = Look::TextMain,
+                                      .title = Look::Accent,
+                                      .family = Look::FontFamily};
         _host = std::move(desktop);
     }
     Commons::AndroidNativeCall::SetTarActivity(_host.get());

@@ -31,7 +31,7 @@ namespace {
 const Color kAccent = Color::Hex("#3FB8AF");
 
 TextStyle Label(float size, Color color, HAlign align = HAlign::Center) {
-    return TextStyle{}
+    return KeltoProject::Look::Body()
         .Size(size)
         .Colour(color)
         .Align(align, VAlign::Middle)

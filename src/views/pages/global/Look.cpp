@@ -7,7 +7,9 @@ namespace ui = engine::ui;
 namespace {
 
 ui::TextStyle Style(float size, Color colour, ui::FontWeight weight = ui::FontWeight::Regular) {
-    return ui::TextStyle{}.Size(size).Weight(weight).Colour(colour);
+    ui::TextStyle style = ui::TextStyle{}.Size(size).Weight(weight).Colour(colour);
+    style.family = FontFamily;
+    return style;
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ inline constexpr float Pill(float height) {
 inline constexpr float FadeSeconds = 0.2f;
 inline constexpr float SlideSeconds = 0.25f;
 
+// The app's type face.
+inline constexpr const char* FontFamily = "Noto Sans CJK SC";
+
 // Line height of running text, as a factor of the font's.
 inline constexpr float LineHeight = 1.4f;
 
