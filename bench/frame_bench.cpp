@@ -41,6 +41,13 @@ std::shared_ptr<engine::Texture> Thumbnail() {
     return t;
 }
 
+// Text in the face the app sets its pages in, as the engine's default face is plain.
+TextStyle AppText() {
+    TextStyle style;
+    style.family = "Noto Sans CJK SC";
+    return style;
+}
+
 std::unique_ptr<engine::Shell> MakeShell() {
     return std::make_unique<engine::Shell>(
         engine::ShellOptions::Parse({"--headless", "--script", "-", "--size",
@@ -56,9 +63,9 @@ Node* BuildBusyScreen(engine::ui::Canvas& canvas,
     auto& clock =
         page.Add("Time").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -160}).Size({900, 220});
     clock.Text("10:30",
-               TextStyle{}.Size(160).Weight(engine::ui::FontWeight::Light).Align(HAlign::Center));
+               AppText().Size(160).Weight(engine::ui::FontWeight::Light).Align(HAlign::Center));
     page.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -380}).Size({900, 60}).Text(
-        "3月5日 星期三 农历正月初六", TextStyle{}.Size(32).Align(HAlign::Center));
+        "3月5日 星期三 农历正月初六", AppText().Size(32).Align(HAlign::Center));
     for (int i = 0; i < 7; ++i) {
         auto& card = page.Add("Card")
                          .Anchor({0.5f, 1})
@@ -72,13 +79,12 @@ Node* BuildBusyScreen(engine::ui::Canvas& canvas,
         card.Add("Title")
             .Stretch({140, 90}, {-40, -24})
             .Text("和小岚一起去看海 " + std::to_string(i + 1),
-                  TextStyle{}.Size(42).Align(HAlign::Left, VAlign::Top));
+                  AppText().Size(42).Align(HAlign::Left, VAlign::Top));
         card.Add("Time")
             .Stretch({140, 24}, {-40, -100})
-            .Text("明天 09:00 · 每周重复", TextStyle{}
-                                               .Size(32)
-                                               .Colour(Color::Hex("#888888"))
-                                               .Align(HAlign::Left, VAlign::Top));
+            .Text(
+                "明天 09:00 · 每周重复",
+                AppText().Size(32).Colour(Color::Hex("#888888")).Align(HAlign::Left, VAlign::Top));
         card.Add("Icon").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({40, 0}).Size({72, 72}).Icon(
             "alarm", 64, Color::Hex("#3FB8AF"));
         card.Add("Picture")
@@ -100,7 +106,7 @@ Node* BuildBusyScreen(engine::ui::Canvas& canvas,
     toast.Image(Color::Rgba(40, 40, 40, 0.88f)).Radius(60);
     toast.Add("Msg").Stretch().Text(
         "日程已保存，到时青岚会提醒你",
-        TextStyle{}.Size(36).Colour(Color::White()).Align(HAlign::Center));
+        AppText().Size(36).Colour(Color::White()).Align(HAlign::Center));
     return &clock;
 }
 
