@@ -1,7 +1,8 @@
 #!/bin/sh
-# The colour-literal check itself: each way of writing a colour is caught and named by file and
-# line, the allowed table is left alone, and code that only looks like a colour passes.
-# usage: colour-literals-test.sh CHECK
+# The look-table check itself: each way of writing a colour or of building a text style by
+# hand is caught and named by file and line, the allowed table is left alone, and code that only
+# looks like one passes.
+# usage: look-table-only-test.sh CHECK
 set -u
 check=$1
 work=$(mktemp -d)
@@ -26,6 +27,9 @@ button->pressedTint = {0.96f, 0.97f, 0.97f, 1};
 std::fill_n(pixels, count, 0xFFF6F8F9u);
 const uint32_t accent = 0x3FB8AF;
 cairo_set_source_rgb(cr, 0.25, 0.72, 0.69);
+label.Text("", ui::TextStyle{}.Size(40).Align(ui::HAlign::Left));
+const auto style = engine::ui::TextStyle().Size(32);
+ui::TextStyle style;
 CASES
 [ $n -gt 0 ] || fail "no cases ran"
 
@@ -37,8 +41,10 @@ if (n > 0xffffffffUL) return;
 node.Image(Look::Accent.WithAlpha(0.45f)).Radius(32).Pos({0.5f, 1});
 image->SetColor(texture ? ui::Color::White() : ui::Color::Clear());
 std::string tag = "#12345";
+ui::TextStyle style = Look::Body().Size(36);
+void Apply(const ui::TextStyle& style);
 CPP
 printf 'inline const Color Accent = Color::Hex("#3FB8AF");\n' > "$work/src/views/pages/global/Look.h"
 out=$(sh "$check" "$work/src" src/views/pages/global/Look.h 2>&1) || fail "a clean tree failed: $out"
 sh "$check" "$work/src" >/dev/null 2>&1 && fail "the table counted as allowed without being named"
-echo "colour-literal check: ok"
+echo "look-table check: ok"
