@@ -70,10 +70,9 @@ inline const Color NotePaperBottom = Color::Hex("#D6ECE8");
 inline const Color NoteSun = Color::Hex("#F6C9A8");
 
 // The tint over each background, from the top; its alpha is how strong it is there.
-inline const Color DawnTint = Color::Hex("#F2B29A").WithAlpha(0.25f);  // peach
-inline const Color DayTint = Color::Hex("#4FA8D8").WithAlpha(0.25f);   // sky blue
-inline const Color DuskTint =
-    Color::Hex("#FFE3EC").WithAlpha(0.25f);  // a rose that lifts the violet
+inline const Color DawnTint = Color::Hex("#F2B29A").WithAlpha(0.25f);   // peach
+inline const Color DayTint = Color::Hex("#4FA8D8").WithAlpha(0.25f);    // sky blue
+inline const Color DuskTint = Color::Hex("#FFE3EC").WithAlpha(0.25f);   // rose, lifts the violet
 inline const Color NightTint = Color::Hex("#050C20").WithAlpha(0.40f);  // deeper blue
 // Text over the night background.
 inline const Color OnNight = Color::White();
