@@ -12,7 +12,6 @@
 #include "engine/host/HostMessagePump.h"
 #include "engine/host/HostMessages.h"
 #include "engine/http/HttpClient.h"
-#include "engine/http/HttpPump.h"
 #include "engine/puppet/Animator.h"
 #include "engine/shell/CompanionWindow.h"
 #include "engine/shell/Shell.h"
@@ -149,7 +148,6 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     engine::ui::Node& canvas = shell.GetCanvas().Root();
 
     scene.Add<Main>(Models::Net::NetStartup::Hooks());
-    scene.Add<engine::HttpPump>();
     scene.Add<engine::HostMessagePump>();
     // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
     auto& store = scene.Add<Controllers::KeltoFileSystem>();
