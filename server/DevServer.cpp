@@ -12,6 +12,7 @@
 #include "engine/base/Files.h"
 #include "server/ReplyTime.h"
 #include "server/ServerCodes.h"
+#include "server/StaticFolder.h"
 #include "server/WavCheck.h"
 
 namespace KeltoProject::DevServer {
@@ -100,47 +101,49 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         }
     });
     if (_config.staticDir) {
-        _http->set_mount_point("/images", (*_config.staticDir / "images").string());
-        if (_config.packageBytesPerSecond) {
-            ServeSlowPackages();
-        } else {
-            _http->set_mount_point("/packages", (*_config.staticDir / "packages").string());
-        }
+        ServeFolder("/images", std::nullopt);
+        ServeFolder("/packages", _config.packageBytesPerSecond);
     }
     Routes();
 }
 
 DevServer::~DevServer() = default;
 
-void DevServer::ServeSlowPackages() {
-    _http->Get(R"(/packages/([A-Za-z0-9_.\-]+))",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   const std::string name = req.matches[1];
-                   auto bytes = std::make_shared<std::string>();
-                   try {
-                       if (name.starts_with(".")) throw std::runtime_error("hidden");
-                       *bytes = engine::ReadFileBytes(*_config.staticDir / "packages" / name);
-                   } catch (const std::exception&) {
-                       res.status = 404;
-                       res.set_content("not found", "text/plain");
-                       return;
-                   }
-                   // A tenth of a second's worth at a time, given up when the server stops.
-                   const size_t step = std::max<size_t>(1, *_config.packageBytesPerSecond / 10);
-                   res.set_content_provider(
-                       bytes->size(), "application/octet-stream",
-                       [this, bytes, step](size_t offset, size_t length, httplib::DataSink& sink) {
-                           {
-                               std::unique_lock lock(_stopLock);
-                               if (_stopped.wait_for(lock, std::chrono::milliseconds(100),
-                                                     [this] { return _stopping; })) {
-                                   return false;
-                               }
-                           }
-                           sink.write(bytes->data() + offset, std::min(step, length));
-                           return true;
-                       });
-               });
+void DevServer::ServeFolder(const std::string& prefix, std::optional<size_t> bytesPerSecond) {
+    const StaticFolder folder(*_config.staticDir / prefix.substr(1));
+    _http->Get(prefix + R"(/([\s\S]+))", [this, folder, bytesPerSecond](const httplib::Request& req,
+                                                                       httplib::Response& res) {
+        const auto file = folder.Find(req.matches[1].str());
+        auto bytes = std::make_shared<std::string>();
+        try {
+            if (!file) throw std::runtime_error("not served");
+            *bytes = engine::ReadFileBytes(*file);
+        } catch (const std::exception&) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        const std::string type(StaticFolder::ContentType(*file));
+        if (!bytesPerSecond) {
+            res.set_content(std::move(*bytes), type);
+            return;
+        }
+        // A tenth of a second's worth at a time, given up when the server stops.
+        const size_t step = std::max<size_t>(1, *bytesPerSecond / 10);
+        res.set_content_provider(
+            bytes->size(), type,
+            [this, bytes, step](size_t offset, size_t length, httplib::DataSink& sink) {
+                {
+                    std::unique_lock lock(_stopLock);
+                    if (_stopped.wait_for(lock, std::chrono::milliseconds(100),
+                                          [this] { return _stopping; })) {
+                        return false;
+                    }
+                }
+                sink.write(bytes->data() + offset, std::min(step, length));
+                return true;
+            });
+    });
 }
 
 int DevServer::Bind(int port) {

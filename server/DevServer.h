@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,8 @@ class DevServer {
     using Endpoint = std::function<Reply(const Call&)>;
 
     void Routes();
-    void ServeSlowPackages();
+    // prefix/<name> from the same folder under staticDir; trickled out at bytesPerSecond if set.
+    void ServeFolder(const std::string& prefix, std::optional<size_t> bytesPerSecond);
     void AddGet(const std::string& path, bool isSigned, Endpoint endpoint);
     void AddPost(const std::string& path, bool isSigned, Endpoint endpoint);
     Reply Serve(const Call& call, bool isSigned, const Endpoint& endpoint);

@@ -260,4 +260,64 @@ TEST(DevServerSlowPackages, ServeTheWholeFileInStepsAndNothingElse) {
     thread.join();
 }
 
+// Both ways of serving the folders: straight from disk, and trickled out for a slow line.
+class DevServerStaticFolders : public ::testing::TestWithParam<std::optional<size_t>> {};
+
+TEST_P(DevServerStaticFolders, ServeOnlyRegularFilesInsideTheirFolder) {
+    NetTesting::TempDir dir;
+    const auto root = dir.Path() / "static";
+    engine::WriteFileAtomically(root / "images" / "one.png", "png-bytes");
+    engine::WriteFileAtomically(root / "images" / "bg" / "two.png", "two-bytes");
+    engine::WriteFileAtomically(root / "packages" / "kelto_9.9.deb", "deb-bytes");
+    engine::WriteFileAtomically(root / "packages" / ".hidden", "hidden");
+    engine::WriteFileAtomically(root / "images" / ".cache" / "x.png", "hidden");
+    engine::WriteFileAtomically(dir.Path() / "outside" / "passwd", "root:x:0:0");
+    std::filesystem::create_directory_symlink(dir.Path() / "outside", root / "images" / "etc");
+    std::filesystem::create_symlink(dir.Path() / "outside" / "passwd", root / "packages" / "p.deb");
+    // A link that stays inside the folder is harmless.
+    std::filesystem::create_symlink(root / "images" / "one.png", root / "images" / "same.png");
+    auto config = DevServer::ServerConfig::Defaults();
+    config.staticDir = root;
+    config.packageBytesPerSecond = GetParam();
+    DevServer::DevServer server(NetTesting::TestSettings(), config, dir.Path() / "fb.db");
+    server.LogLine = {};
+    httplib::Client client("127.0.0.1", server.Bind(0));
+    std::thread thread([&server] { server.Run(); });
+
+    const std::pair<const char*, const char*> served[] = {
+        {"/images/one.png", "png-bytes"},
+        {"/images/bg/two.png", "two-bytes"},
+        {"/images/same.png", "png-bytes"},
+        {"/packages/kelto_9.9.deb", "deb-bytes"},
+    };
+    for (const auto& [path, body] : served) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_EQ(res->body, body) << path;
+    }
+    for (const char* path : {
+             "/images/etc/passwd",          // a link out of the folder
+             "/packages/p.deb",             // a file link out of the folder
+             "/packages/.hidden",           // dot-files
+             "/images/.cache/x.png",        // inside a dot-folder
+             "/packages/kelto_9.9.deb%00.png",
+             "/packages/kelto_9.9.deb%0a",  // control characters
+             "/images/bg",                  // a folder
+             "/images/..%2f..%2foutside/passwd",
+             "/packages/gone.deb",
+         }) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+        EXPECT_EQ(res->body.find("root:x"), std::string::npos) << path;
+        EXPECT_EQ(res->body.find("hidden"), std::string::npos) << path;
+    }
+    server.Stop();
+    thread.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceOrSlowly, DevServerStaticFolders,
+                         ::testing::Values(std::nullopt, std::optional<size_t>(100000)));
+
 }  // namespace
