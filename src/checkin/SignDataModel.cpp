@@ -1,5 +1,7 @@
 #include "src/checkin/SignDataModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "src/core/WholeNumber.h"
@@ -11,6 +13,9 @@ namespace KeltoProject::Models {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr const char* kKeys[] = {"SignCountToday",        "ThisDate",   "SignCount", "SignDays",
+                                 "SignDataSingle",        "SignStatus", "SignSettingItemStatus"};
 
 int32_t ReadInt(const Json& value, const char* key) {
     if (!value.is_number_integer())
@@ -73,6 +78,11 @@ SignDataModel SignDataModel::FromJson(std::string_view json) {
     const Json doc = Json::parse(json, nullptr, false);
     if (doc.is_discarded()) throw DataFormatError("the check-in file is not JSON");
     if (!doc.is_object()) throw DataFormatError("the check-in file is not a JSON object");
+    // Missing counters keep their defaults, but JSON holding none of them is not our file.
+    if (std::none_of(std::begin(kKeys), std::end(kKeys),
+                     [&doc](const char* key) { return doc.contains(key); })) {
+        throw DataFormatError("the check-in file holds none of the counters");
+    }
     SignDataModel model;
     for (const auto& [key, value] : doc.items()) {
         if (key == "SignCountToday") {

@@ -318,6 +318,13 @@ dom::array ReadList(dom::element value, std::string_view key) {
     return list;
 }
 
+bool HasAList(dom::object root) {
+    for (const auto field : root) {
+        if (field.key == "StorageActivitySortList" || field.key == "RRuleList") return true;
+    }
+    return false;
+}
+
 LocalData ReadLocalData(dom::object root) {
     LocalData data;
     for (const auto field : root) {
@@ -396,6 +403,15 @@ std::string StoreJson::Write(const LocalData& data) {
 LocalData StoreJson::Read(std::string_view json) {
     dom::parser parser;
     return ReadLocalData(ParseObject(parser, json));
+}
+
+LocalData StoreJson::ReadStore(std::string_view json) {
+    dom::parser parser;
+    const dom::object root = ParseObject(parser, json);
+    if (!HasAList(root)) {
+        throw DataFormatError("neither \"StorageActivitySortList\" nor \"RRuleList\" is there");
+    }
+    return ReadLocalData(root);
 }
 
 std::string StoreJson::Write(const ActivityData& activity) {

@@ -20,6 +20,10 @@ class StoreJson {
     // The stored form only (StorageActivitySortList and RRuleList); call ConvertToUse next.
     // Unknown keys are ignored, missing ones keep their defaults. Throws DataFormatError.
     static LocalData Read(std::string_view json);
+    // As Read, for the store file: a document holding neither list is not a store (another
+    // program's JSON, or ours under other names) and throws DataFormatError, so it is backed
+    // up rather than taken as an empty store and overwritten.
+    static LocalData ReadStore(std::string_view json);
 
     static std::string Write(const ActivityData& activity);
     static ActivityData ReadActivity(std::string_view json);

@@ -227,7 +227,7 @@ std::unique_ptr<LocalData> KeltoFileSystem::Load() {
     const std::string path = GameInfo::USER_DATA_PATH();
     if (!std::filesystem::exists(path)) return nullptr;
     const Commons::Bytes plain = ReadSealedFile(path);
-    auto data = std::make_unique<LocalData>(Models::StoreJson::Read(
+    auto data = std::make_unique<LocalData>(Models::StoreJson::ReadStore(
         std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
     data->ConvertToUse();
     return data;

@@ -180,7 +180,8 @@ TEST_F(SignDataTest, SettersAddMissingHabitsAtTheEndAndDellRemovesThem) {
 class SignDataUnreadableTest : public SignDataTest,
                                public ::testing::WithParamInterface<const char*> {};
 
-// Not encrypted, under another key, not JSON, the wrong shape, or a count past 32 bits.
+// Not encrypted, under another key, not JSON, the wrong shape, a count past 32 bits, or JSON
+// holding none of the counters.
 TEST_P(SignDataUnreadableTest, IsBackedUpAndTheCountersStartAfreshOnce) {
     const std::string param = GetParam();
     std::string bytes;
@@ -224,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SignDataUnreadableTest,
                          ::testing::Values("plain", "other-key", "not json", "[1,2]",
                                            R"({"SignCount":"3"})", R"({"SignStatus":{"读书":1}})",
                                            R"({"SignDataSingle":{"读书":4294967296}})",
-                                           R"({"ThisDate":"yesterday"})"));
+                                           R"({"ThisDate":"yesterday"})", "{}",
+                                           R"({"signCount":3,"Habits":{}})"));
 
 TEST_F(SignDataTest, AnEmptyFileIsUnreadableToo) {
     WriteRaw("");

@@ -296,6 +296,30 @@ TEST_F(KeltoFileSystemTest, AnUnloadedStoreDoesNothingAndAnswersEmpty) {
     EXPECT_EQ(store.GetRecentlyActivity(DateTime(2025, 3, 5, 8, 59, 50), 30), nullptr);
 }
 
+// What our writers (and the phone app's) leave: a list may be null or missing, and keys beside
+// the lists are another version's, not a sign of a foreign file.
+TEST_F(KeltoFileSystemTest, StoreShapesOurWritersMakeLoadWithoutABackup) {
+    const std::string item = R"({"localId":"x","name":"x","deadline":"2025-03-05T09:00:00"})";
+    const struct {
+        std::string doc;
+        size_t itemsOnTheDay;
+    } cases[] = {
+        {R"({"StorageActivitySortList":null})", 0},
+        {R"({"RRuleList":[]})", 0},
+        {R"({"StorageActivitySortList":[{"id":20250305,"data":{"x":)" + item + "}}]}", 1},
+        {R"({"StorageActivitySortList":[],"RRuleList":[],"Version":2})", 0},
+    };
+    for (const auto& c : cases) {
+        engine::WriteFileAtomically(StoreFile(), SealWithTestKey(c.doc), false,
+                                    fs::perms::owner_read | fs::perms::owner_write);
+        KeltoFileSystem& store = Start();
+        EXPECT_FALSE(store.TakeBackedUpNotice()) << c.doc;
+        EXPECT_EQ(store.GetOneDayActivity(DateTime(2025, 3, 5)).size(), c.itemsOnTheDay) << c.doc;
+        EXPECT_TRUE(Backups().empty()) << c.doc;
+        scene.reset();
+    }
+}
+
 struct Unreadable {
     const char* name;
     std::function<std::string()> bytes;
@@ -362,6 +386,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      return SealWithTestKey(
                                          R"({"StorageActivitySortList":[{"id":20250305,"data":{}},)"
                                          R"({"id":20250305,"data":{}}],"RRuleList":[]})");
+                                 }},
+                      // JSON, but neither list of a store: another program's file, not ours.
+                      Unreadable{"EmptyObject", [] { return SealWithTestKey("{}"); }},
+                      Unreadable{"OnlyUnknownKeys",
+                                 [] { return SealWithTestKey(R"({"items":[{"name":"x"}]})"); }},
+                      Unreadable{"ListsUnderOtherCase",
+                                 [] {
+                                     return SealWithTestKey(
+                                         R"({"storageActivitySortList":[],"rruleList":[]})");
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
