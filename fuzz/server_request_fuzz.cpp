@@ -53,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto fields = ParseUrlEncoded(KeltoProject::Fuzz::TextOf(data, size));
     if (!fields) return 0;
     const auto clock = [] { return Now; };
-    RequestGuard(Secret, clock).Check(*fields);
+    RequestGuard(Secret, clock).Check("/AppManage/Feedback", *fields);
 
     const RequestFields request = SignedAsTheApp(*fields);
     RequestGuard guard(Secret, clock);
-    const auto first = guard.Check(request);
+    const auto first = guard.Check("/AppManage/Feedback", request);
     if (HasRepeatedName(request)) {
         Expect(first.code == ServerCodes::BadField, "repeated names are refused");
         return 0;
     }
     Expect(first.code == 0, "a request signed as the app signs it is accepted");
-    Expect(guard.Check(request).code == ServerCodes::Replayed, "a second time is a replay");
+    Expect(guard.Check("/AppManage/Feedback", request).code == ServerCodes::Replayed, "a second time is a replay");
     return 0;
 }

@@ -267,7 +267,7 @@ DevServer::Reply DevServer::Serve(const Call& call, bool isSigned, const Endpoin
     if (isSigned) {
         const auto repeat =
             call.method == "GET" ? RequestGuard::Repeat::Allowed : RequestGuard::Repeat::Refused;
-        const auto verdict = _guard.Check(call.fields, repeat);
+        const auto verdict = _guard.Check(call.path, call.fields, repeat);
         if (verdict.code != 0) return {verdict.code, verdict.message};
     }
     try {

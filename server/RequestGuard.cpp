@@ -13,7 +13,8 @@ using Models::Net::Signature;
 RequestGuard::RequestGuard(std::string secret, std::function<int64_t()> clock)
     : _secret(std::move(secret)), _clock(std::move(clock)) {}
 
-RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields, Repeat repeat) {
+RequestGuard::Verdict RequestGuard::Check(std::string_view endpoint, const RequestFields& fields,
+                                          Repeat repeat) {
     std::set<std::string> names;
     for (const auto& f : fields) {
         if (!names.insert(f.name).second) {
@@ -47,7 +48,9 @@ RequestGuard::Verdict RequestGuard::Check(const RequestFields& fields, Repeat re
 
     std::lock_guard lock(_lock);
     ForgetOld(now);
-    const std::string key = ts->value + ":" + sign->value;
+    // The signature does not cover the path: keyed without it, a copy sent elsewhere first would
+    // use up the original's acceptance.
+    const std::string key = std::string(endpoint) + " " + ts->value + ":" + sign->value;
     if (_seen.contains(key)) return {ServerCodes::Replayed, "重复的请求"};
     _seen.emplace(key, stamp);
     _seenByTime.emplace(stamp, key);

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "server/RequestField.h"
 
@@ -12,7 +13,8 @@ namespace KeltoProject::DevServer {
 
 // Checks a signed request as the production server does: the signature recomputed from the
 // received fields and compared in constant time, "ts" within the allowed skew of the clock, and,
-// for a request that changes something, no (ts, sign) pair accepted twice within that window.
+// for a request that changes something, no (ts, sign) pair accepted twice at one endpoint within
+// that window.
 // Thread-safe.
 class RequestGuard {
   public:
@@ -26,7 +28,9 @@ class RequestGuard {
 
     RequestGuard(std::string secret, std::function<int64_t()> clock);
 
-    Verdict Check(const RequestFields& fields, Repeat repeat = Repeat::Refused);
+    // endpoint: the request's path.
+    Verdict Check(std::string_view endpoint, const RequestFields& fields,
+                  Repeat repeat = Repeat::Refused);
 
   private:
     void ForgetOld(int64_t now);

@@ -177,6 +177,23 @@ TEST_F(DevServerTest, ARepeatedSignedReadIsServedARepeatedWriteIsNot) {
     EXPECT_EQ(StoredContents(), std::vector<std::string>{"once"});
 }
 
+// The signature does not cover the path, so a captured request can be sent to another endpoint
+// first; that must not use up the original's one acceptance where it was meant to go.
+TEST_F(DevServerTest, ARequestSentToAnotherEndpointFirstIsStillAcceptedWhereItBelongs) {
+    const TextDict feedback = Signed({{"version", "1.0"}, {"title", "t"}, {"content", "mine"}});
+    EXPECT_EQ(PostForm("/AI/VoiceSchedule", feedback)["code"], ServerCodes::BadField);
+    EXPECT_EQ(PostForm("/AppManage/Feedback", feedback)["code"], 0);
+    EXPECT_EQ(PostForm("/AppManage/Feedback", feedback)["code"], ServerCodes::Replayed);
+
+    const TextDict version = Signed({{"version", "1.0"}});
+    for (const char* path : {"/Support/WeatherForecast", "/AppManage/GetVersionInfo"}) {
+        auto res = client->Get((std::string(path) + "?" + Form(version)).c_str());
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(json::parse(res->body)["code"], 0) << path;
+    }
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"mine"});
+}
+
 TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {
     const std::string bad = NetTesting::MakeWav(16000, 1, 16, 1);
     const std::string good = NetTesting::MakeWav(8000, 1, 16, 1);

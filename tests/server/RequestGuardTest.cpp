@@ -11,6 +11,7 @@ using KeltoProject::Models::Net::Signature;
 using KeltoProject::Models::Net::TextDict;
 
 constexpr const char* Secret = "guard-secret";
+constexpr const char* Feedback = "/AppManage/Feedback";
 
 RequestField Text(std::string name, std::string value) {
     RequestField f;
@@ -37,23 +38,28 @@ class RequestGuardTest : public ::testing::Test {
 
 TEST_F(RequestGuardTest, AcceptsOnceAndRefusesTheReplay) {
     const auto fields = Signed({Text("version", "1.0"), Text("ts", std::to_string(now))});
-    EXPECT_EQ(guard.Check(fields).code, 0);
-    EXPECT_EQ(guard.Check(fields).code, ServerCodes::Replayed);
+    EXPECT_EQ(guard.Check(Feedback, fields).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, fields).code, ServerCodes::Replayed);
+    // Elsewhere first does not use it up; the other endpoint refuses its own replay too.
+    const auto other = Signed({Text("version", "1.0"), Text("ts", std::to_string(now - 1))});
+    EXPECT_EQ(guard.Check("/AI/VoiceSchedule", other).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, other).code, 0);
+    EXPECT_EQ(guard.Check("/AI/VoiceSchedule", other).code, ServerCodes::Replayed);
 }
 
 TEST_F(RequestGuardTest, ARepeatAllowedIsStillSignedAndTimed) {
     using enum RequestGuard::Repeat;
     const auto fields = Signed({Text("version", "1.0"), Text("ts", std::to_string(now))});
-    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
-    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, fields, Allowed).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, fields, Allowed).code, 0);
     // Reads leave no mark that would refuse the first write of the same fields.
-    EXPECT_EQ(guard.Check(fields, Refused).code, 0);
-    EXPECT_EQ(guard.Check(fields, Refused).code, ServerCodes::Replayed);
-    EXPECT_EQ(guard.Check(fields, Allowed).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, fields, Refused).code, 0);
+    EXPECT_EQ(guard.Check(Feedback, fields, Refused).code, ServerCodes::Replayed);
+    EXPECT_EQ(guard.Check(Feedback, fields, Allowed).code, 0);
 
-    EXPECT_EQ(guard.Check(Signed({Text("ts", std::to_string(now))}, "other"), Allowed).code,
+    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now))}, "other"), Allowed).code,
               ServerCodes::BadSignature);
-    EXPECT_EQ(guard.Check(Signed({Text("ts", std::to_string(now - 301))}), Allowed).code,
+    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now - 301))}), Allowed).code,
               ServerCodes::StaleTime);
 }
 
@@ -77,8 +83,8 @@ TEST_F(RequestGuardTest, RefusesWhatAProductionServerWould) {
         {"ts not a number", Signed({Text("ts", "12a")}), ServerCodes::BadField},
         {"repeated field", duplicated, ServerCodes::BadField},
     };
-    for (const auto& c : cases) EXPECT_EQ(guard.Check(c.fields).code, c.code) << c.what;
-    EXPECT_EQ(guard.Check(Signed({Text("ts", std::to_string(now - 300))})).code, 0) << "edge";
+    for (const auto& c : cases) EXPECT_EQ(guard.Check(Feedback, c.fields).code, c.code) << c.what;
+    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now - 300))})).code, 0) << "edge";
 }
 
 TEST_F(RequestGuardTest, FilePartsAreNotSigned) {
@@ -86,7 +92,7 @@ TEST_F(RequestGuardTest, FilePartsAreNotSigned) {
     file.isFile = true;
     file.fileName = "file.dat";
     EXPECT_EQ(
-        guard.Check(Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))})).code,
+        guard.Check(Feedback, Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))})).code,
         0);
 }
 
