@@ -2,6 +2,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -32,8 +34,7 @@ DateTime LocalOf(const DateTime& t) {
 }
 
 // The local wall-clock time of a Unix time stamp, in the zone's offset of that moment.
-DateTime LocalOfStamp(uint32_t stamp) {
-    const std::time_t unix = static_cast<std::time_t>(stamp);
+DateTime LocalOfStamp(std::time_t unix) {
     std::tm local{};
     localtime_r(&unix, &local);
     return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
@@ -80,7 +81,68 @@ DateTime FromFields(const icaltimetype& t) {
 // ones are taken as they are, a date alone is its midnight.
 DateTime LocalWallClock(icaltimetype t) {
     if (t.is_date || (!icaltime_is_utc(t) && !t.zone)) return FromFields(t);
-    return LocalOfStamp(static_cast<uint32_t>(icaltime_as_timet_with_zone(t, t.zone)));
+    return LocalOfStamp(icaltime_as_timet_with_zone(t, t.zone));
+}
+
+// libical takes 30 February or 25:00 as written; "" when the fields name a real moment.
+std::string WhyNotAMoment(const icaltimetype& t) {
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > DateTime::DaysInMonth(t.year, t.month)) {
+        return "a start date that does not exist";
+    }
+    if (t.is_date) return "";
+    if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+        t.second > 59) {
+        return "a start time of day that does not exist";
+    }
+    return "";
+}
+
+// Real zones lie within 14 hours of UTC; 18 leaves room for old local mean times.
+constexpr int kMaxZoneOffsetSeconds = 18 * 3600;
+
+std::string WhyNotAStart(icaltimetype t) {
+    if (std::string why = WhyNotAMoment(t); !why.empty()) return why;
+    if (t.is_date || !t.zone || icaltime_is_utc(t)) return "";
+    int daylight = 0;
+    const int offset =
+        icaltimezone_get_utc_offset(const_cast<icaltimezone*>(t.zone), &t, &daylight);
+    if (std::abs(offset) > kMaxZoneOffsetSeconds) {
+        const char* id = icaltimezone_get_tzid(const_cast<icaltimezone*>(t.zone));
+        return std::string("a time zone offset out of range (") + (id ? id : "") + ")";
+    }
+    return "";
+}
+
+// libical drops a repeat rule it cannot read and leaves an X-LIC-ERROR naming it in its place;
+// the part of the rule that fails on its own is named, or the whole rule.
+std::string WhyRuleUnreadable(const std::string& error) {
+    constexpr std::string_view kLead = "Removing entire property:";
+    const auto at = error.find(kLead);
+    std::string rule = at == std::string::npos ? "" : error.substr(at + kLead.size());
+    rule.erase(0, rule.find_first_not_of(' '));
+    if (rule.empty()) return "an empty repeat rule (RRULE)";
+    for (size_t begin = 0; begin <= rule.size();) {
+        const size_t end = std::min(rule.find(';', begin), rule.size());
+        const std::string part = rule.substr(begin, end - begin);
+        const std::string alone = (part.rfind("FREQ=", 0) == 0 ? "" : "FREQ=DAILY;") + part;
+        if (icalrecurrencetype_from_string(alone.c_str()).freq == ICAL_NO_RECURRENCE) {
+            icalerror_clear_errno();
+            return "a repeat rule with a bad part " + part;
+        }
+        begin = end + 1;
+    }
+    return "a repeat rule that cannot be read (RRULE:" + rule + ")";
+}
+
+std::string WhyRuleDropped(icalcomponent* c) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+        const char* text = icalproperty_get_xlicerror(p);
+        const std::string error = text ? text : "";
+        if (error.find("RRULE property") != std::string::npos) return WhyRuleUnreadable(error);
+    }
+    return "";
 }
 
 std::string TextOf(icalcomponent* c, icalproperty_kind kind) {
@@ -192,6 +254,7 @@ std::string WhyNot(icalcomponent* c, const DateTime& start, RepeatStatus& status
     if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY)) {
         return "left-out occurrences (EXDATE)";
     }
+    if (std::string why = WhyRuleDropped(c); !why.empty()) return why;
     icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
     if (!rule) return "";
     if (icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) return "more than one rule";
@@ -219,7 +282,7 @@ void ReadDone(icalcomponent* event, ActivityData& a) {
         const char* value = icalproperty_get_x(p);
         if (!name || !value || std::string_view(name) != kDoneProperty) continue;
         const icaltimetype t = icaltime_from_string(value);
-        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) continue;
+        if (icaltime_is_null_time(t) || !WhyNotAStart(t).empty()) continue;
         a.FinishSet.insert(
             static_cast<uint32_t>(Models::LocalTimeStamps::ToTimeStamp(LocalWallClock(t))));
     }
@@ -264,7 +327,18 @@ IcsSchedule::Parsed IcsSchedule::Import(const std::string& text) {
             parsed.skipped.push_back({title, startText, "no start time"});
             continue;
         }
-        const DateTime start = LocalWallClock(dtstart);
+        if (std::string why = WhyNotAStart(dtstart); !why.empty()) {
+            parsed.skipped.push_back({title, startText, std::move(why)});
+            continue;
+        }
+        // A zone's conversion may still leave the calendar at its ends; that event alone goes.
+        DateTime start;
+        try {
+            start = LocalWallClock(dtstart);
+        } catch (const std::out_of_range&) {
+            parsed.skipped.push_back({title, startText, "a start outside the calendar"});
+            continue;
+        }
         RepeatStatus status = RepeatStatus::NoRepeat;
         if (std::string why = WhyNot(c, start, status); !why.empty()) {
             parsed.skipped.push_back({title, startText, std::move(why)});

@@ -263,6 +263,53 @@ TEST_F(ScheduleWriteTest, ImportNamesAndSkipsWhatTheScheduleCannotHold) {
               "2025-03-12\t10:00\t周三瑜伽\t2\topen\n");
 }
 
+// Each bad event is skipped with a line naming it and its fault; the good one after them lands.
+TEST_F(ScheduleWriteTest, ImportSkipsEventsWithBadDatesRulesOrZones) {
+    struct Case {
+        std::string title, lines, reason;
+    };
+    const std::vector<Case> cases = {
+        {"元年", "DTSTART:00000305T100000", "a start date that does not exist"},
+        {"二月三十", "DTSTART:20250230T100000", "a start date that does not exist"},
+        {"二十五点", "DTSTART:20250305T250000", "a start time of day that does not exist"},
+        {"负次数", "DTSTART:20250305T100000\r\nRRULE:FREQ=DAILY;COUNT=-5", "COUNT=-5"},
+        {"零间隔", "DTSTART:20250305T100000\r\nRRULE:FREQ=DAILY;INTERVAL=0", "INTERVAL=0"},
+        {"负间隔", "DTSTART:20250305T100000\r\nRRULE:FREQ=DAILY;INTERVAL=-3", "INTERVAL=-3"},
+        {"大间隔", "DTSTART:20250305T100000\r\nRRULE:FREQ=DAILY;INTERVAL=2147483647",
+         "INTERVAL=2147483647"},
+        {"乱星期", "DTSTART:20250305T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=XX", "BYDAY=XX"},
+        {"空规则", "DTSTART:20250305T100000\r\nRRULE:", "an empty repeat rule"},
+        {"乱规则", "DTSTART:20250305T100000\r\nRRULE:garbage", "garbage"},
+        {"怪时区", "DTSTART;TZID=Bad:20250305T100000", "a time zone offset out of range"},
+    };
+    std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+        "BEGIN:VTIMEZONE\r\nTZID:Bad\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "TZOFFSETFROM:+9999\r\nTZOFFSETTO:+9999\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    for (const Case& c : cases) {
+        text += "BEGIN:VEVENT\r\nUID:" + c.title + "\r\nSUMMARY:" + c.title + "\r\n" + c.lines +
+                "\r\nEND:VEVENT\r\n";
+    }
+    text +=
+        "BEGIN:VEVENT\r\nUID:ok\r\nDTSTART:20250306T090000\r\nSUMMARY:早会\r\n"
+        "X-KELTO-DONE:20250230T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const fs::path ics = dir.Path() / "bad.ics";
+    engine::WriteFileAtomically(ics, text, false);
+
+    const Result r = Tool(empty, {"import-ics", ics.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const Case& c : cases) {
+        const auto line = r.out.find("skipped\t" + c.title + "\t");
+        ASSERT_NE(line, std::string::npos) << c.title << "\n" << r.out;
+        EXPECT_NE(r.out.substr(line, r.out.find('\n', line) - line).find(c.reason),
+                  std::string::npos)
+            << c.title << "\n"
+            << r.out;
+    }
+    EXPECT_EQ(Tool(empty, {"agenda", "--from", "2025-03-01", "--days", "31"}).out,
+              "2025-03-06\t09:00\t早会\t0\topen\n");
+}
+
 TEST_F(ScheduleWriteTest, ImportOfSomethingElseChangesNothing) {
     const fs::path notIcs = dir.Path() / "notes.txt";
     engine::WriteFileAtomically(notIcs, "just some words", false);
