@@ -23,6 +23,24 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
            ("." + path.filename().string() + ".tmp" + std::to_string(rng() % 1'000'000'000));
 }
 
+// Where the bytes of `path` live: a symlink (a chain of them too) is followed to its final
+// target, so a rename replaces the target and leaves the user's link in place. A dangling link
+// names the file to be made.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows before ELOOP
+    std::filesystem::path current = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) {
+            return current;
+        }
+        const auto target = std::filesystem::read_symlink(current, ec);
+        if (ec) Fail("cannot follow", path, ec.value());
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    Fail("cannot follow", path, ELOOP);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data, bool sync,
@@ -32,7 +50,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) Fail("cannot create the folder of", path, ec.value());
     }
-    const auto temp = TemporarySibling(path);
+    const auto target = FinalTarget(path);
+    const auto temp = TemporarySibling(target);
     const mode_t fileMode = mode == std::filesystem::perms::none ? 0644 : static_cast<mode_t>(mode);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, fileMode);
     if (fd < 0) Fail("cannot write", path, errno);
@@ -55,7 +74,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
         ::unlink(temp.c_str());
         Fail("cannot write", path, syncErr != 0 ? syncErr : closeErr);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
         Fail("cannot replace", path, err);

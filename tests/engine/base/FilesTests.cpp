@@ -62,6 +62,48 @@ TEST_F(FilesTest, WriteUsesTheRequestedMode) {
                   fs::perms::others_read);
 }
 
+// A user who links a data file into a synced folder keeps the link: the new bytes replace the
+// link's target, atomically in the target's own folder, and nothing is left beside either.
+TEST_F(FilesTest, WriteThroughASymlinkReplacesItsTargetAndKeepsTheLink) {
+    const struct {
+        const char* name;
+        fs::path target;  // as the link holds it
+        fs::path resolved;
+    } cases[] = {
+        {"absolute", Folder() / "synced" / "ud.data", Folder() / "synced" / "ud.data"},
+        {"relative", fs::path("..") / "synced" / "sd.data", Folder() / "synced" / "sd.data"},
+        {"dangling", Folder() / "synced" / "new.data", Folder() / "synced" / "new.data"},
+    };
+    fs::create_directories(Folder() / "app");
+    fs::create_directories(Folder() / "synced");
+    for (const auto& c : cases) {
+        const fs::path link = Folder() / "app" / c.name;
+        if (std::string(c.name) != "dangling") WriteFileAtomically(c.resolved, "old");
+        fs::create_symlink(c.target, link);
+        WriteFileAtomically(link, std::string("new ") + c.name);
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(link), c.target) << c.name;
+        EXPECT_EQ(ReadFileBytes(c.resolved), std::string("new ") + c.name);
+    }
+    // A link to a link is followed to the end.
+    fs::create_symlink(Folder() / "app" / "absolute", Folder() / "app" / "chain");
+    WriteFileAtomically(Folder() / "app" / "chain", "through two");
+    EXPECT_TRUE(fs::is_symlink(Folder() / "app" / "chain"));
+    EXPECT_EQ(ReadFileBytes(Folder() / "synced" / "ud.data"), "through two");
+
+    EXPECT_THAT(Names(Folder() / "app"),
+                ::testing::ElementsAre("absolute", "chain", "dangling", "relative"));
+    EXPECT_THAT(Names(Folder() / "synced"),
+                ::testing::ElementsAre("new.data", "sd.data", "ud.data"));
+}
+
+TEST_F(FilesTest, ASymlinkLoopIsAFailureNamingThePath) {
+    fs::create_symlink(Folder() / "b", Folder() / "a");
+    fs::create_symlink(Folder() / "a", Folder() / "b");
+    ExpectFailureNaming(Folder() / "a", "symbolic links");
+    EXPECT_TRUE(fs::is_symlink(Folder() / "a"));
+}
+
 TEST_F(FilesTest, WriteFailuresNameThePathAndLeaveNoTemporaryFile) {
     // Tests run as root, so a read-only folder would not stop us; a regular file in the way does.
     const fs::path blocker = Folder() / "blocker";

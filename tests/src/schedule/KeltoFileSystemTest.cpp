@@ -296,6 +296,23 @@ TEST_F(KeltoFileSystemTest, AnUnloadedStoreDoesNothingAndAnswersEmpty) {
     EXPECT_EQ(store.GetRecentlyActivity(DateTime(2025, 3, 5, 8, 59, 50), 30), nullptr);
 }
 
+TEST_F(KeltoFileSystemTest, ASymlinkedStoreStaysALinkToTheSyncedCopy) {
+    const fs::path synced = fs::path(GameInfo::TEXT_PATH()).parent_path() / "synced" / "ud.data";
+    fs::create_directories(synced.parent_path());
+    engine::WriteFileAtomically(synced, SealWithTestKey(R"({"StorageActivitySortList":[]})"));
+    fs::create_symlink(synced, StoreFile());
+
+    KeltoFileSystem& store = Start();
+    store.AddActiviy(NewItem("synced", DateTime(2025, 3, 6, 9, 0, 0)));
+    store.Save();
+
+    EXPECT_TRUE(fs::is_symlink(StoreFile()));
+    EXPECT_EQ(fs::read_symlink(StoreFile()), synced);
+    EXPECT_NE(OpenWithTestKey(engine::ReadFileBytes(synced)).find("\"synced\""),
+              std::string::npos);
+    EXPECT_EQ(Start().GetOneDayActivity(DateTime(2025, 3, 6)).size(), 1u);
+}
+
 // What our writers (and the phone app's) leave: a list may be null or missing, and keys beside
 // the lists are another version's, not a sign of a foreign file.
 TEST_F(KeltoFileSystemTest, StoreShapesOurWritersMakeLoadWithoutABackup) {
