@@ -42,7 +42,9 @@ std::string RawQuery(const httplib::Request& req) {
 std::optional<int> ParseInt(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
-    if (text.empty() || std::from_chars(text.data(), end, value).ptr != end) return std::nullopt;
+    // Out of range reads the whole text yet leaves value untouched: refuse, not store 0.
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ptr != end || error != std::errc()) return std::nullopt;
     return value;
 }
 
@@ -94,6 +96,15 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             WriteEnvelope(res, 500, ServerCodes::Internal, "服务器内部错误");
         });
+    // Two lengths leave it open where the body ends; refused before any body is read.
+    _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value_count("Content-Length") <= 1) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        WriteEnvelope(res, 400, ServerCodes::MalformedBody, "重复的 Content-Length");
+        Log(req.method + " " + req.path + " code=" + std::to_string(ServerCodes::MalformedBody));
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // Routes log their own lines with the envelope code; static files are logged here.
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (req.path.starts_with("/images/") || req.path.starts_with("/packages/")) {

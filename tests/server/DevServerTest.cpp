@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <functional>
@@ -22,6 +27,26 @@ using Models::Net::FormEscape;
 using Models::Net::Signature;
 using Models::Net::TextDict;
 using nlohmann::json;
+
+// Sends the bytes as they are (no client tidies the headers) and reads until the server closes.
+std::string RawExchange(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+    }
+    ::close(fd);
+    return answer;
+}
 
 // The server in this process, on an ephemeral port, with a raw HTTP client to poke it.
 class DevServerTest : public ::testing::Test {
@@ -192,6 +217,50 @@ TEST_F(DevServerTest, ARequestSentToAnotherEndpointFirstIsStillAcceptedWhereItBe
         EXPECT_EQ(json::parse(res->body)["code"], 0) << path;
     }
     EXPECT_EQ(StoredContents(), std::vector<std::string>{"mine"});
+}
+
+TEST_F(DevServerTest, AFeedbackTypeOutsideTheIntegersIsRefusedNotStoredAsZero) {
+    const struct {
+        const char* type;
+        int code;
+    } cases[] = {
+        {"99999999999", ServerCodes::BadField},
+        {"2147483648", ServerCodes::BadField},
+        {"-2147483649", ServerCodes::BadField},
+        {"2147483647", 0},
+    };
+    for (const auto& c : cases) {
+        const TextDict fields =
+            Signed({{"version", "1.0"}, {"feedbackType", c.type}, {"content", c.type}});
+        EXPECT_EQ(PostForm("/AppManage/Feedback", fields)["code"], c.code) << c.type;
+    }
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"2147483647"});
+}
+
+// Two lengths leave it open where the body ends; one of them would be another request's start.
+TEST_F(DevServerTest, TwoContentLengthHeadersAreRefused) {
+    const std::string body =
+        Form(Signed({{"version", "1.0"}, {"title", "t"}, {"content", "framed"}}));
+    const std::string length = std::to_string(body.size());
+    const struct {
+        const char* what;
+        std::string headers;
+        std::string status;
+    } cases[] = {
+        {"the same twice", "Content-Length: " + length + "\r\nContent-Length: " + length,
+         "400"},
+        {"a shorter first", "Content-Length: 5\r\nContent-Length: " + length, "400"},
+        {"a longer first", "Content-Length: " + length + "\r\nContent-Length: 5", "400"},
+        {"one", "Content-Length: " + length, "200"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = RawExchange(
+            port, "POST /AppManage/Feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\n" +
+                      c.headers + "\r\n\r\n" + body);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + c.status)) << c.what << ": " << answer;
+    }
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"framed"});
 }
 
 TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {
