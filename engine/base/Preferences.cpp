@@ -53,12 +53,36 @@ void Put(std::string_view key, const char* type, nlohmann::json value) {
     Changed(store);
 }
 
+// A folder where the file belongs would refuse every save. It may hold the user's things, so it
+// is renamed aside whole ("prefs.json.aside-1", the first free number), never removed.
+void MoveFolderAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        auto aside = file;
+        aside += ".aside-" + std::to_string(n);
+        if (std::filesystem::symlink_status(aside, ec).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            Log::Warning("preferences folder " + file.string() + " not moved aside: " +
+                         ec.message());
+        } else {
+            Log::Warning("preferences: a folder stood at " + file.string() + ", moved to " +
+                         aside.string() + "; starting with defaults");
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 void Preferences::Open(const std::filesystem::path& file) {
     Store store;
     store.file = file;
     std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) MoveFolderAside(file);
     if (std::filesystem::exists(file, ec)) {
         try {
             auto parsed = nlohmann::json::parse(ReadFileBytes(file));

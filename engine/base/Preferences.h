@@ -24,8 +24,8 @@ public:
     // Writes the file when a change is not on disk yet; throws on a write failure.
     static void Save();
 
-    // Reads the preferences of `file` (missing or unreadable: none). The first use without a
-    // call opens <data-dir>/prefs.json.
+    // Reads the preferences of `file` (missing or unreadable: none; a folder in its place is
+    // renamed aside, logged). The first use without a call opens <data-dir>/prefs.json.
     static void Open(const std::filesystem::path& file);
     static std::filesystem::path FilePath();
 };

@@ -122,6 +122,20 @@ case "$scenario" in
     jq -e --argjson t "$t" -n '$t >= 2.5 and $t <= 2.6' >/dev/null || fail "permission asked at $t s, not 0.5 s after accepting"
     [[ $(pref IsFirst) == 1 ]] || fail "IsFirst is '$(pref IsFirst)', not 1"
     ;;
+  prefs_folder)
+    # A folder where the preferences file belongs is moved aside whole; the app starts on
+    # defaults and its choices are kept from then on.
+    mkdir -p "$data/prefs.json"
+    echo "the user's" >"$data/prefs.json/note.txt"
+    run accept_and_skip 2025-03-05T09:00:00
+    [[ -f "$data/prefs.json" ]] || fail "prefs.json is not a file again"
+    [[ $(pref IsFirst) == 1 ]] || fail "IsFirst is '$(pref IsFirst)', not 1"
+    aside=("$data"/prefs.json.*)
+    [[ ${#aside[@]} -eq 1 && -d "${aside[0]}" ]] || fail "the folder was not moved aside once: ${aside[*]}"
+    [[ $(cat "${aside[0]}/note.txt") == "the user's" ]] || fail "the folder's contents were not kept"
+    run second_start 2025-03-05T13:00:00
+    [[ $(count second_start RequestCalendarPermission) -eq 0 ]] || fail "the second start asked again"
+    ;;
   second_start)
     run accept_and_skip 2025-03-05T09:00:00
     run second_start 2025-03-05T13:00:00

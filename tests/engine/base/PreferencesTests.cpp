@@ -137,6 +137,23 @@ TEST_F(PreferencesTest, UnreadableFileStartsEmpty) {
     EXPECT_FALSE(Preferences::HasKey("count"));
 }
 
+TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsMovedAsideBesideEarlierOnes) {
+    fs::create_directories(file);
+    WriteFileAtomically(file / "kept.txt", "theirs");
+    WriteFileAtomically(fs::path(file.string() + ".aside-1"), "an earlier one");
+    Preferences::Open(file);
+    EXPECT_FALSE(Preferences::HasKey("count"));
+    Preferences::SetInt("count", 3);
+    EXPECT_NO_THROW(Preferences::Save());
+
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(ReadFileBytes(fs::path(file.string() + ".aside-2") / "kept.txt"), "theirs");
+    EXPECT_EQ(ReadFileBytes(fs::path(file.string() + ".aside-1")), "an earlier one");
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("aside-2")));
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetInt("count"), 3);
+}
+
 TEST_F(PreferencesTest, AFailedWriteIsLoggedAndSaveThrows) {
     WriteFileAtomically(Folder() / "blocker", "a file where a folder should be");
     Preferences::Open(Folder() / "blocker" / "prefs.json");
