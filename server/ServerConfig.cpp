@@ -1,6 +1,9 @@
 #include "server/ServerConfig.h"
 
+#include <concepts>
 #include <ctime>
+#include <limits>
+#include <utility>
 
 #include "engine/base/Files.h"
 #include "server/ReplyTime.h"
@@ -13,6 +16,22 @@ using Json = nlohmann::json;
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
     throw ConfigError("config " + file.string() + ": " + what);
+}
+
+// The JSON library converts a number to any type without a check (and past the range of a
+// floating-point one with undefined behaviour); every number of the file comes through here.
+template <std::integral T>
+T WholeNumber(const std::filesystem::path& file, const Json& value, const std::string& key) {
+    const bool fits = value.is_number_unsigned()  ? std::in_range<T>(value.get<uint64_t>())
+                      : value.is_number_integer() ? std::in_range<T>(value.get<int64_t>())
+                                                  : false;
+    if (!fits) {
+        Fail(file, "\"" + key + "\" must be a whole number from " +
+                       std::to_string(std::numeric_limits<T>::min()) + " to " +
+                       std::to_string(std::numeric_limits<T>::max()));
+    }
+    return value.is_number_unsigned() ? static_cast<T>(value.get<uint64_t>())
+                                      : static_cast<T>(value.get<int64_t>());
 }
 
 void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
@@ -78,6 +97,7 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
         if (doc.contains("voiceReplies")) {
             for (const auto& reply : doc.at("voiceReplies")) {
                 if (!reply.is_object()) Fail(file, "every voice reply must be an object");
+                if (reply.contains("code")) WholeNumber<int>(file, reply["code"], "code");
                 if (reply.contains("time") && reply["time"].is_string() &&
                     !ReplyTime::Resolve(reply["time"].get<std::string>(), std::time(nullptr))) {
                     Fail(file, "voice reply time \"" + reply["time"].get<std::string>() +
@@ -90,15 +110,17 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
             std::filesystem::path log = doc.at("voiceLog").get<std::string>();
             c.voiceLog = log.is_absolute() ? log : file.parent_path() / log;
         }
-        if (doc.contains("maxBodyBytes")) c.maxBodyBytes = doc.at("maxBodyBytes").get<size_t>();
+        if (doc.contains("maxBodyBytes")) c.maxBodyBytes = WholeNumber<size_t>(file, doc["maxBodyBytes"], "maxBodyBytes");
         if (doc.contains("packageBytesPerSecond")) {
-            c.packageBytesPerSecond = doc.at("packageBytesPerSecond").get<size_t>();
+            c.packageBytesPerSecond =
+                WholeNumber<size_t>(file, doc["packageBytesPerSecond"], "packageBytesPerSecond");
             if (*c.packageBytesPerSecond == 0)
                 Fail(file, "\"packageBytesPerSecond\" must be above 0");
         }
         if (doc.contains("testRoutes")) c.testRoutes = doc.at("testRoutes").get<bool>();
         if (doc.contains("fixedServerTime")) {
-            c.fixedServerTime = doc.at("fixedServerTime").get<uint32_t>();
+            c.fixedServerTime =
+                WholeNumber<uint32_t>(file, doc["fixedServerTime"], "fixedServerTime");
         }
         // Inside the try: a "package" or "size" that is not a text is a config fault too.
         FillPackage(c, file);

@@ -57,6 +57,17 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
         {R"({"staticDir": ".", "version": {"package": "../x.apk"}})", "plain file name"},
         {R"({"maxBodyBytes": "big"})", "config"},
         {R"({"voiceReplies": [{"state": 0, "time": "tomorrow"}]})", "tomorrow"},
+        // A number past its type is a fault in the file, not a value wrapped round or cut off.
+        {R"({"maxBodyBytes": -1})", "maxBodyBytes"},
+        {R"({"maxBodyBytes": 1e30})", "maxBodyBytes"},
+        {R"({"maxBodyBytes": 2.5})", "maxBodyBytes"},
+        {R"({"packageBytesPerSecond": -5})", "packageBytesPerSecond"},
+        {R"({"fixedServerTime": 4294967296})", "fixedServerTime"},
+        {R"({"fixedServerTime": -1})", "fixedServerTime"},
+        {R"({"maxBodyBytes": 10, "fixedServerTime": 4294967444444444444444444444296})",
+         "fixedServerTime"},
+        {R"({"voiceReplies": [{"code": 99999999999, "data": null}]})", "code"},
+        {R"({"voiceReplies": [{"code": "5"}]})", "code"},
     };
     for (const auto& c : cases) {
         engine::WriteFileAtomically(dir.Path() / "c.json", c.text);
@@ -67,6 +78,19 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }
+}
+
+// Each number fits its own type to the last value.
+TEST(ServerConfig, NumbersAtTheEdgesOfTheirTypeAreRead) {
+    TempDir dir;
+    engine::WriteFileAtomically(dir.Path() / "c.json",
+                                R"({"maxBodyBytes": 0, "fixedServerTime": 4294967295,
+                                    "voiceReplies": [{"code": -2147483648}]})");
+    const ServerConfig edges = ServerConfig::Load(dir.Path() / "c.json");
+    EXPECT_EQ(edges.maxBodyBytes, 0u);
+    EXPECT_EQ(edges.fixedServerTime, 4294967295u);
+    ASSERT_EQ(edges.voiceReplies.size(), 1u);
+    EXPECT_EQ(edges.voiceReplies[0]["code"], -2147483648LL);
 }
 
 // What ./scripts/run serves: a short spoken dialogue, asking for the time and then getting it.
