@@ -87,7 +87,8 @@ void SignData::SaveData() {
     // the save takes the lock itself, so it never writes under another running app.
     std::unique_ptr<DataDirectoryLock> lock;
     if (!KeltoFileSystem::GetInstance()) {
-        lock = std::make_unique<DataDirectoryLock>(engine::DataDirectory::Path());
+        lock = std::make_unique<DataDirectoryLock>(engine::DataDirectory::Path(),
+                                                   DataDirectoryLock::Holder::Tool);
     }
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     ConvertToStorage();

@@ -12,8 +12,10 @@ namespace KeltoProject::DataTool {
 std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder() {
     const auto folder = engine::DataDirectory::Path();
     try {
-        return std::make_unique<Controllers::DataDirectoryLock>(folder);
-    } catch (const Controllers::DataDirectoryInUseError&) {
+        return std::make_unique<Controllers::DataDirectoryLock>(
+            folder, Controllers::DataDirectoryLock::Holder::Tool);
+    } catch (const Controllers::DataDirectoryInUseError& e) {
+        if (!e.ByApp()) throw AppRunningError(e.what());
         throw AppRunningError("the app kelto is running on " + folder.string() +
                               "; close it first (changes made now would be lost on its next save)");
     }

@@ -16,13 +16,15 @@ class DesktopHost;
 
 namespace KeltoProject::DataTool {
 
-// The app is running on the data folder; the tool does not wait for it.
+// The app is running on the data folder (the tool does not wait for it), or another tool
+// kept it past the wait.
 class AppRunningError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// The data folder's lock, as the app takes it; throws AppRunningError while the app holds it.
+// The data folder's lock, taken as a tool: waits briefly for another tool, throws AppRunningError
+// while the app holds it.
 std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder();
 
 // A command that changes the schedule, as the app would: it holds the data folder's lock,

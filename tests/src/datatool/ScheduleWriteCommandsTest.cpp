@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "engine/base/Files.h"
 #include "src/datatool/IcsSchedule.h"
@@ -186,6 +189,35 @@ TEST_F(ScheduleWriteTest, WritingCommandsRefuseWhileTheAppHoldsTheFolder) {
     EXPECT_EQ(engine::ReadFileBytes(mine / "t" / "ud.data"), stored);
     // Reading goes on beside the app.
     EXPECT_EQ(Tool(mine, {"export-ics", (dir.Path() / "out.ics").string()}).status, 0);
+}
+
+// Tools take turns on the folder: twenty adds started at once all land.
+TEST_F(ScheduleWriteTest, ToolsStartedTogetherWaitForEachOther) {
+    WriteStore(mine, R"({"StorageActivitySortList":[],"RRuleList":[]})");
+    const std::string line = "for i in $(seq 10 29); do ('" + std::string(KELTO_DATA) +
+                             "' add --settings '" + settings.string() + "' --data-dir '" +
+                             mine.string() + "' \"会$i\" --at 2025-03-05T10:$i >/dev/null 2>" +
+                             (dir.Path() / "err").string() + "$i || echo x >>" +
+                             (dir.Path() / "failed").string() + ") & done; wait";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir.Path() / "failed")) << engine::ReadFileBytes(dir.Path() / "err10");
+    std::string expected;
+    for (int i = 10; i < 30; ++i) {
+        expected +=
+            "2025-03-05\t10:" + std::to_string(i) + "\t会" + std::to_string(i) + "\t0\topen\n";
+    }
+    EXPECT_EQ(Agenda(mine), expected);
+}
+
+// A tool that keeps the folder is waited for a few seconds, then named.
+TEST_F(ScheduleWriteTest, AToolHoldingTheFolderTooLongIsNamed) {
+    Controllers::DataDirectoryLock other(mine, Controllers::DataDirectoryLock::Holder::Tool);
+    const Result r = Tool(mine, {"add", "开会", "--at", "2025-03-05T14:00"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("in use by kelto-data (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(mine / "t" / "ud.data"));
 }
 
 TEST_F(ScheduleWriteTest, AddRejectsAWrongCommandLine) {
