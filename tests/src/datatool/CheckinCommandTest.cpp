@@ -53,6 +53,18 @@ TEST_F(CheckinCommandTest, AnUnreadableFileExitsOneAndIsLeftAlone) {
         << "no backup from a tool";
 }
 
+// JSON under the right key, but holding none of the counters: not a check-in file of ours.
+TEST_F(CheckinCommandTest, JsonOfAnotherShapeExitsOneInsteadOfShowingAFirstStart) {
+    for (const char* doc : {"{}", R"({"signCount":3})", R"({"habits":{"读书":5}})"}) {
+        WriteSealed(doc);
+        const Result r = Checkin();
+        EXPECT_EQ(r.status, 1) << doc;
+        EXPECT_NE(r.err.find("sd.data"), std::string::npos) << doc << ": " << r.err;
+        EXPECT_EQ(r.out, "") << doc;
+        EXPECT_EQ(ReadSealed(data / "t" / "sd.data"), doc);
+    }
+}
+
 TEST_F(CheckinCommandTest, DecryptFindsABareSdDataInTheDataFolder) {
     WriteSealed(R"({"SignCount":2})");
     const Result r = Tool(data, {"decrypt", "sd.data"});

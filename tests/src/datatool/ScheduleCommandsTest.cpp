@@ -88,6 +88,17 @@ TEST_F(AgendaCommandTest, AnUnreadableStoreExitsOneWithTheReason) {
     EXPECT_EQ(Agenda({"--from", "tomorrow"}).status, 2);
 }
 
+// JSON under the right key, but holding neither list: not a store, not an empty schedule.
+TEST_F(AgendaCommandTest, JsonOfAnotherShapeExitsOneInsteadOfAnEmptyAgenda) {
+    for (const char* doc : {"{}", R"({"items":[{"name":"x"}]})", R"({"rruleList":[]})"}) {
+        WriteSealed(data / "t" / "ud.data", doc);
+        const Result r = Agenda({});
+        EXPECT_EQ(r.status, 1) << doc;
+        EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << doc << ": " << r.err;
+        EXPECT_EQ(ReadSealed(data / "t" / "ud.data"), doc);
+    }
+}
+
 TEST_F(AgendaCommandTest, NoStoreYetIsAnEmptyAgenda) {
     const Result r = Agenda({"--from", "2025-03-04"});
     EXPECT_EQ(r.status, 0) << r.err;
