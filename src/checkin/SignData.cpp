@@ -61,7 +61,9 @@ void SignData::ApplyDayChange() {
     const DateTime now = DateTime::Now();
     const DateTime last =
         ThisDate.Kind() == engine::DateTimeKind::Utc ? ThisDate.ToLocalTime() : ThisDate;
-    if (last.Year() == now.Year() && last.DayOfYear() == now.DayOfYear()) return;
+    // A clock moved back keeps the counters on the later day: the file names one day only, so
+    // an earlier one may have been counted already.
+    if (now.Date() <= last.Date()) return;
     SignCountToday = 0;
     ThisDate = now;
     SignStatus = {};

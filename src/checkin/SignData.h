@@ -44,8 +44,9 @@ class SignData {
 
     // One more (or one fewer) habit done today; the first of a day counts the day.
     static void AddSign(bool is_add);
-    // Moves the counters to today when the last check-in was on another day (every habit not
-    // done yet today). A page left open over midnight calls it on each tap.
+    // Moves the counters to today when the last check-in was on an earlier day (every habit not
+    // done yet today); a clock set back leaves them on the later day, so no day counts twice.
+    // A page left open over midnight calls it on each tap.
     static void ApplyDayChange();
 
     static void SetDaycount(const std::string& key, int32_t count);

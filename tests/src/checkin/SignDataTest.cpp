@@ -131,6 +131,29 @@ TEST_F(SignDataTest, MidnightStartsANewDayAndKeepsEveryCount) {
     EXPECT_EQ(SignData::SignDataSingle["运动"], 2);
 }
 
+// The file remembers one day only, so a day before it may have been counted already: until the
+// clock passes that day again, check-ins add to that day and count no new one.
+TEST_F(SignDataTest, MovingTheClockBackCountsNoDayTwice) {
+    struct Case {
+        std::vector<int> days;  // of March, one check-in on each, a new run each time
+        int32_t signDays;
+    };
+    for (const Case& c : {Case{{5, 4, 5}, 1}, Case{{5, 4, 6}, 2}, Case{{5, 6, 5, 6}, 2},
+                          Case{{5, 1, 2, 3, 4, 5, 6}, 2}}) {
+        SignData::Reset();
+        SignData::DellData();
+        for (size_t i = 0; i < c.days.size(); ++i) {
+            clock.Set(At(c.days[i], 10));
+            Restart();
+            CheckIn(SignDataModel::Habits()[i]);
+        }
+        EXPECT_EQ(SignData::SignDays, c.signDays) << c.days.size() << " runs from the 5th";
+        EXPECT_EQ(SignData::SignCount, static_cast<int32_t>(c.days.size()));
+        Restart();
+        EXPECT_EQ(SignData::SignDays, c.signDays) << "as the file keeps it";
+    }
+}
+
 TEST_F(SignDataTest, SameDayOfAnotherYearIsANewDay) {
     SignData::InitData();
     CheckIn("散步");
