@@ -40,11 +40,19 @@ int AddItem(Args& args, Io& io) {
             throw UsageError("the title is blank");
         case Controllers::ScheduleTitle::Fault::LineBreak:
             throw UsageError("the title has a line break, which would split the agenda's rows");
+        case Controllers::ScheduleTitle::Fault::NotUtf8:
+            throw UsageError("the title is not valid UTF-8");
+        case Controllers::ScheduleTitle::Fault::Control:
+            throw UsageError("the title has a control character");
         case Controllers::ScheduleTitle::Fault::None:
             break;
     }
     auto item = std::make_shared<Models::ActivityData>();
-    item->Name = words[0];
+    item->Name = Controllers::ScheduleTitle::Capped(words[0]);
+    if (item->Name != words[0]) {
+        io.err << "kelto-data: the title is cut to its first "
+               << Controllers::ScheduleTitle::kMaxLength << " characters\n";
+    }
     item->Deadline = ParseMinuteArgument(*at, "--at");
     item->RRuleType =
         static_cast<Models::RepeatStatus>(repeat ? WholeNumber(*repeat, "--repeat", 0, 3) : 0);

@@ -45,6 +45,11 @@ bool Holds(const Models::LocalData& data, const Models::ActivityData& item) {
     return false;
 }
 
+void Note(Io& io, const char* what, const IcsSchedule::Skipped& event) {
+    io.out << what << '\t' << Field(event.title) << '\t' << Field(event.start) << '\t'
+           << event.reason << '\n';
+}
+
 int ImportIcs(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);
@@ -67,10 +72,8 @@ int ImportIcs(Args& args, Io& io) {
         io.out << "added\t" << item->LocalId.value_or("") << '\t' << Field(item->Name.value_or(""))
                << '\n';
     }
-    for (const auto& skipped : parsed.skipped) {
-        io.out << "skipped\t" << Field(skipped.title) << '\t' << Field(skipped.start) << '\t'
-               << skipped.reason << '\n';
-    }
+    for (const auto& cut : parsed.cut) Note(io, "cut", cut);
+    for (const auto& skipped : parsed.skipped) Note(io, "skipped", skipped);
     return 0;
 }
 

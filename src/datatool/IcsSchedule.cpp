@@ -12,6 +12,7 @@
 #include "src/core/NativeWrapper.h"
 #include "src/models/LocalTimeStamps.h"
 #include "src/schedule/ActivityRecurrence.h"
+#include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::DataTool {
 
@@ -145,11 +146,17 @@ std::string WhyRuleDropped(icalcomponent* c) {
     return "";
 }
 
+std::string CutReason() {
+    return "the title is cut to its first " +
+           std::to_string(Controllers::ScheduleTitle::kMaxLength) + " characters";
+}
+
 std::string TextOf(icalcomponent* c, icalproperty_kind kind) {
     icalproperty* p = icalcomponent_get_first_property(c, kind);
     if (!p) return "";
     const char* text = icalproperty_get_value_as_string(p);
-    return text ? text : "";
+    // The store's reader takes only valid UTF-8; a calendar may hold anything.
+    return text ? Controllers::ScheduleTitle::Repaired(text) : "";
 }
 
 icalcomponent* EventOf(const ActivityData& a) {
@@ -344,8 +351,15 @@ IcsSchedule::Parsed IcsSchedule::Import(const std::string& text) {
             parsed.skipped.push_back({title, startText, std::move(why)});
             continue;
         }
+        if (Controllers::ScheduleTitle::HasControl(title)) {
+            parsed.skipped.push_back({title, startText, "the title has a control character"});
+            continue;
+        }
         auto item = std::make_shared<ActivityData>();
-        item->Name = title;
+        item->Name = Controllers::ScheduleTitle::Capped(title);
+        if (item->Name != title) {
+            parsed.cut.push_back({*item->Name, startText, CutReason()});
+        }
         item->Description = TextOf(c, ICAL_DESCRIPTION_PROPERTY);
         item->Deadline = start;
         item->RRuleType = status;

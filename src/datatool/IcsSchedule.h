@@ -23,6 +23,7 @@ class IcsSchedule {
     struct Parsed {
         std::vector<Models::ActivityPtr> items;  // new items, no LocalId yet
         std::vector<Skipped> skipped;
+        std::vector<Skipped> cut;  // imported with a shortened title
     };
 
     IcsSchedule() = delete;

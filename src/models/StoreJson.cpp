@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace KeltoProject::Models {
 namespace {
@@ -397,6 +398,11 @@ std::string StoreJson::Write(const LocalData& data) {
         AppendActivity(out, *activity);
     }
     out += "]}";
+    // The reader refuses broken UTF-8 and the next start would back the file up as corrupt:
+    // better no save than one that cannot be read back.
+    if (!simdjson::validate_utf8(out)) {
+        throw std::runtime_error("the schedule holds text that is not valid UTF-8; not saved");
+    }
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "src/core/router/ViewRouter.h"
 #include "src/models/ActivityData.h"
 #include "src/net/HttpApi.h"
+#include "src/schedule/ScheduleTitle.h"
 #include "src/views/pages/global/Loading.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
@@ -440,7 +441,10 @@ void SpeechRegPage::OnReply(const SpeechReqItem& item) {
         return;
     }
     auto activity = std::make_shared<Models::ActivityData>();
-    activity->Name = item.eventContent;
+    // The server's words go through the editor's own check; cut and mended here so the editor
+    // never lays out a text it cannot hold.
+    activity->Name = Controllers::ScheduleTitle::Capped(
+        Controllers::ScheduleTitle::Repaired(item.eventContent));
     // Plain, as the editor's own times: it keeps its hour when the zone changes.
     activity->Deadline =
         Commons::CommonUtils::TimeStampToDateTime(uint32_t(item.time)).ToWallClock();

@@ -58,6 +58,10 @@ const char* TitleRefusal(const std::string& title) {
             return "没有填写日程内容";
         case Controllers::ScheduleTitle::Fault::LineBreak:
             return "日程内容不能换行";
+        case Controllers::ScheduleTitle::Fault::NotUtf8:
+            return "日程内容含有无法识别的文字";
+        case Controllers::ScheduleTitle::Fault::Control:
+            return "日程内容不能含有控制字符";
         case Controllers::ScheduleTitle::Fault::None:
             break;
     }
@@ -392,8 +396,13 @@ void scheduleEditPageManager::EndDrag(ui::Vec2 position) {
 }
 
 void scheduleEditPageManager::BtnFinish() {
-    const std::string title = is_titleMsgActive ? TitleInput->Value() : "";
+    std::string title = is_titleMsgActive ? TitleInput->Value() : "";
     if (const char* refusal = TitleRefusal(title)) return Toast(refusal);
+    if (std::string capped = Controllers::ScheduleTitle::Capped(title); capped != title) {
+        title = std::move(capped);
+        Toast("日程内容过长，只保存前" + std::to_string(Controllers::ScheduleTitle::kMaxLength) +
+              "个字");
+    }
     if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
     // The app always has its store; without one there is nowhere to save.
     auto* store = Controllers::KeltoFileSystem::GetInstance();

@@ -242,7 +242,12 @@ TEST_F(ScheduleWriteTest, AddRefusesTitlesTheEditorRefuses) {
     for (const Case& c :
          {Case{"   ", "the title is blank"}, Case{"\xE3\x80\x80", "the title is blank"},
           Case{"开会\n--at 2025-03-06T09:00", "the title has a line break"},
-          Case{"开会\r\n", "the title has a line break"}}) {
+          Case{"开会\r\n", "the title has a line break"},
+          Case{"\xFF\xFE", "not valid UTF-8"}, Case{"开\xE4\xBC", "not valid UTF-8"},
+          Case{"\xC0\xAF", "not valid UTF-8"}, Case{"\xED\xA0\x80", "not valid UTF-8"},
+          Case{"\xF4\x90\x80\x80", "not valid UTF-8"},
+          Case{"\x1B[2J开会", "a control character"}, Case{"开会\x07", "a control character"},
+          Case{"a\x7F", "a control character"}, Case{"\xC2\x9B" "31m", "a control character"}}) {
         const Result r = Tool(mine, {"add", c.title, "--at", "2025-03-05T14:00"});
         EXPECT_EQ(r.status, 2) << c.title;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
@@ -340,6 +345,47 @@ TEST_F(ScheduleWriteTest, ImportSkipsEventsWithBadDatesRulesOrZones) {
     }
     EXPECT_EQ(Tool(empty, {"agenda", "--from", "2025-03-01", "--days", "31"}).out,
               "2025-03-06\t09:00\t早会\t0\topen\n");
+}
+
+TEST_F(ScheduleWriteTest, AddCutsALongTitleAndSaysSo) {
+    const std::string title(20000, 'x');
+    const Result r = Tool(mine, {"add", title, "--at", "2025-03-05T14:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cut to its first 200 characters"), std::string::npos) << r.err;
+    EXPECT_EQ(Agenda(mine), "2025-03-05\t14:00\t" + std::string(200, 'x') + "\t0\topen\n");
+}
+
+// A calendar is someone else's file: what the store cannot hold is mended, cut or named, and
+// the store written is one the next start reads.
+TEST_F(ScheduleWriteTest, ImportMendsBrokenTextAndCutsLongTitles) {
+    const fs::path ics = dir.Path() / "odd.ics";
+    const auto event = [](int uid, const std::string& day, const std::string& summary) {
+        return "BEGIN:VEVENT\r\nUID:" + std::to_string(uid) + "\r\nDTSTART:202503" + day +
+               "T100000\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n";
+    };
+    std::string longTitle;
+    for (int i = 0; i < 7000; ++i) longTitle += "长标题十个字长标题十";
+    engine::WriteFileAtomically(
+        ics,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" +
+            event(1, "05", "开\xFF会") + event(2, "06", "铃\x07声") +
+            event(3, "07", "\x1B]0;title\x07") + event(4, "08", longTitle) +
+            "BEGIN:VEVENT\r\nUID:5\r\nDTSTART:20250309T100000\r\nSUMMARY:备注\r\n"
+            "DESCRIPTION:\xC3\x28\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        false);
+    const Result r = Tool(empty, {"import-ics", ics.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("skipped\t铃\x07声"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the title has a control character"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cut to its first 200 characters"), std::string::npos) << r.out;
+    std::string cut;
+    for (int i = 0; i < 20; ++i) cut += "长标题十个字长标题十";
+    // Read back by a fresh process: the store opens and holds the mended text.
+    EXPECT_EQ(Tool(empty, {"agenda", "--from", "2025-03-05", "--days", "5"}).out,
+              "2025-03-05\t10:00\t开\xEF\xBF\xBD会\t0\topen\n"
+              "2025-03-08\t10:00\t" + cut + "\t0\topen\n"
+              "2025-03-09\t10:00\t备注\t0\topen\n");
+    EXPECT_EQ(ReadStore(empty).find("\xC3\x28"), std::string::npos);
 }
 
 TEST_F(ScheduleWriteTest, ImportOfSomethingElseChangesNothing) {

@@ -150,6 +150,20 @@ TEST(StoreJsonTest, FirstLocalDayLoads) {
     }
 }
 
+// Whatever slipped past the entry points, a store its reader would refuse is never written.
+TEST(StoreJsonTest, WritingRefusesTextItCouldNotReadBack) {
+    for (const char* broken : {"\xFF", "开\xE4\xBC", "\xC0\xAF", "\xED\xA0\x80"}) {
+        LocalData data;
+        auto item = std::make_shared<ActivityData>();
+        item->Description = std::string("备注") + broken;
+        data.RRuleList.push_back(item);
+        EXPECT_THROW(StoreJson::Write(data), std::runtime_error) << broken;
+        item->Description = "备注\xEF\xBF\xBD";
+        EXPECT_EQ(StoreJson::Read(StoreJson::Write(data)).RRuleList.at(0)->Description,
+                  item->Description);
+    }
+}
+
 TEST(StoreJsonTest, MalformedDateTimesAreRejected) {
     for (const char* text :
          {"", "2025-03-05", "2025-03-05 10:30:00", "2025-13-05T10:30:00", "2025-02-30T10:30:00",
