@@ -31,7 +31,8 @@ class IcsSchedule {
     // Every item of the store: one-time items by day, then the repeating ones.
     static std::string Export(const Models::LocalData& data);
     // The VEVENTs the app can hold: one-time, daily, weekly (on the start's weekday) and
-    // monthly (on the start's day) without an end; the rest are named in `skipped`. Throws
+    // monthly (on the start's day) without an end; the rest, and events with a date, rule or
+    // zone that cannot be real, are named in `skipped` with the reason. Throws
     // std::runtime_error for text that is not an iCalendar.
     static Parsed Import(const std::string& text);
 };
