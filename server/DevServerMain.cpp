@@ -13,6 +13,7 @@
 
 #include "engine/base/DataDirectory.h"
 #include "server/DevServer.h"
+#include "src/core/GameInfo.h"
 
 namespace KeltoProject::DevServer {
 namespace {
@@ -74,7 +75,9 @@ std::optional<Options> Parse(int argc, char** argv) {
 int Run(const Options& o) {
     // An explicit settings file must exist; the default one is made on first run, as the app does.
     const Settings settings =
-        o.settings ? Settings::Load(*o.settings) : Settings::LoadOrCreate(Settings::DefaultPath());
+        o.settings ? Settings::Load(*o.settings)
+                   : Settings::LoadOrCreate(Settings::DefaultPath(), engine::DataDirectory::Path(),
+                                            GameInfo::KeyedDataFiles());
     ServerConfig config = o.config ? ServerConfig::Load(*o.config) : ServerConfig::Defaults();
     if (o.voiceLog) config.voiceLog = *o.voiceLog;
     std::filesystem::path db;

@@ -6,6 +6,7 @@
 #include "engine/base/DataDirectory.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/ShellOptions.h"
+#include "engine/shell/Window.h"
 #include "engine/shell/X11Window.h"
 #include "src/app/AppOptions.h"
 #include "src/app/DeepLinkSocket.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
                      "unreachable; on Wayland it needs XWayland)\n");
         return 2;
     }
+    const bool windowed = !shellOptions.headless;
     try {
         KeltoApp app(options);
         app.Prepare();
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
         return engine::RunShell(std::move(shellOptions), [&app](engine::Shell& shell) { app.Build(shell); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelto: %s\n", e.what());
+        if (windowed) engine::Window::ShowError("青岚", e.what());
         return 1;
     }
 }

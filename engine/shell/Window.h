@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/base/Texture.h"
 #include "engine/shell/WindowShake.h"
 
@@ -23,6 +25,10 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
+
+    // A start-up failure in a dialog of its own, for a user who started the app from a menu and
+    // sees no terminal; returns once it is closed (at once when there is no display).
+    static void ShowError(const std::string& title, const std::string& text);
 
     // Input from now on goes to this canvas.
     void Attach(ui::Canvas& canvas);

@@ -68,11 +68,13 @@ KeltoApp::~KeltoApp() {
 
 void KeltoApp::Prepare() {
     if (_options.dataDir) engine::DataDirectory::SetPath(*_options.dataDir);
-    engine::DataDirectory::Ensure();
-    engine::Preferences::Open(engine::DataDirectory::Path() / "prefs.json");
+    // Before anything is written into the data folder: lost keys must leave it as it was.
     const fs::path settings =
         _options.settings ? fs::path(*_options.settings) : Settings::DefaultPath();
-    GameInfo::Configure(Settings::LoadOrCreate(settings));
+    GameInfo::Configure(Settings::LoadOrCreate(settings, engine::DataDirectory::Path(),
+                                               GameInfo::KeyedDataFiles()));
+    engine::DataDirectory::Ensure();
+    engine::Preferences::Open(engine::DataDirectory::Path() / "prefs.json");
     if (_options.server) GameInfo::OverrideHost(*_options.server);
     DeepLinks::SetLaunchUrl(_options.deeplink);
 }

@@ -40,6 +40,20 @@ std::string GameInfo::LOG_PATH() { return engine::DataDirectory::Path().string()
 std::string GameInfo::USER_DATA_PATH() { return TEXT_PATH() + "ud.data"; }
 std::string GameInfo::SIGN_DATA_PATH() { return TEXT_PATH() + "sd.data"; }
 
+std::vector<std::filesystem::path> GameInfo::KeyedDataFiles() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const fs::path file : {USER_DATA_PATH(), SIGN_DATA_PATH()}) {
+        if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) found.push_back(file);
+    }
+    for (fs::directory_iterator it(LOG_PATH(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("qll_") && name.ends_with(".log")) found.push_back(it->path());
+    }
+    return found;
+}
+
 const Settings& GameInfo::Config() {
     if (!_settings) throw std::logic_error("GameInfo: settings are not loaded yet");
     return *_settings;

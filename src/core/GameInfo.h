@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/core/PlatformInfo.h"
 #include "src/core/Settings.h"
@@ -24,6 +26,8 @@ public:
     static std::string USER_DATA_PATH();  // <data>/t/ud.data
     static std::string SIGN_DATA_PATH();  // <data>/t/sd.data
     static constexpr const char* STATIC_IMG_PATH = "/images/";
+    // The store, the check-in file and the daily logs that exist: data kept under the keys.
+    static std::vector<std::filesystem::path> KeyedDataFiles();
 
     // Settings: set once at start-up by Configure. Throws std::logic_error before that.
     static const std::string& STATIC_ROOT_URL();

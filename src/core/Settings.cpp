@@ -60,6 +60,11 @@ std::string CipherKey(const Json& doc, const std::filesystem::path& file, const 
     return value;
 }
 
+bool Missing(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 std::filesystem::path Settings::DefaultPath() {
@@ -104,10 +109,21 @@ Settings Settings::Load(const std::filesystem::path& file) {
     return s;
 }
 
-Settings Settings::LoadOrCreate(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) Generate().Save(file);
+Settings Settings::LoadOrCreate(const std::filesystem::path& file,
+                                const std::filesystem::path& dataFolder,
+                                const std::vector<std::filesystem::path>& keyedFiles) {
+    if (Missing(file) && keyedFiles.empty()) Generate().Save(file);
+    RequirePresent(file, dataFolder);
     return Load(file);
+}
+
+void Settings::RequirePresent(const std::filesystem::path& file,
+                              const std::filesystem::path& dataFolder) {
+    if (!Missing(file)) return;
+    throw SettingsError("the settings file " + file.string() +
+                        " is missing (or a link to nothing), and it holds the keys of the data "
+                        "folder " + dataFolder.string() +
+                        ": put it back (or give --settings); nothing was changed");
 }
 
 Settings Settings::Generate() {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace KeltoProject {
 
@@ -24,8 +25,16 @@ struct Settings {
     static std::filesystem::path DefaultPath();
     // Throws SettingsError when the file is missing, unreadable, or a key is missing or malformed.
     static Settings Load(const std::filesystem::path& file);
-    // Like Load, but a missing file is first written with fresh random secrets.
-    static Settings LoadOrCreate(const std::filesystem::path& file);
+    // Like Load, but a missing file (or a link to nothing) is first written with fresh random
+    // secrets, only while `keyedFiles` (the data folder's files kept under the keys) is empty:
+    // otherwise fresh keys would make them unreadable, so it throws and writes nothing.
+    static Settings LoadOrCreate(const std::filesystem::path& file,
+                                 const std::filesystem::path& dataFolder,
+                                 const std::vector<std::filesystem::path>& keyedFiles);
+    // Throws SettingsError naming the file and the data folder whose keys it holds when the
+    // file is missing or a link to nothing.
+    static void RequirePresent(const std::filesystem::path& file,
+                               const std::filesystem::path& dataFolder);
     static Settings Generate();
     // Writes atomically with mode 0600.
     void Save(const std::filesystem::path& file) const;

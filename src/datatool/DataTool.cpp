@@ -55,9 +55,18 @@ int Run(const std::vector<std::string>& words, Io& io) {
     }
 }
 
+namespace {
+
+Settings LoadPresentSettings(const std::filesystem::path& file) {
+    Settings::RequirePresent(file, engine::DataDirectory::Path());
+    return Settings::Load(file);
+}
+
+}  // namespace
+
 Settings LoadSettings(Args& args) {
     const auto file = args.TakeOption("--settings");
-    return Settings::Load(file ? std::filesystem::path(*file) : Settings::DefaultPath());
+    return LoadPresentSettings(file ? std::filesystem::path(*file) : Settings::DefaultPath());
 }
 
 KeyOptions TakeKeyOptions(Args& args) {
@@ -71,8 +80,8 @@ KeyOptions TakeKeyOptions(Args& args) {
 std::string ResolveKeyString(const KeyOptions& options, KeyUse use) {
     if (options.keyString) return *options.keyString;
     const Settings settings =
-        Settings::Load(options.settingsFile ? std::filesystem::path(*options.settingsFile)
-                                            : Settings::DefaultPath());
+        LoadPresentSettings(options.settingsFile ? std::filesystem::path(*options.settingsFile)
+                                                 : Settings::DefaultPath());
     return use == KeyUse::UserData ? settings.USER_DATA_KEY : settings.SERVER_ACCESS_SECRET;
 }
 

@@ -113,6 +113,27 @@ contains_line() {  # TEXT, then the candidate lines on stdin
   return 1
 }
 
+# tree: every entry of the data folder with its mode and content hash, to see that nothing changed.
+tree() { (cd "$data" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
+# refused_start WHAT: kelto and kelto-data, without usable settings beside a data folder with data,
+# both exit non-zero naming the settings file and the folder, and touch nothing.
+refused_start() {
+  local before after err
+  before=$(tree)
+  play_args second_start 2025-03-05T13:00:00 http://127.0.0.1:9
+  ! "$kelto" "${play[@]}" 2>"$out/kelto.err" || fail "kelto started with $1"
+  err=$(cat "$out/kelto.err")
+  [[ "$err" == *"$data/settings.json"*"$data"* ]] \
+    || fail "kelto with $1 did not name the settings file and the data folder: $err"
+  ! "$(dirname "$kelto")/kelto-data" agenda --settings "$data/settings.json" --data-dir "$data" \
+    --from 2025-03-05 --days 1 2>"$out/data.err" || fail "kelto-data ran with $1"
+  err=$(cat "$out/data.err")
+  [[ "$err" == *"$data/settings.json"*"$data"* ]] \
+    || fail "kelto-data with $1 did not name the settings file and the data folder: $err"
+  after=$(tree)
+  [[ "$before" == "$after" ]] || fail "a start with $1 changed the data folder: $(diff <(echo "$before") <(echo "$after"))"
+}
+
 case "$scenario" in
   first_run)
     run first_run 2025-03-05T09:00:00
@@ -378,6 +399,21 @@ JSON
     agenda=$(TZ=America/New_York "$(dirname "$kelto")/kelto-data" agenda --settings "$data/settings.json" \
       --data-dir "$data" --from 2025-03-05 --days 1)
     [[ "$agenda" == $'2025-03-05\t13:30\t午后散步\t0\tdone' ]] || fail "in New York the agenda reads: $agenda"
+    ;;
+  settings_lost)
+    run accept_and_skip 2025-03-05T09:00:00
+    store '{"StorageActivitySortList":[],
+      "RRuleList":[{"localId":"r1","name":"晨跑","deadline":"2025-03-03T10:00:00","rrule":1,
+                    "advanceTime":-2,"FinishList":[]}]}'
+    mv "$data/settings.json" "$data/settings.kept"
+    refused_start "settings.json missing"
+    ln -s "$data/nowhere.json" "$data/settings.json"
+    refused_start "settings.json a dangling link"
+    rm "$data/settings.json"
+    mv "$data/settings.kept" "$data/settings.json"
+    agenda=$("$(dirname "$kelto")/kelto-data" agenda --settings "$data/settings.json" --data-dir "$data" \
+      --from 2025-03-05 --days 1)
+    [[ "$agenda" == $'2025-03-05\t10:00\t晨跑\t1\topen' ]] || fail "the store did not survive: $agenda"
     ;;
   voice_dialogue)
     command -v espeak-ng >/dev/null || fail "espeak-ng is needed to speak the test sentence"

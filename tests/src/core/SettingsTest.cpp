@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/Files.h"
 #include "src/core/CommonUtils.h"
@@ -22,10 +23,14 @@ class SettingsTest : public ::testing::Test {
 protected:
     Testing::TempDir dir;
     fs::path file = dir.Path() / "config" / "settings.json";
+    fs::path data = dir.Path() / "data";
+
+    // A first run: the data folder holds nothing kept under keys.
+    Settings FirstRun(const fs::path& f) { return Settings::LoadOrCreate(f, data, {}); }
 };
 
 TEST_F(SettingsTest, FirstRunWritesAPrivateFileWithFreshSecrets) {
-    const Settings s = Settings::LoadOrCreate(file);
+    const Settings s = FirstRun(file);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -47,18 +52,39 @@ TEST_F(SettingsTest, FirstRunWritesAPrivateFileWithFreshSecrets) {
 }
 
 TEST_F(SettingsTest, LaterRunsReadTheFileWithoutRewritingIt) {
-    const Settings first = Settings::LoadOrCreate(file);
+    const Settings first = FirstRun(file);
     const std::string bytes = engine::ReadFileBytes(file);
-    const Settings again = Settings::LoadOrCreate(file);
+    const Settings again = FirstRun(file);
     EXPECT_EQ(again.USER_DATA_KEY, first.USER_DATA_KEY);
     EXPECT_EQ(again.SERVER_ACCESS_SECRET, first.SERVER_ACCESS_SECRET);
     EXPECT_EQ(again.TOKEN, first.TOKEN);
     EXPECT_EQ(engine::ReadFileBytes(file), bytes);
 }
 
+// Fresh keys beside a store or a check-in file would make them unreadable for good.
+TEST_F(SettingsTest, MissingFileBesideKeyedDataIsRefusedNamingBothAndWritesNothing) {
+    const fs::path store = data / "t" / "ud.data";
+    fs::create_directories(file.parent_path());
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "no file");
+        if (dangling) fs::create_symlink(dir.Path() / "nowhere.json", file);
+        try {
+            Settings::LoadOrCreate(file, data, {store});
+            ADD_FAILURE() << "made fresh keys beside " << store;
+        } catch (const SettingsError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(data.string()), std::string::npos) << what;
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(),
+                  dangling ? fs::file_type::symlink : fs::file_type::not_found);
+        EXPECT_FALSE(fs::exists(dir.Path() / "nowhere.json"));
+    }
+}
+
 TEST_F(SettingsTest, TwoFirstRunsGiveDifferentSecrets) {
-    const Settings a = Settings::LoadOrCreate(dir.Path() / "a.json");
-    const Settings b = Settings::LoadOrCreate(dir.Path() / "b.json");
+    const Settings a = FirstRun(dir.Path() / "a.json");
+    const Settings b = FirstRun(dir.Path() / "b.json");
     EXPECT_NE(a.USER_DATA_KEY, b.USER_DATA_KEY);
     EXPECT_NE(a.SERVER_ACCESS_SECRET, b.SERVER_ACCESS_SECRET);
     EXPECT_NE(a.TOKEN, b.TOKEN);
@@ -114,7 +140,12 @@ TEST_P(BrokenSettingsTest, FailsNamingTheKeyAndLeavesTheFileAlone) {
         std::ofstream out(file, std::ios::binary);
         out << GetParam().text;
     }
-    for (const auto& load : {&Settings::Load, &Settings::LoadOrCreate}) {
+    const auto loadOrCreate = [&dir](const fs::path& f) {
+        return Settings::LoadOrCreate(f, dir.Path(), {});
+    };
+    for (const std::function<Settings(const fs::path&)>& load :
+         {std::function<Settings(const fs::path&)>(&Settings::Load),
+          std::function<Settings(const fs::path&)>(loadOrCreate)}) {
         try {
             load(file);
             ADD_FAILURE() << "accepted " << GetParam().name;
