@@ -476,6 +476,8 @@ TEST(ViewRouterUpdate, TheStartCheckAnnouncesOnlyANewerVersion) {
 
 TEST(ViewRouterStart, AnUnreadableStoreIsToldOnce) {
     Testing::TempDir dir;
+    // The keys exist; the store is what cannot be read under them.
+    Settings::Generate().Save(dir.Path() / "settings.json");
     std::filesystem::create_directories(dir.Path() / "t");
     std::ofstream(dir.Path() / "t" / "ud.data") << "not an encrypted store";
     {
