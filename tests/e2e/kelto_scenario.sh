@@ -268,6 +268,13 @@ case "$scenario" in
     checkin_file | jq -e '.SignStatus["看新闻"] == false and .SignSettingItemStatus["看新闻"] == false and .SignCountToday == 3 and .SignDays == 9' >/dev/null \
       || fail "sd.data does not hold today's check-ins and the hidden habit"
     ;;
+  checkin_foreign)
+    run accept_and_skip 2025-03-05T09:00:00
+    checkins '{}'
+    run checkin_foreign 2025-03-05T13:00:00
+    backups=$(find "$data/t" -maxdepth 1 -name '2025*_*' | wc -l)
+    [[ $backups -eq 1 ]] || fail "$backups backups of the check-in file, not one"
+    ;;
   checkin_midnight)
     run accept_and_skip 2025-03-05T09:00:00
     # 读书 kept 3 days, the last one today; the page opens before midnight and is tapped after.
