@@ -1,6 +1,7 @@
 // The dev server's reading of a request: the url-encoded query or body into fields, then the
 // signature, time stamp and replay check. Every input gets a verdict, never an exception; the
-// same fields signed as the app signs them are accepted once and refused as a replay after.
+// same fields signed as the app signs them are accepted once and refused as a replay after
+// (unless they hold the signing text's separators where those are refused).
 #include <set>
 #include <string>
 
@@ -26,6 +27,20 @@ bool HasRepeatedName(const RequestFields& fields) {
         if (!names.insert(f.name).second) return true;
     }
     return false;
+}
+
+// Where the signing text's separators are: a name with one is refused; a value with one is
+// refused only in the fields that are plain text by nature.
+enum class Separators { None, InValue, InName };
+
+Separators FindSeparators(const RequestFields& fields) {
+    Separators found = Separators::None;
+    for (const auto& f : fields) {
+        if (f.name == "sign") continue;  // Base64 padding; not part of the signing text
+        if (f.name.find_first_of("&=") != std::string::npos) return Separators::InName;
+        if (f.value.find_first_of("&=") != std::string::npos) found = Separators::InValue;
+    }
+    return found;
 }
 
 RequestField Field(std::string name, std::string value) {
@@ -62,7 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Expect(first.code == ServerCodes::BadField, "repeated names are refused");
         return 0;
     }
+    const Separators separators = FindSeparators(request);
+    if (separators == Separators::InName) {
+        Expect(first.code == ServerCodes::BadField, "a name holding & or = is refused");
+        return 0;
+    }
+    if (separators == Separators::InValue && first.code == ServerCodes::BadField) return 0;
     Expect(first.code == 0, "a request signed as the app signs it is accepted");
-    Expect(guard.Check("/AppManage/Feedback", request).code == ServerCodes::Replayed, "a second time is a replay");
+    Expect(guard.Check("/AppManage/Feedback", request).code == ServerCodes::Replayed,
+           "a second time is a replay");
     return 0;
 }

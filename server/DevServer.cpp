@@ -122,39 +122,44 @@ DevServer::~DevServer() = default;
 
 void DevServer::ServeFolder(const std::string& prefix, std::optional<size_t> bytesPerSecond) {
     const StaticFolder folder(*_config.staticDir / prefix.substr(1));
-    _http->Get(prefix + R"(/([\s\S]+))", [this, folder, bytesPerSecond](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        const auto file = folder.Find(req.matches[1].str());
-        auto bytes = std::make_shared<std::string>();
-        try {
-            if (!file) throw std::runtime_error("not served");
-            *bytes = engine::ReadFileBytes(*file);
-        } catch (const std::exception&) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        const std::string type(StaticFolder::ContentType(*file));
-        if (!bytesPerSecond) {
-            res.set_content(std::move(*bytes), type);
-            return;
-        }
-        // A tenth of a second's worth at a time, given up when the server stops.
-        const size_t step = std::max<size_t>(1, *bytesPerSecond / 10);
-        res.set_content_provider(
-            bytes->size(), type,
-            [this, bytes, step](size_t offset, size_t length, httplib::DataSink& sink) {
-                {
-                    std::unique_lock lock(_stopLock);
-                    if (_stopped.wait_for(lock, std::chrono::milliseconds(100),
-                                          [this] { return _stopping; })) {
-                        return false;
-                    }
+    _http->Get(prefix + R"(/([\s\S]+))",
+               [this, folder, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
+                   const auto file = folder.Find(req.matches[1].str());
+                   auto bytes = std::make_shared<std::string>();
+                   try {
+                       if (!file) throw std::runtime_error("not served");
+                       *bytes = engine::ReadFileBytes(*file);
+                   } catch (const std::exception&) {
+                       res.status = 404;
+                       res.set_content("not found", "text/plain");
+                       return;
+                   }
+                   const std::string type(StaticFolder::ContentType(*file));
+                   if (bytesPerSecond) {
+                       Trickle(res, std::move(bytes), type, *bytesPerSecond);
+                   } else {
+                       res.set_content(std::move(*bytes), type);
+                   }
+               });
+}
+
+void DevServer::Trickle(httplib::Response& res, std::shared_ptr<const std::string> bytes,
+                        const std::string& type, size_t bytesPerSecond) {
+    // A tenth of a second's worth at a time, given up when the server stops.
+    const size_t step = std::max<size_t>(1, bytesPerSecond / 10);
+    res.set_content_provider(
+        bytes->size(), type,
+        [this, bytes, step](size_t offset, size_t length, httplib::DataSink& sink) {
+            {
+                std::unique_lock lock(_stopLock);
+                if (_stopped.wait_for(lock, std::chrono::milliseconds(100),
+                                      [this] { return _stopping; })) {
+                    return false;
                 }
-                sink.write(bytes->data() + offset, std::min(step, length));
-                return true;
-            });
-    });
+            }
+            sink.write(bytes->data() + offset, std::min(step, length));
+            return true;
+        });
 }
 
 int DevServer::Bind(int port) {

@@ -19,7 +19,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Response;
+}  // namespace httplib
 
 namespace KeltoProject::DevServer {
 
@@ -54,6 +55,8 @@ class DevServer {
     void Routes();
     // prefix/<name> from the same folder under staticDir; trickled out at bytesPerSecond if set.
     void ServeFolder(const std::string& prefix, std::optional<size_t> bytesPerSecond);
+    void Trickle(httplib::Response& res, std::shared_ptr<const std::string> bytes,
+                 const std::string& type, size_t bytesPerSecond);
     void AddGet(const std::string& path, bool isSigned, Endpoint endpoint);
     void AddPost(const std::string& path, bool isSigned, Endpoint endpoint);
     Reply Serve(const Call& call, bool isSigned, const Endpoint& endpoint);

@@ -1,6 +1,9 @@
 #include "server/RequestGuard.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <optional>
 #include <set>
 
 #include "server/ServerCodes.h"
@@ -9,6 +12,27 @@
 namespace KeltoProject::DevServer {
 
 using Models::Net::Signature;
+
+namespace {
+
+// The signing text joins "key=value" pairs with "&", unescaped: a name or a value holding either
+// could be split into other fields under the same signature. Free text (what the person wrote,
+// device names, the voice service's context) may hold anything; these fields are plain by nature.
+constexpr std::array PlainFields{"version", "audio_rate", "feedbackType", "ts"};
+
+bool HoldsSeparator(std::string_view text) {
+    return text.find_first_of("&=") != std::string_view::npos;
+}
+
+std::optional<std::string> Resplittable(const RequestField& f) {
+    if (f.isFile) return std::nullopt;
+    if (HoldsSeparator(f.name)) return "参数名含 & 或 =: " + f.name;
+    const bool plain = std::ranges::find(PlainFields, f.name) != PlainFields.end();
+    if (plain && HoldsSeparator(f.value)) return "参数含 & 或 =: " + f.name;
+    return std::nullopt;
+}
+
+}  // namespace
 
 RequestGuard::RequestGuard(std::string secret, std::function<int64_t()> clock)
     : _secret(std::move(secret)), _clock(std::move(clock)) {}
@@ -20,6 +44,7 @@ RequestGuard::Verdict RequestGuard::Check(std::string_view endpoint, const Reque
         if (!names.insert(f.name).second) {
             return {ServerCodes::BadField, "重复的参数: " + f.name};
         }
+        if (auto problem = Resplittable(f)) return {ServerCodes::BadField, std::move(*problem)};
     }
     const RequestField* ts = FindField(fields, "ts");
     const RequestField* sign = FindField(fields, "sign");

@@ -110,7 +110,8 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
             std::filesystem::path log = doc.at("voiceLog").get<std::string>();
             c.voiceLog = log.is_absolute() ? log : file.parent_path() / log;
         }
-        if (doc.contains("maxBodyBytes")) c.maxBodyBytes = WholeNumber<size_t>(file, doc["maxBodyBytes"], "maxBodyBytes");
+        if (doc.contains("maxBodyBytes"))
+            c.maxBodyBytes = WholeNumber<size_t>(file, doc["maxBodyBytes"], "maxBodyBytes");
         if (doc.contains("packageBytesPerSecond")) {
             c.packageBytesPerSecond =
                 WholeNumber<size_t>(file, doc["packageBytesPerSecond"], "packageBytesPerSecond");

@@ -1,6 +1,6 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -88,6 +88,14 @@ class DevServerTest : public ::testing::Test {
         EXPECT_EQ(res->status, expectStatus);
         return json::parse(res->body);
     }
+    // The envelope codes of a version check and of a feedback.
+    int VersionCheckCode(const TextDict& fields) {
+        auto res = client->Get(("/AppManage/GetVersionInfo?" + Form(fields)).c_str());
+        return res ? json::parse(res->body)["code"].get<int>() : -1;
+    }
+    int FeedbackCode(const TextDict& fields) {
+        return PostForm("/AppManage/Feedback", fields)["code"].get<int>();
+    }
     json PostMultipart(const httplib::MultipartFormDataItems& items) {
         auto res = client->Post("/AI/VoiceSchedule", items);
         EXPECT_TRUE(res);
@@ -169,13 +177,8 @@ TEST_F(DevServerTest, RefusedRequestsStoreNothing) {
 TEST_F(DevServerTest, ARepeatedSignedReadIsServedARepeatedWriteIsNot) {
     const TextDict version = Signed({{"version", "1.0"}});
     const TextDict feedback = Signed({{"version", "1.0"}, {"title", "t"}, {"content", "once"}});
-    const auto get = [this](const TextDict& fields) {
-        auto res = client->Get(("/AppManage/GetVersionInfo?" + Form(fields)).c_str());
-        return res ? json::parse(res->body)["code"].get<int>() : -1;
-    };
-    const auto post = [this](const TextDict& fields) {
-        return PostForm("/AppManage/Feedback", fields)["code"].get<int>();
-    };
+    const auto get = [this](const TextDict& fields) { return VersionCheckCode(fields); };
+    const auto post = [this](const TextDict& fields) { return FeedbackCode(fields); };
     const struct {
         const char* what;
         std::function<int()> send;
@@ -247,20 +250,79 @@ TEST_F(DevServerTest, TwoContentLengthHeadersAreRefused) {
         std::string headers;
         std::string status;
     } cases[] = {
-        {"the same twice", "Content-Length: " + length + "\r\nContent-Length: " + length,
-         "400"},
+        {"the same twice", "Content-Length: " + length + "\r\nContent-Length: " + length, "400"},
         {"a shorter first", "Content-Length: 5\r\nContent-Length: " + length, "400"},
         {"a longer first", "Content-Length: " + length + "\r\nContent-Length: 5", "400"},
         {"one", "Content-Length: " + length, "200"},
     };
     for (const auto& c : cases) {
         const std::string answer = RawExchange(
-            port, "POST /AppManage/Feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                  "Content-Type: application/x-www-form-urlencoded\r\n" +
-                      c.headers + "\r\n\r\n" + body);
+            port,
+            "POST /AppManage/Feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\n" +
+                c.headers + "\r\n\r\n" + body);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + c.status)) << c.what << ": " << answer;
     }
     EXPECT_EQ(StoredContents(), std::vector<std::string>{"framed"});
+}
+
+// The signing text joins "key=value" with "&" unescaped, so a value holding them could be split
+// anew into other fields under the same signature. Fields that are plain text by nature refuse
+// them; free text (what the person wrote, device names) keeps them.
+TEST_F(DevServerTest, PlainTextFieldsRefuseTheSigningTextsSeparators) {
+    const auto get = [this](const TextDict& fields) { return VersionCheckCode(fields); };
+    const auto post = [this](const TextDict& fields) { return FeedbackCode(fields); };
+    const struct {
+        const char* what;
+        std::function<int()> send;
+        int code;
+    } cases[] = {
+        {"version holding &",
+         [&] {
+             return get(Signed({{"version", "1.0&title=t"}}));
+         },
+         ServerCodes::BadField},
+        {"version holding =",
+         [&] {
+             return get(Signed({{"version", "1.0=x"}}));
+         },
+         ServerCodes::BadField},
+        {"a name holding =",
+         [&] {
+             return get(Signed({{"version", "1.0"}, {"a=b", "c"}}));
+         },
+         ServerCodes::BadField},
+        {"a name holding &",
+         [&] {
+             return get(Signed({{"version", "1.0"}, {"a&b", "c"}}));
+         },
+         ServerCodes::BadField},
+        {"feedback version",
+         [&] {
+             return post(Signed({{"version", "1&x=1"}, {"title", "t"}, {"content", "v"}}));
+         },
+         ServerCodes::BadField},
+        {"feedbackType",
+         [&] {
+             return post(Signed({{"version", "1"}, {"feedbackType", "2&"}, {"content", "f"}}));
+         },
+         ServerCodes::BadField},
+        {"free text keeps them",
+         [&] {
+             return post(Signed({{"version", "1.0"},
+                                 {"title", "a=b & c"},
+                                 {"content", "x&y=z"},
+                                 {"phoneInfo", "Model=A&B"}}));
+         },
+         0},
+        {"a plain version",
+         [&] {
+             return get(Signed({{"version", "1.0"}}));
+         },
+         0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.send(), c.code) << c.what;
+    EXPECT_EQ(StoredContents(), std::vector<std::string>{"x&y=z"});
 }
 
 TEST_F(DevServerTest, VoiceScheduleChecksTheWavThenAnswersFromTheScript) {
@@ -383,10 +445,10 @@ TEST_P(DevServerStaticFolders, ServeOnlyRegularFilesInsideTheirFolder) {
         EXPECT_EQ(res->body, body) << path;
     }
     for (const char* path : {
-             "/images/etc/passwd",          // a link out of the folder
-             "/packages/p.deb",             // a file link out of the folder
-             "/packages/.hidden",           // dot-files
-             "/images/.cache/x.png",        // inside a dot-folder
+             "/images/etc/passwd",    // a link out of the folder
+             "/packages/p.deb",       // a file link out of the folder
+             "/packages/.hidden",     // dot-files
+             "/images/.cache/x.png",  // inside a dot-folder
              "/packages/kelto_9.9.deb%00.png",
              "/packages/kelto_9.9.deb%0a",  // control characters
              "/images/bg",                  // a folder

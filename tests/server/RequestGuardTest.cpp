@@ -57,8 +57,9 @@ TEST_F(RequestGuardTest, ARepeatAllowedIsStillSignedAndTimed) {
     EXPECT_EQ(guard.Check(Feedback, fields, Refused).code, ServerCodes::Replayed);
     EXPECT_EQ(guard.Check(Feedback, fields, Allowed).code, 0);
 
-    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now))}, "other"), Allowed).code,
-              ServerCodes::BadSignature);
+    EXPECT_EQ(
+        guard.Check(Feedback, Signed({Text("ts", std::to_string(now))}, "other"), Allowed).code,
+        ServerCodes::BadSignature);
     EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now - 301))}), Allowed).code,
               ServerCodes::StaleTime);
 }
@@ -84,16 +85,19 @@ TEST_F(RequestGuardTest, RefusesWhatAProductionServerWould) {
         {"repeated field", duplicated, ServerCodes::BadField},
     };
     for (const auto& c : cases) EXPECT_EQ(guard.Check(Feedback, c.fields).code, c.code) << c.what;
-    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now - 300))})).code, 0) << "edge";
+    EXPECT_EQ(guard.Check(Feedback, Signed({Text("ts", std::to_string(now - 300))})).code, 0)
+        << "edge";
 }
 
 TEST_F(RequestGuardTest, FilePartsAreNotSigned) {
     RequestField file = Text("file", "RIFF....");
     file.isFile = true;
     file.fileName = "file.dat";
-    EXPECT_EQ(
-        guard.Check(Feedback, Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))})).code,
-        0);
+    EXPECT_EQ(guard
+                  .Check(Feedback,
+                         Signed({Text("audio_rate", "8k"), file, Text("ts", std::to_string(now))}))
+                  .code,
+              0);
 }
 
 }  // namespace
