@@ -252,6 +252,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     if (_options.desktopCompanion) scene.Add<CompanionStart>();
 
     if (store.TakeBackedUpNotice()) toast.ShowMsg("日程文件无法读取，已备份原文件并重新开始", 3);
+    if (!store.OpenFailure().empty()) toast.ShowMsg("日程文件无法打开：" + store.OpenFailure(), 3);
 }
 
 }  // namespace KeltoProject::App

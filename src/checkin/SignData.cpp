@@ -81,10 +81,8 @@ bool SignData::LoadData() {
 }
 
 void SignData::SaveData() {
-    if (_saveBlocked) {
-        engine::Log::Error("打卡数据未保存: 无法读取的文件没有备份");
-        return;
-    }
+    // Raised, not skipped: the page must not tell a check-in as done when nothing was saved.
+    if (_saveBlocked) throw std::runtime_error("the unreadable check-in file has no backup");
     // In the app the store holds the data folder's lock for the whole run; without it (a tool),
     // the save takes the lock itself, so it never writes under another running app.
     std::unique_ptr<DataDirectoryLock> lock;

@@ -34,7 +34,8 @@ class SignData {
     static void InitData();
     // False when there is no file; throws when it cannot be read, decrypted or parsed.
     static bool LoadData();
-    // Write failures are raised; the previous file stays whole.
+    // Write failures are raised; the previous file stays whole. So is every save after an
+    // unreadable file that could not be backed up.
     static void SaveData();
     static std::optional<std::filesystem::path> BackupData();
     static void DellData();

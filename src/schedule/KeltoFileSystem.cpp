@@ -85,6 +85,7 @@ void KeltoFileSystem::StartUp() {
     } catch (const std::exception& e) {
         AppLocalData.reset();
         Recover(e.what());
+        if (!IsInit()) _openFailure = GameInfo::USER_DATA_PATH() + ": " + e.what();
     }
 }
 
@@ -197,6 +198,9 @@ void KeltoFileSystem::ChangeStatus(const ActivityPtr& activity, bool isSetFinish
 }
 
 void KeltoFileSystem::Save() {
+    if (!IsInit() && !_openFailure.empty()) {
+        throw std::runtime_error("the store could not be opened: " + _openFailure);
+    }
     Save(AppLocalData.get());
 }
 

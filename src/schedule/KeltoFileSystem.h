@@ -47,7 +47,8 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
     Models::ActivityPtr FindStored(const Models::ActivityData& activity) const;
     // Marks the given occurrence done (or not) in the stored item, then saves.
     void ChangeStatus(const Models::ActivityPtr& activity, bool isSetFinish);
-    // Write failures are raised; the previous file stays whole.
+    // Write failures are raised; the previous file stays whole. Without a store (the start could
+    // not open one) every save is refused, so nothing is reported saved that was not.
     void Save();
     void Save(Models::LocalData* data);
     // Null when there is no file; throws when it cannot be read, decrypted or parsed.
@@ -76,6 +77,8 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
 
     // True once after a start that backed up an unreadable file; the app tells the user.
     bool TakeBackedUpNotice();
+    // Why the start left no store (it could neither be read nor made); empty while it has one.
+    const std::string& OpenFailure() const { return _openFailure; }
     const std::optional<std::filesystem::path>& LastBackup() const { return _lastBackup; }
     // Benchmarks only: skip the fsync of saves.
     void SetDurableSaves(bool durable) { _durableSaves = durable; }
@@ -97,6 +100,7 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
     std::unique_ptr<DataDirectoryLock> _lock;
     std::optional<std::filesystem::path> _lastBackup;
     bool _backedUpNotice = false;
+    std::string _openFailure;
     bool _readOnly = false;
     bool _durableSaves = true;
 };

@@ -407,6 +407,18 @@ JSON
       --data-dir "$data" --from 2025-03-05 --days 1)
     [[ "$agenda" == $'2025-03-05\t13:30\t午后散步\t0\tdone' ]] || fail "in New York the agenda reads: $agenda"
     ;;
+  data_unopenable)
+    run accept_and_skip 2025-03-05T09:00:00
+    # A folder where each file belongs: nothing can be read or written there.
+    rm -f "$data/t/ud.data"
+    mkdir -p "$data/t/ud.data"
+    run store_unopenable 2025-03-05T13:00:00
+    [[ -d "$data/t/ud.data" && -z "$(ls -A "$data/t/ud.data")" ]] || fail "the folder in place of the store changed"
+    rmdir "$data/t/ud.data"
+    rm -f "$data/t/sd.data"
+    mkdir "$data/t/sd.data"
+    run checkin_unsaved 2025-03-05T14:00:00
+    ;;
   settings_lost)
     run accept_and_skip 2025-03-05T09:00:00
     store '{"StorageActivitySortList":[],

@@ -409,16 +409,17 @@ void SignePageCtrl::ClickSign(const std::string& habit) {
     SignData::SetDaycount(name, days);
     _list->RefreshActiveCellViews();
     RefreshNumbers();
-    Save();
-    if (!wasDone) ShowSuccess(name, PictureIndex(name), days);
+    if (Save() && !wasDone) ShowSuccess(name, PictureIndex(name), days);
 }
 
-void SignePageCtrl::Save() {
+bool SignePageCtrl::Save() {
     try {
         SignData::SaveData();
+        return true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("打卡数据保存失败:") + e.what());
         if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("打卡记录保存失败", 3);
+        return false;
     }
 }
 

@@ -99,7 +99,8 @@ class SignePageCtrl : public engine::Component,
     void LoadPictures();
     void RefreshNumbers();
     void RefreshSetting();
-    void Save();
+    // False (and the user told) when the counters could not be saved.
+    bool Save();
     void OnListScrolled(float position);
     void OnSwipeEnd(const engine::ui::PointerEvent& ev);
 
