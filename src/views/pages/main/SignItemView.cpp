@@ -8,6 +8,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
+#include "src/character/Utf8Text.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/PageFrame.h"
 
@@ -21,7 +22,21 @@ ui::Node& MakeRow(ui::Node& content) {
     return content.Add("SignRow").Anchor({0, 1}, {0, 1}).Pivot({0, 1});
 }
 
+// More than a tile's line holds, however narrow the characters.
+constexpr size_t kShownNameLength = 40;
+
 }  // namespace
+
+std::string SignItemView::ShownName(const std::string& habit) {
+    return Controllers::Utf8Text::Prefix(habit, kShownNameLength);
+}
+
+ui::TextStyle SignItemView::NameStyle(ui::TextStyle base) {
+    return base.Weight(ui::FontWeight::Medium)
+        .Align(ui::HAlign::Center)
+        .Wrap(ui::TextWrap::None)
+        .Ellipsis();
+}
 
 SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
     ui::Node& row = GetNode();
@@ -38,8 +53,7 @@ SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
         slot.pic = &slot.card->Add("Pic").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Raycast(false);
         slot.pic->Image(ui::Color::White()).Raycast(false);
         slot.name = &slot.card->Add("Name").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
-        slot.name->Text("",
-                        Look::CardTitle().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+        slot.name->Text("", NameStyle(Look::CardTitle()));
         slot.state = &slot.card->Add("State").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
         slot.state->Text("", Look::Secondary().Align(ui::HAlign::Center));
         slot.mark = &slot.card->Add("Done").Anchor({0, 1}).Pivot({0, 1}).Pos({20, -20});
@@ -75,7 +89,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         pic.SetColor(tile.picture ? ui::Color::White().WithAlpha(tile.done ? 1.0f : 0.5f)
                                   : ui::Color::Clear());
         slot.name->Size({0, 60}).Pos({0, 84});
-        slot.name->Get<ui::Text>()->SetText(tile.name);
+        slot.name->Get<ui::Text>()->SetText(ShownName(tile.name));
         slot.state->Size({0, 46}).Pos({0, 36});
         auto& state = *slot.state->Get<ui::Text>();
         state.SetText(tile.done ? fmt::format("已坚持{}天", tile.days) : "今日未打卡");

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
+#include "engine/ui/TextStyle.h"
 
 namespace engine {
 class Texture;
@@ -23,6 +24,10 @@ namespace KeltoProject::UiViews::Sign {
 class SignItemView : public engine::ui::ListCell {
   public:
     static constexpr int Columns = 3;
+    // A habit's name as a card shows it: one line ending in "…", and only its first characters
+    // laid out, so a name of any length keeps to its card and lays out fast.
+    static std::string ShownName(const std::string& habit);
+    static engine::ui::TextStyle NameStyle(engine::ui::TextStyle base);
 
     struct Tile {
         std::string name;

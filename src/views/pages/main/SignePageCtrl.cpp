@@ -225,7 +225,7 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
             .Pivot({0.5f, 0})
             .Pos({0, 36})
             .Size({0, 60})
-            .Text(habit, Look::Body().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
+            .Text(SignItemView::ShownName(habit), SignItemView::NameStyle(Look::Body()));
         auto& mark = card.Add("Mark").Anchor({1, 1}).Pivot({1, 1}).Pos({-28, -28}).Size({72, 72});
         mark.Image(Look::Accent).Radius(36).Raycast(false);
         mark.Add("Icon").Stretch().Icon("check", 52, Look::OnAccent).Raycast(false);

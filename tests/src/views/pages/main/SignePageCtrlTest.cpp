@@ -332,6 +332,27 @@ TEST_F(SignePageTest, TheHeaderFollowsTheListOnlyPastItsFirst150) {
     EXPECT_FLOAT_EQ(page->Header->AnchoredPosition().y, rest) << "back in its place with the list";
 }
 
+// A name from the file of any length keeps to its tile: one line, as tall as a short name's.
+TEST_F(SignePageTest, AVeryLongHabitNameStaysInsideItsTile) {
+    std::string name;
+    for (int i = 0; i < 1000; ++i) name += "早起喝水吧";
+    // Three hidden, so its tile is on the grid's last row in view.
+    for (const char* hidden : {"读书", "散步", "运动"}) SignData::SetChoice(hidden, false);
+    SignData::SetChoice(name, true);
+    SignData::SetDaycount(name, 3);
+    SignData::SaveData();
+    Reenter();
+    ui::Node* tile = Tile(name);
+    ASSERT_NE(tile, nullptr);
+    const ui::Node* label = tile->Find("Card/Name");
+    const auto& text = *label->Get<ui::Text>();
+    const ui::Node* shortLabel = Tile("吃早餐")->Find("Card/Name");
+    EXPECT_FLOAT_EQ(text.PreferredHeight(), shortLabel->Get<ui::Text>()->PreferredHeight());
+    EXPECT_FLOAT_EQ(label->RectSize().x, shortLabel->RectSize().x);
+    EXPECT_LT(text.Value().size(), name.size() / 10) << "only the start is laid out";
+    EXPECT_EQ(State(name), "今日未打卡");
+}
+
 TEST_F(SignePageTest, AnUnreadableFileIsBackedUpAndTheUserIsToldOnce) {
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     engine::WriteFileAtomically(GameInfo::SIGN_DATA_PATH(), "not a check-in file", false);
