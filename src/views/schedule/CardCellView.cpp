@@ -15,6 +15,7 @@
 #include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/schedule/CardContext.h"
+#include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -153,7 +154,8 @@ void CardCellView::SetData(const CardCellItem& itemData) {
 
 void CardCellView::ReloadText() {
     if (!_data.activity) return;
-    const std::string title = _data.activity->Name.value_or("");
+    // A title stored before titles were capped is laid out only as far as a card shows.
+    const std::string title = Controllers::ScheduleTitle::Capped(_data.activity->Name.value_or(""));
     // A small card's title was measured to fit its one line: there is nothing to cut, and
     // laying it out once more to find that out is the dear part of filling a card.
     if (!_data.isBigSize) {

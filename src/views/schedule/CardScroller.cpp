@@ -18,6 +18,7 @@
 #include "src/views/schedule/CardContext.h"
 #include "src/views/schedule/SchedulePage.h"
 #include "src/views/schedule/ScheduleSave.h"
+#include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -105,7 +106,8 @@ void CardScroller::NotifyUpdate(const std::vector<Models::ActivityPtr>& activiti
     for (const auto& act : activities) {
         if (!act) continue;
         const bool isFinish = act->IsFinish();
-        const bool big = IsBigTitle(act->Name.value_or(""));
+        const bool big =
+            IsBigTitle(Controllers::ScheduleTitle::Capped(act->Name.value_or("")));
         (isFinish ? finished : unfinished).push_back({act, isFinish, big});
     }
     _data = std::move(unfinished);

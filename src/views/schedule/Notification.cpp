@@ -23,6 +23,7 @@
 #include "src/views/schedule/OtherContentCellView.h"
 #include "src/views/schedule/TitleCellView.h"
 #include "src/views/schedule/TodayContentCellView.h"
+#include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::UiViews::Schedule {
 
@@ -145,7 +146,7 @@ void Notification::Refresh(std::vector<Models::ActivityPtr> actList) {
     std::vector<TodayContentItem> today;
     std::vector<OtherContentItem> later;
     for (const auto& act : actList) {
-        const std::string name = act->Name.value_or("");
+        const std::string name = Controllers::ScheduleTitle::Capped(act->Name.value_or(""));
         const engine::DateTime& due = act->Deadline;
         if (due.Year() == now.Year() && due.DayOfYear() == now.DayOfYear()) {
             today.push_back({due.ToString("HH:mm"), name, act->IsFinish(), false});

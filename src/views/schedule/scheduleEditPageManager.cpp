@@ -110,7 +110,7 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
         SetTimeLabels(due);
         TimePicker->Init(due);
         _targetDate = due;
-        SetTitleA(a.Name.value_or(""));
+        SetTitleA(Controllers::ScheduleTitle::Capped(a.Name.value_or("")));
         SelectRepeateStatus(a.RRuleType);
         SelectPreRemindMinute(a.advanceTime);
         RepeatInitor->Init(a.RRuleType, due);

@@ -109,6 +109,20 @@ TEST_F(CardScrollerTest, TitlesThatWrapGetTheBigCard) {
     EXPECT_EQ(Card(0).Time->Get<ui::Text>()->Value(), "09:00");
 }
 
+// A store written before titles were capped may hold any length; the card lays out its start.
+TEST_F(CardScrollerTest, AHugeStoredTitleIsLaidOutOnlyAsFarAsACardShows) {
+    std::string huge;
+    for (int i = 0; i < 7000; ++i) huge += "很长很长的日程标题";
+    Add(huge, 10);
+    app.Open();
+    ASSERT_EQ(List().Items().size(), 1u);
+    EXPECT_TRUE(List().Items()[0].isBigSize);
+    const std::string& shown = Card(0).Content->Get<ui::Text>()->Value();
+    EXPECT_TRUE(shown.starts_with("很长很长的日程标题")) << shown;
+    EXPECT_LE(shown.size(), huge.size() / 100);
+    EXPECT_EQ(List().Items()[0].activity->Name, huge) << "the stored title stays whole";
+}
+
 // Where a drag of the face ends: thresholds of 30 from each rest position, half speed, and
 // the elastic limits.
 struct DragCase {
