@@ -396,12 +396,13 @@ void scheduleEditPageManager::EndDrag(ui::Vec2 position) {
 }
 
 void scheduleEditPageManager::BtnFinish() {
-    std::string title = is_titleMsgActive ? TitleInput->Value() : "";
+    const std::string title = is_titleMsgActive ? TitleInput->Value() : "";
     if (const char* refusal = TitleRefusal(title)) return Toast(refusal);
+    // Cut in the field, not behind the user's back: they see what is kept and save again.
     if (std::string capped = Controllers::ScheduleTitle::Capped(title); capped != title) {
-        title = std::move(capped);
-        Toast("日程内容过长，只保存前" + std::to_string(Controllers::ScheduleTitle::kMaxLength) +
-              "个字");
+        SetTitleA(capped);
+        return Toast("日程内容过长，已保留前" +
+                     std::to_string(Controllers::ScheduleTitle::kMaxLength) + "个字");
     }
     if (DateTime::Now() > _targetDate) return Toast("请添加未来的日程计划");
     // The app always has its store; without one there is nowhere to save.

@@ -222,7 +222,10 @@ TEST(EditorFinish, RefusesABlankTitleAndOneOfTwoLines) {
     };
     for (const Case& c :
          {Case{"   ", "没有填写日程内容"}, Case{"\xE3\x80\x80\t", "没有填写日程内容"},
-          Case{"开会\n带电脑", "日程内容不能换行"}, Case{"开会\r", "日程内容不能换行"}}) {
+          Case{"开会\n带电脑", "日程内容不能换行"}, Case{"开会\r", "日程内容不能换行"},
+          Case{"开\xE4\xBC", "日程内容含有无法识别的文字"},
+          Case{"\xFF会", "日程内容含有无法识别的文字"},
+          Case{"\x1B[2J开会", "日程内容不能含有控制字符"}, Case{"开会\x07", "日程内容不能含有控制字符"}}) {
         EditorScene app;
         app.Open();
         app.editor->SetTitle(c.title);
@@ -232,6 +235,23 @@ TEST(EditorFinish, RefusesABlankTitleAndOneOfTwoLines) {
         EXPECT_TRUE(app.All().empty()) << c.title;
         EXPECT_TRUE(app.editor->root->Visible()) << c.title;
     }
+}
+
+TEST(EditorFinish, ALongTitleIsCutInTheFieldBeforeItIsSaved) {
+    EditorScene app;
+    app.Open();
+    std::string typed;
+    for (int i = 0; i < 2000; ++i) typed += "很长的标题文字";
+    app.editor->SetTitle(typed);
+    app.editor->BtnFinish();
+    EXPECT_EQ(app.ToastText(), "日程内容过长，已保留前200个字");
+    EXPECT_TRUE(app.All().empty());
+    const std::string kept = app.editor->TitleInput->Value();
+    EXPECT_TRUE(typed.starts_with(kept));
+    EXPECT_EQ(kept.size(), 200u * 3);
+    app.editor->BtnFinish();
+    ASSERT_EQ(app.All().size(), 1u);
+    EXPECT_EQ(app.All()[0]->Name, kept);
 }
 
 // However the time was chosen, the item is stored at a plain wall-clock time: after a move to
