@@ -116,6 +116,7 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         ServeFolder("/packages", _config.packageBytesPerSecond);
     }
     Routes();
+    RefuseUnreadBodies();
 }
 
 DevServer::~DevServer() = default;
@@ -211,6 +212,23 @@ void DevServer::Routes() {
     });
 }
 
+// The library buffers a chunked body of any length for a route without a body reader of its own
+// (every GET, an unknown path); such a body is refused before a byte of it is read.
+void DevServer::RefuseUnreadBodies() {
+    _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        using Handled = httplib::Server::HandlerResponse;
+        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") !=
+                             std::string::npos;
+        if (!chunked || (req.method == "POST" && _postPaths.contains(req.path))) {
+            return Handled::Unhandled;
+        }
+        Log(req.method + " " + req.path + " code=" + std::to_string(ServerCodes::BodyTooLarge));
+        res.set_header("Connection", "close");
+        WriteEnvelope(res, 413, ServerCodes::BodyTooLarge, "此处不收请求体");
+        return Handled::Handled;
+    });
+}
+
 void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint) {
     _http->Get(path, [this, isSigned, endpoint = std::move(endpoint)](const httplib::Request& req,
                                                                       httplib::Response& res) {
@@ -229,6 +247,7 @@ void DevServer::AddGet(const std::string& path, bool isSigned, Endpoint endpoint
 }
 
 void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoint) {
+    _postPaths.insert(path);
     _http->Post(path, [this, isSigned, endpoint = std::move(endpoint)](
                           const httplib::Request& req, httplib::Response& res,
                           const httplib::ContentReader& reader) {
@@ -239,44 +258,53 @@ void DevServer::AddPost(const std::string& path, bool isSigned, Endpoint endpoin
                   req.target.find('?') != std::string::npos,
                   {},
                   ""};
-        Reply reply;
-        const auto declared = req.get_header_value<uint64_t>("Content-Length");
-        if (declared > _config.maxBodyBytes) {
-            reply = {ServerCodes::BodyTooLarge, "请求体过大", 413};
-        } else if (req.is_multipart_form_data()) {
-            const bool ok = reader(
-                [&](const httplib::MultipartFormData& part) {
-                    call.fields.push_back(
-                        {part.name, "", !part.filename.empty(), part.filename, part.content_type});
-                    return true;
-                },
-                [&](const char* data, size_t size) {
-                    if (call.fields.empty()) return false;
-                    call.fields.back().value.append(data, size);
-                    return true;
-                });
-            reply = ok ? Serve(call, isSigned, endpoint)
-                       : Reply{ServerCodes::MalformedBody, "表单格式错误", 400};
-        } else {
-            std::string body;
-            const bool ok = reader([&](const char* data, size_t size) {
-                body.append(data, size);
-                return body.size() <= _config.maxBodyBytes;
-            });
-            auto fields = ok ? ParseUrlEncoded(body) : std::nullopt;
-            if (!ok && body.size() > _config.maxBodyBytes) {
-                reply = {ServerCodes::BodyTooLarge, "请求体过大", 413};
-            } else if (!fields) {
-                reply = {ServerCodes::MalformedBody, "表单格式错误", 400};
-            } else {
-                call.fields = std::move(*fields);
-                call.rawBody = std::move(body);
-                reply = Serve(call, isSigned, endpoint);
-            }
-        }
+        Reply reply = ReadBody(req, reader, call);
+        if (reply.code == 0) reply = Serve(call, isSigned, endpoint);
         Log("POST " + req.path + " code=" + std::to_string(reply.code));
+        // What is left of a refused body would be read as the next request.
+        if (reply.httpStatus == 413) res.set_header("Connection", "close");
         WriteEnvelope(res, reply.httpStatus, reply.code, reply.data);
     });
+}
+
+// The body into call.fields, never holding more than maxBodyBytes of it, however it is sent
+// (sized or chunked). A code other than 0 is the refusal.
+DevServer::Reply DevServer::ReadBody(const httplib::Request& req,
+                                     const httplib::ContentReader& reader, Call& call) const {
+    const Reply tooLarge{ServerCodes::BodyTooLarge, "请求体过大", 413};
+    if (req.get_header_value<uint64_t>("Content-Length") > _config.maxBodyBytes) return tooLarge;
+    size_t received = 0;
+    const auto within = [&](size_t more) {
+        received += more;
+        return received <= _config.maxBodyBytes;
+    };
+    bool ok = false;
+    if (req.is_multipart_form_data()) {
+        ok = reader(
+            [&](const httplib::MultipartFormData& part) {
+                call.fields.push_back(
+                    {part.name, "", !part.filename.empty(), part.filename, part.content_type});
+                return within(part.name.size() + part.filename.size());
+            },
+            [&](const char* data, size_t size) {
+                if (call.fields.empty() || !within(size)) return false;
+                call.fields.back().value.append(data, size);
+                return true;
+            });
+    } else {
+        ok = reader([&](const char* data, size_t size) {
+            if (!within(size)) return false;
+            call.rawBody.append(data, size);
+            return true;
+        });
+    }
+    if (received > _config.maxBodyBytes) return tooLarge;
+    if (!ok) return {ServerCodes::MalformedBody, "表单格式错误", 400};
+    if (req.is_multipart_form_data()) return {};
+    auto fields = ParseUrlEncoded(call.rawBody);
+    if (!fields) return {ServerCodes::MalformedBody, "表单格式错误", 400};
+    call.fields = std::move(*fields);
+    return {};
 }
 
 DevServer::Reply DevServer::Serve(const Call& call, bool isSigned, const Endpoint& endpoint) {

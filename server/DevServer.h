@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@
 
 namespace httplib {
 class Server;
+struct Request;
 struct Response;
+class ContentReader;
 }  // namespace httplib
 
 namespace KeltoProject::DevServer {
@@ -59,6 +62,9 @@ class DevServer {
                  const std::string& type, size_t bytesPerSecond);
     void AddGet(const std::string& path, bool isSigned, Endpoint endpoint);
     void AddPost(const std::string& path, bool isSigned, Endpoint endpoint);
+    Reply ReadBody(const httplib::Request& req, const httplib::ContentReader& reader,
+                   Call& call) const;
+    void RefuseUnreadBodies();
     Reply Serve(const Call& call, bool isSigned, const Endpoint& endpoint);
     void Log(const std::string& line);
 
@@ -77,6 +83,7 @@ class DevServer {
     RequestGuard _guard;
     std::unique_ptr<httplib::Server> _http;
     int _port = 0;
+    std::set<std::string> _postPaths;  // the routes that read a body, within maxBodyBytes
     mutable std::mutex _voiceLock;
     size_t _nextVoiceReply = 0;
     std::vector<nlohmann::json> _voiceRequests;

@@ -24,6 +24,7 @@ class DevServerProcess {
     int Stop();
 
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
   private:

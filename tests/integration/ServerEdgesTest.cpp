@@ -1,0 +1,74 @@
+// The dev server's edges, through a real server process on loopback: bodies past the limit and
+// clients that hold a connection without finishing a request.
+#include <fstream>
+#include <string>
+
+#include "tests/integration/DevServerFixture.h"
+#include "tests/integration/RawConnection.h"
+
+namespace {
+
+using namespace KeltoProject;
+using NetTesting::RawConnection;
+
+// The server's peak resident memory so far, in bytes.
+size_t PeakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6)) * 1024;
+    }
+    ADD_FAILURE() << "no VmHWM for " << pid;
+    return 0;
+}
+
+class ServerEdgesTest : public NetTesting::DevServerFixture {};
+
+struct Flood {
+    std::string request;  // request line and headers but the body's framing
+    bool chunked;
+    std::string opening;  // the body's first bytes
+};
+
+TEST_F(ServerEdgesTest, AnEndlessBodyIsRefusedWhileItIsRead) {
+    constexpr size_t flood = 256u << 20;  // far past the default limit of 2 MiB
+    const std::string multipart =
+        "POST /AI/VoiceSchedule HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: multipart/form-data; boundary=xx\r\n";
+    const std::string filePart =
+        "--xx\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file.dat\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n";
+    const Flood floods[] = {
+        {multipart, true, filePart},
+        {multipart, false, filePart},
+        {"POST /AppManage/Feedback HTTP/1.1\r\nHost: x\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n",
+         true, "content="},
+        {"GET /AI/GetTs HTTP/1.1\r\nHost: x\r\n", true, ""},
+        {"POST /Nowhere HTTP/1.1\r\nHost: x\r\n", true, ""},
+    };
+    const size_t before = PeakMemory(server->Pid());
+    for (const Flood& f : floods) {
+        SCOPED_TRACE(f.request.substr(0, f.request.find('\r')) + (f.chunked ? " chunked" : ""));
+        RawConnection c(server->Port());
+        const std::string block(1u << 20, 'a');
+        const auto chunk = [&](const std::string& bytes) {
+            if (!f.chunked) return bytes;
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+            return size + bytes + "\r\n";
+        };
+        std::string head = f.request + (f.chunked ? "Transfer-Encoding: chunked\r\n"
+                                                  : "Content-Length: " + std::to_string(flood) +
+                                                        "\r\n");
+        bool open = c.Send(head + "\r\n" + (f.opening.empty() ? "" : chunk(f.opening)));
+        for (size_t sent = 0; open && sent < flood && !c.Answered(); sent += block.size()) {
+            open = c.Send(chunk(block));
+        }
+        const std::string reply = c.Read(5000, "}");
+        EXPECT_NE(reply.find("\"code\":1006"), std::string::npos) << reply.substr(0, 300);
+    }
+    // A few buffers of the limit's size, not the flood.
+    EXPECT_LT(PeakMemory(server->Pid()) - before, 32u << 20);
+}
+
+}  // namespace
