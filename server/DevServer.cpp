@@ -96,15 +96,6 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             WriteEnvelope(res, 500, ServerCodes::Internal, "服务器内部错误");
         });
-    // Two lengths leave it open where the body ends; refused before any body is read.
-    _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (req.get_header_value_count("Content-Length") <= 1) {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        WriteEnvelope(res, 400, ServerCodes::MalformedBody, "重复的 Content-Length");
-        Log(req.method + " " + req.path + " code=" + std::to_string(ServerCodes::MalformedBody));
-        return httplib::Server::HandlerResponse::Handled;
-    });
     // Routes log their own lines with the envelope code; static files are logged here.
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (req.path.starts_with("/images/") || req.path.starts_with("/packages/")) {
@@ -116,7 +107,7 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         ServeFolder("/packages", _config.packageBytesPerSecond);
     }
     Routes();
-    RefuseUnreadBodies();
+    RefuseBadFraming();
 }
 
 DevServer::~DevServer() = default;
@@ -212,20 +203,25 @@ void DevServer::Routes() {
     });
 }
 
-// The library buffers a chunked body of any length for a route without a body reader of its own
-// (every GET, an unknown path); such a body is refused before a byte of it is read.
-void DevServer::RefuseUnreadBodies() {
+// Refused before a byte of the body is read: two lengths leave it open where the body ends; the
+// library buffers a chunked body of any length for a route without a body reader of its own
+// (every GET, an unknown path).
+void DevServer::RefuseBadFraming() {
     _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        using Handled = httplib::Server::HandlerResponse;
-        const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") !=
-                             std::string::npos;
-        if (!chunked || (req.method == "POST" && _postPaths.contains(req.path))) {
-            return Handled::Unhandled;
+        const bool chunked =
+            req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+        Reply refusal;
+        if (req.get_header_value_count("Content-Length") > 1) {
+            refusal = {ServerCodes::MalformedBody, "重复的 Content-Length", 400};
+        } else if (chunked && !(req.method == "POST" && _postPaths.contains(req.path))) {
+            refusal = {ServerCodes::BodyTooLarge, "此处不收请求体", 413};
+        } else {
+            return httplib::Server::HandlerResponse::Unhandled;
         }
-        Log(req.method + " " + req.path + " code=" + std::to_string(ServerCodes::BodyTooLarge));
+        Log(req.method + " " + req.path + " code=" + std::to_string(refusal.code));
         res.set_header("Connection", "close");
-        WriteEnvelope(res, 413, ServerCodes::BodyTooLarge, "此处不收请求体");
-        return Handled::Handled;
+        WriteEnvelope(res, refusal.httpStatus, refusal.code, refusal.data);
+        return httplib::Server::HandlerResponse::Handled;
     });
 }
 

@@ -64,7 +64,7 @@ class DevServer {
     void AddPost(const std::string& path, bool isSigned, Endpoint endpoint);
     Reply ReadBody(const httplib::Request& req, const httplib::ContentReader& reader,
                    Call& call) const;
-    void RefuseUnreadBodies();
+    void RefuseBadFraming();
     Reply Serve(const Call& call, bool isSigned, const Endpoint& endpoint);
     void Log(const std::string& line);
 
