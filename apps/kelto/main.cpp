@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/base/DataDirectory.h"
+#include "engine/base/Files.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/ShellOptions.h"
 #include "engine/shell/Window.h"
@@ -15,6 +16,7 @@
 using namespace KeltoProject::App;
 
 int main(int argc, char** argv) {
+    engine::KeepNewFilesPrivate();
     engine::ShellOptions shellOptions;
     AppOptions options;
     try {

@@ -1,6 +1,7 @@
 #include "engine/base/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,14 +96,50 @@ size_t RemoveLeftTemporaries(const std::filesystem::path& dir) {
     return removed;
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-    // A folder opens as a stream on Linux and only fails while reading, without the path.
+int OpenRegularFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) Fail("cannot read", path, errno);
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        Fail("cannot read", path, err);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) Fail("cannot read", path, EISDIR);
+        throw std::runtime_error("cannot read " + path.string() + ": not a regular file");
+    }
+    // Non-blocking was only for the open; reads of a regular file go on as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) Fail("cannot read", path, EISDIR);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot read", path, errno);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail("cannot read", path, errno);
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void KeepNewFilesPrivate() { ::umask(077); }
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    const int fd = OpenRegularFile(path);
+    struct stat info{};
+    std::string bytes;
+    if (::fstat(fd, &info) == 0) bytes.reserve(static_cast<size_t>(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            Fail("cannot read", path, err);
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return bytes;
 }
 

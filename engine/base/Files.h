@@ -18,7 +18,16 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 // Only for a folder nobody else is writing into at the time (its owner holds the lock).
 // Returns how many it removed.
 size_t RemoveLeftTemporaries(const std::filesystem::path& dir);
-// The whole file as bytes. Throws std::runtime_error naming the path and the reason.
+// Opens `path` for reading; the caller closes the descriptor. A FIFO or device in place of a
+// file would block or never end, so anything but a regular file (after following links) is
+// refused without waiting for a writer. Throws std::runtime_error naming the path and reason.
+int OpenRegularFile(const std::filesystem::path& path);
+// Whether `path` names a regular file after following links; false when it is missing.
+bool IsRegularFile(const std::filesystem::path& path);
+// Everything a program of ours creates holds the user's data or secrets, or is the user's own
+// export: files 0600 and folders 0700 whatever umask the program was started with.
+void KeepNewFilesPrivate();
+// The whole regular file as bytes. Throws std::runtime_error naming the path and the reason.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace engine

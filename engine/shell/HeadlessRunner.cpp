@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/shell/NodePath.h"
 #include "engine/shell/Shell.h"
+#include "engine/shell/TermSignal.h"
 #include "engine/shell/TreeDump.h"
 #include "engine/ui/Canvas.h"
 
@@ -27,6 +28,7 @@ HeadlessRunner::HeadlessRunner(Shell& shell, std::filesystem::path outputDir,
 
 void HeadlessRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const auto& command : commands) {
+        if (TermSignal::Received()) return;
         try {
             Execute(command);
         } catch (const ScriptError&) {
@@ -38,7 +40,7 @@ void HeadlessRunner::Run(const std::vector<ScriptCommand>& commands) {
 }
 
 void HeadlessRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !TermSignal::Received(); ++i) {
         _shell.Pace(kFrameSeconds);
         _shell.Step(kFrameSeconds);
     }

@@ -16,6 +16,7 @@
 #include "engine/shell/CompanionWindow.h"
 #include "engine/shell/HeadlessRunner.h"
 #include "engine/shell/Script.h"
+#include "engine/shell/TermSignal.h"
 #include "engine/shell/Window.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
@@ -192,21 +193,23 @@ int Shell::RunHeadless() {
         HeadlessRunner runner(*this, _options.snapshotDir, scriptDir);
         runner.Run(commands);
     } catch (const ScriptError& e) {
+        // A command cut short by the stop is no fault of the script.
+        if (TermSignal::Received()) return TermSignal::ExitStatus();
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return 0;
+    return TermSignal::Received() ? TermSignal::ExitStatus() : 0;
 }
 
 int Shell::RunWindow() {
     OpenWindow();
     while (RunWindowFrame()) {
     }
-    return 0;
+    return TermSignal::Received() ? TermSignal::ExitStatus() : 0;
 }
 
 bool Shell::RunWindowFrame() {
-    if (_quit) return false;
+    if (_quit || TermSignal::Received()) return false;
     if (_closingCompanion) EndCompanion();
     if (_companion) {
         _companion->PollEvents();
@@ -240,6 +243,7 @@ bool Shell::RunWindowFrame() {
 }
 
 int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene) {
+    TermSignal::Install();
     try {
         Shell shell(std::move(options));
         shell.OpenWindow();

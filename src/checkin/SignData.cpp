@@ -6,7 +6,6 @@
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
 #include "src/core/GameInfo.h"
-#include "src/core/QlLog.h"
 #include "src/schedule/DataDirectoryLock.h"
 #include "src/schedule/KeltoFileSystem.h"
 
@@ -39,16 +38,10 @@ void SignData::Recover(const std::string& reason) {
         _lastBackup = BackupData();
     } catch (const std::exception& e) {
         _saveBlocked = true;
-        engine::Log::Error("打卡数据加载失败:" + reason + ", 备份失败:" + e.what());
+        KeltoFileSystem::ReportLoadFailure("打卡数据加载失败:" + reason + ", 备份失败:" + e.what());
         return;
     }
-    const std::string line = "打卡数据加载失败:" + reason + ", 并备份.";
-    engine::Log::Error(line);
-    try {
-        Commons::QlLog::Error(line);
-    } catch (const std::exception&) {
-        // The engine log line above is the one that must be written.
-    }
+    KeltoFileSystem::ReportLoadFailure("打卡数据加载失败:" + reason + ", 并备份.");
     try {
         SaveData();
         _backedUpNotice = true;

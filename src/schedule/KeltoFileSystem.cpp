@@ -1,5 +1,7 @@
 #include "src/schedule/KeltoFileSystem.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -31,8 +33,12 @@ constexpr size_t kReadChunk = 3 * 1024 * 1024;
 // Reads of at most 3 MiB, each appended to the ones before, until a read gives nothing; the
 // buffer is sized from the file's length up front so the common case copies nothing twice.
 Commons::Bytes ReadWhole(const std::string& path) {
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) throw std::runtime_error("cannot open " + path);
+    const int fd = engine::OpenRegularFile(path);
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(::fdopen(fd, "rb"), std::fclose);
+    if (!file) {
+        ::close(fd);
+        throw std::runtime_error("cannot open " + path);
+    }
     std::error_code ec;
     const auto length = std::filesystem::file_size(path, ec);
     Commons::Bytes bytes;
@@ -96,16 +102,10 @@ void KeltoFileSystem::Recover(const std::string& reason) {
     try {
         backup = Backup();
     } catch (const std::exception& e) {
-        engine::Log::Error("数据加载失败:" + reason + ", 备份失败:" + e.what());
+        ReportLoadFailure("数据加载失败:" + reason + ", 备份失败:" + e.what());
         return;
     }
-    const std::string line = "数据加载失败:" + reason + ", 并备份.";
-    engine::Log::Error(line);
-    try {
-        Commons::QlLog::Error(line);
-    } catch (const std::exception&) {
-        // The engine log line above is the one that must be written.
-    }
+    ReportLoadFailure("数据加载失败:" + reason + ", 并备份.");
     if (!backup) return;
     _lastBackup = backup;
     try {
@@ -113,6 +113,16 @@ void KeltoFileSystem::Recover(const std::string& reason) {
         _backedUpNotice = true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("新建数据失败:") + e.what());
+    }
+}
+
+void KeltoFileSystem::ReportLoadFailure(const std::string& line) {
+    std::fprintf(stderr, "kelto: %s\n", line.c_str());
+    engine::Log::Error(line);
+    try {
+        Commons::QlLog::Error(line);
+    } catch (const std::exception&) {
+        // The lines above are the ones that must be written.
     }
 }
 
@@ -250,6 +260,10 @@ std::optional<std::filesystem::path> KeltoFileSystem::Backup() {
 std::optional<std::filesystem::path> KeltoFileSystem::BackupFile(
     const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return std::nullopt;
+    // A FIFO or device is no corrupt file: copying it would block, and it is not the user's data.
+    if (!engine::IsRegularFile(file)) {
+        throw std::runtime_error(file.string() + " is not a regular file; left as it is");
+    }
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     const std::filesystem::path backup =
         std::filesystem::path(GameInfo::TEXT_PATH()) /

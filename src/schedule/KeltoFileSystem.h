@@ -90,7 +90,11 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
     static void WriteSealedFile(const std::string& path, std::string_view plain, bool durable);
     // Copies `file` to "yyyyMMddhhmm_GUID" in the text folder (12-hour clock); the path, or
     // nothing when there is no such file.
+    // Throws, touching nothing, for anything but a regular file (a FIFO, a device).
     static std::optional<std::filesystem::path> BackupFile(const std::filesystem::path& file);
+    // Says why a data file could not be loaded: on stderr (the app's engine log is off), in
+    // the engine log and in the daily log, whichever can take it.
+    static void ReportLoadFailure(const std::string& line);
 
   private:
     void StartUp();

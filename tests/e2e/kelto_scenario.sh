@@ -68,21 +68,33 @@ run_served() {
 }
 # killed_run NAME NOW MARKER: like run, but kills kelto (no clean exit) once the script has
 # written MARKER into the snapshot folder.
-killed_run() {
-  local name=$1 now=$2 marker="$out/$3"
+killed_run() { signalled_run KILL "$@"; }
+# signalled_run SIGNAL NAME NOW MARKER: like run, but sends SIGNAL once the script has written
+# MARKER; the app's exit status is then in $signalled_status.
+signalled_run() {
+  local signal=$1 name=$2 now=$3 marker="$out/$4"
   rm -f "$marker"
   play_args "$name" "$now" http://127.0.0.1:9
   "$kelto" "${play[@]}" &
   local app=$!
   for _ in $(seq 600); do
     [[ -f "$marker" ]] && break
-    kill -0 "$app" 2>/dev/null || fail "$name.script ended before $3"
+    kill -0 "$app" 2>/dev/null || fail "$name.script ended before $4"
+    sleep 0.05
+  done
+  kill -"$signal" "$app" 2>/dev/null || true
+  # A stop that is not taken at once would hang here: give it ten seconds, then kill.
+  for _ in $(seq 200); do
+    kill -0 "$app" 2>/dev/null || break
     sleep 0.05
   done
   kill -KILL "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  [[ -f "$marker" ]] || fail "$name.script did not reach $3"
+  signalled_status=0
+  wait "$app" 2>/dev/null || signalled_status=$?
+  [[ -f "$marker" ]] || fail "$name.script did not reach $4"
 }
+# mode PATH: its permission bits in octal.
+mode() { stat -c %a "$1"; }
 # store JSON: replaces the schedule store with these items (plain JSON, encrypted here).
 store() {
   mkdir -p "$data/t"
@@ -225,6 +237,71 @@ case "$scenario" in
     # Pinned choices (with the shipped tables): the head tap makes her shy, the hand tap waves.
     run_served companion_showcase 2025-03-05T13:00:00 --seed "${KELTO_SHOWCASE_SEED:-6}"
     [[ $(pref BG) == 0 ]] || fail "four changes did not come back to the first background (BG $(pref BG))"
+    ;;
+  data_fifo)
+    run accept_and_skip 2025-03-05T09:00:00
+    # A FIFO in place of a data file has no writer: opening it must neither wait for one nor
+    # take it for a corrupt file to back up and replace.
+    checkins '{"SignCount":1,"SignDays":1,"ThisDate":"2025-03-04T21:00:00"}'
+    # Each file with the script that makes the app read it.
+    for pair in ud.data:second_start sd.data:checkin_open; do
+      file=${pair%%:*}
+      mv "$data/t/$file" "$data/t/$file.kept"
+      mkfifo "$data/t/$file"
+      before=$(ls "$data/t")
+      play_args "${pair#*:}" 2025-03-05T13:00:00 http://127.0.0.1:9
+      status=0
+      timeout -k 5 60 "$kelto" "${play[@]}" 2>"$data/err" || status=$?
+      [[ $status -ne 124 && $status -ne 137 ]] || fail "a FIFO as $file hangs the app"
+      status=0
+      timeout -k 5 60 "$(dirname "$kelto")/kelto-data" checkin --settings "$data/settings.json" --data-dir "$data" \
+        >/dev/null 2>>"$data/err" || status=$?
+      [[ $status -ne 124 && $status -ne 137 ]] || fail "a FIFO as $file hangs kelto-data"
+      [[ -p "$data/t/$file" ]] || fail "the FIFO $file was replaced"
+      grep -q "$file: not a regular file" "$data/err" || fail "nothing says $file is not a regular file: $(cat "$data/err")"
+      [[ $(ls "$data/t") == "$before" ]] || fail "the FIFO $file was taken for a corrupt file: $(ls "$data/t")"
+      rm "$data/t/$file"
+      mv "$data/t/$file.kept" "$data/t/$file"
+    done
+    ;;
+  sigterm)
+    run accept_and_skip 2025-03-05T09:00:00
+    # Stopped in its hour-long wait: the scene ends the ordinary way, so the deep-link socket
+    # goes and the background chosen before the stop is kept.
+    signalled_run TERM background_change 2025-03-05T13:00:00 background_changed_tree.json
+    [[ $signalled_status -eq 143 ]] || fail "SIGTERM mid-script exited $signalled_status, not 143"
+    # Death by the signal would also read 143; only an ended scene takes its socket away.
+    ! find "$data" -type s | grep -q . || fail "the scene did not end: $(find "$data" -type s)"
+    [[ $(pref BG) == 1 ]] || fail "the background chosen was not kept (BG $(pref BG))"
+    ;;
+  private_modes)
+    # Whatever the umask, what holds the user's data or secrets is the user's alone; the app
+    # makes its data folder itself here (mktemp's own folder is 0700 already).
+    outer=$data
+    data=$outer/home
+    umask 000
+    run accept_and_skip 2025-03-05T09:00:00
+    tool=$(dirname "$kelto")/kelto-data
+    "$tool" add --settings "$data/settings.json" --data-dir "$data" 体检 --at 2025-03-06T09:00 >/dev/null \
+      || fail "kelto-data add failed"
+    echo '{"SignCount":1,"SignDays":1,"ThisDate":"2025-03-04T21:00:00"}' >"$outer/checkins.json"
+    "$tool" encrypt --settings "$data/settings.json" "$outer/checkins.json" "$data/t/sd.data" \
+      || fail "kelto-data encrypt failed"
+    "$tool" export-ics --settings "$data/settings.json" --data-dir "$data" "$data/plain.ics" \
+      || fail "export-ics failed"
+    with_server plain.json
+    trap 'kill $server_pid 2>/dev/null || true; rm -rf "$outer"' EXIT
+    run_served second_start 2025-03-05T13:00:00
+    for folder in "$data" "$data/t" "$data/log"; do
+      [[ $(mode "$folder") == 700 ]] || fail "folder $folder is $(mode "$folder"), not 700"
+    done
+    for file in t/ud.data t/sd.data plain.ics devserver.db; do
+      [[ -f "$data/$file" ]] || fail "$file was not written"
+    done
+    compgen -G "$data/log/qll_*.log" >/dev/null || fail "no daily log was written"
+    while IFS= read -r -d '' file; do
+      [[ $(mode "$file") == 600 ]] || fail "$file is $(mode "$file"), not 600"
+    done < <(find "$data" -type f ! -name 'server.*' -print0)
     ;;
   background_kept)
     run accept_and_skip 2025-03-05T09:00:00
