@@ -1,5 +1,7 @@
 #include "engine/base/Files.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,39 @@ TEST_F(FilesTest, WriteCreatesParentsAndReplacesWithoutLeftovers) {
     WriteFileAtomically(file, "");
     EXPECT_EQ(ReadFileBytes(file), "");
     EXPECT_THAT(Names(file.parent_path()), ::testing::ElementsAre("store.json"));
+}
+
+// Nothing but a regular file is read, and nothing waits for a FIFO's writer.
+TEST_F(FilesTest, ReadRefusesAnythingButARegularFileWithoutBlocking) {
+    const fs::path plain = Folder() / "plain";
+    WriteFileAtomically(plain, "bytes");
+    const fs::path fifo = Folder() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, Folder() / "to-fifo");
+    fs::create_symlink(plain, Folder() / "to-plain");
+    EXPECT_EQ(ReadFileBytes(Folder() / "to-plain"), "bytes");
+    EXPECT_TRUE(IsRegularFile(Folder() / "to-plain"));
+    const struct {
+        fs::path path;
+        const char* reason;
+    } refused[] = {
+        {fifo, "not a regular file"},
+        {Folder() / "to-fifo", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {Folder(), "Is a directory"},
+        {Folder() / "missing", "No such file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_FALSE(IsRegularFile(c.path));
+        try {
+            ReadFileBytes(c.path);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.path.string()));
+            EXPECT_THAT(e.what(), HasSubstr(c.reason));
+        }
+    }
 }
 
 TEST_F(FilesTest, WriteUsesTheRequestedMode) {
