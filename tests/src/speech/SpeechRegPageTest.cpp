@@ -307,6 +307,20 @@ TEST_F(SpeechRegPageTest, AnItemSpokenOnTheHomePageIsInItsListOnceSaved) {
     EXPECT_TRUE(listed());
 }
 
+// The server's words reach the editor cut to what a card shows, and are saved so.
+TEST_F(SpeechRegPageTest, ALongSpokenTitleReachesTheEditorCut) {
+    std::string spoken;
+    for (int i = 0; i < 2500; ++i) spoken += "开会";
+    Start({{{"state", 0}, {"eventContent", spoken}, {"time", 1741242600}}});
+    Say(1);
+    Answered(1);
+    ASSERT_TRUE(app->Router().is_edit);
+    auto& editor = app->Get<UiViews::Schedule::scheduleEditPageManager>();
+    const std::string shown = editor.TitleInput->Value();
+    EXPECT_EQ(shown.size(), 200u * 3);
+    EXPECT_TRUE(spoken.starts_with(shown));
+}
+
 TEST_F(SpeechRegPageTest, AnswersWithoutAnItemShowTheErrorPanelAndDropTheContext) {
     json needDate = NeedTime();
     needDate["cur_state"] = "need_date";
