@@ -13,6 +13,9 @@ public:
     static void Info(std::string_view message) { Write(Level::Info, message); }
     static void Warning(std::string_view message) { Write(Level::Warning, message); }
     static void Error(std::string_view message) { Write(Level::Error, message); }
+    // A broken file the user has to mend: an error line that reaches standard error even while
+    // the log is switched off, since without it she just vanishes with nothing said.
+    static void Fault(std::string_view message);
 
     static void SetEnabled(bool enabled) { _enabled = enabled; }
     static bool IsEnabled() { return _enabled; }
@@ -21,6 +24,7 @@ public:
 
 private:
     static void Write(Level level, std::string_view message);
+    static void Print(Level level, std::string_view message);
     static inline bool _enabled = true;
 };
 

@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
+
 namespace engine::puppet {
 
 namespace {
@@ -53,12 +55,18 @@ std::unique_ptr<Character> Character::Load(const std::filesystem::path& dir) {
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            character->_animator.AddMotion(file.stem().string(),
-                                           Motion::Load(file.string(), character->_rig));
-        }
+        for (const auto& file : files) character->AddMotionFile(file);
     }
     return character;
+}
+
+void Character::AddMotionFile(const std::filesystem::path& file) {
+    // One broken motion costs that motion only; she stays with the rest.
+    try {
+        _animator.AddMotion(file.stem().string(), Motion::Load(file.string(), _rig));
+    } catch (const std::exception& e) {
+        Log::Fault(std::string("motion left out: ") + e.what());
+    }
 }
 
 void Character::SetLookTarget(float x, float y) {

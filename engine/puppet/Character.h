@@ -62,6 +62,7 @@ class Character {
 
   private:
     Character(Rig rig, std::unique_ptr<PartSurfaces> surfaces);
+    void AddMotionFile(const std::filesystem::path& file);
     void ApplyIdle(std::vector<float>& values) const;
     void ApplyLook(std::vector<float>& values);
     void ApplySecondary(std::vector<float>& values, float deltaSeconds);

@@ -39,7 +39,7 @@ CharacterController::CharacterController(ui::Node& parent, engine::Renderer& ren
         eyeAutoBlink.Controller = [this](float closure) { _character->SetBlink(closure); };
     } catch (const std::exception& e) {
         // The app runs on without her: every call below checks for the model.
-        engine::Log::Error(std::string("character not loaded: ") + e.what());
+        engine::Log::Fault(std::string("character not loaded: ") + e.what());
         _view.reset();
         _character.reset();
         animator = nullptr;
