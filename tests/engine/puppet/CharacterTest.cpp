@@ -8,6 +8,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "engine/base/Log.h"
 
 namespace engine::puppet {
 namespace {
@@ -47,7 +50,16 @@ TEST(Character, LoadErrorsNameTheFile) {
     expectError("no svg", "doll.svg");
     std::filesystem::copy(std::filesystem::path(KELTO_PUPPET_FIXTURE) / "doll.svg", dir);
     { std::ofstream(dir / "motions" / "Broken.json") << R"({"duration": 1, "curves": 3})"; }
-    expectError("bad motion", "Broken.json");
+    {
+        // A bad motion is left out with a line naming it; she loads with the others.
+        std::string logged;
+        Log::SetSink([&](Log::Level, std::string_view line) { logged += line; });
+        const auto loaded = Character::Load(dir);
+        Log::SetSink({});
+        EXPECT_EQ(loaded->GetAnimator().FindMotion("Broken"), nullptr);
+        EXPECT_NE(logged.find("Broken.json"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("\"curves\""), std::string::npos) << logged;
+    }
     std::filesystem::remove(dir / "motions" / "Broken.json");
     {
         // A drawn node whose element the SVG lacks.
