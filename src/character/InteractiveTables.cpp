@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 9> kConditions = {
     "deadline", "addSchedule", "weatherFedback", "festivalFedback"};
 
 void Problem(InteractiveTables& tables, std::string line) {
-    engine::Log::Warning("interaction tables: " + line);
+    engine::Log::Fault("interaction tables: " + line);
     tables.problems.push_back(std::move(line));
 }
 
@@ -53,7 +53,7 @@ bool Resolves(InteractiveTables& tables, const InteractiveItem& row,
     bool ok = true;
     for (int32_t id : ids) {
         if (!dict.count(std::to_string(id))) {
-            Problem(tables, "interactive " + std::to_string(row.id) + ": no " + table + " " +
+            Problem(tables, "interactive.json " + std::to_string(row.id) + ": no " + table + " " +
                                 std::to_string(id));
             ok = false;
         }
@@ -67,11 +67,11 @@ bool Resolve(InteractiveTables& tables, InteractiveItem& row) {
     if (!InteractiveTables::IsKnownCondition(row.condition)) return true;
     bool ok = true;
     if (row.motion.empty()) {
-        Problem(tables, "interactive " + std::to_string(row.id) + ": no motion");
+        Problem(tables, "interactive.json " + std::to_string(row.id) + ": no motion");
         ok = false;
     }
     if (row.sentence.empty()) {
-        Problem(tables, "interactive " + std::to_string(row.id) + ": no sentence");
+        Problem(tables, "interactive.json " + std::to_string(row.id) + ": no sentence");
         ok = false;
     }
     ok = Resolves(tables, row, row.motion, tables.motionDict, "motion") && ok;
@@ -98,13 +98,13 @@ InteractiveTables InteractiveTables::Parse(std::string_view motionText,
                                            std::string_view touchText,
                                            std::string_view interactiveText) {
     InteractiveTables tables;
-    tables.motionDict = ParseDict<MotionItem>(tables, motionText, "motion");
-    tables.sentenceDict = ParseDict<SentenceItem>(tables, sentenceText, "sentence");
-    tables.touchDict = ParseDict<TouchItem>(tables, touchText, "touch");
+    tables.motionDict = ParseDict<MotionItem>(tables, motionText, "motion.json");
+    tables.sentenceDict = ParseDict<SentenceItem>(tables, sentenceText, "sentence.json");
+    tables.touchDict = ParseDict<TouchItem>(tables, touchText, "touch.json");
 
     Json json = Json::parse(interactiveText, nullptr, false);
     if (json.is_discarded() || !json.is_array()) {
-        Problem(tables, "interactive: not a JSON array");
+        Problem(tables, "interactive.json: not a JSON array");
         return tables;
     }
     for (size_t i = 0; i < json.size(); ++i) {
@@ -112,7 +112,7 @@ InteractiveTables InteractiveTables::Parse(std::string_view motionText,
         try {
             *row = json[i].get<InteractiveItem>();
         } catch (const Json::exception& e) {
-            Problem(tables, "interactive [" + std::to_string(i) + "]: " + e.what());
+            Problem(tables, "interactive.json [" + std::to_string(i) + "]: " + e.what());
             continue;
         }
         if (Resolve(tables, *row)) tables.interactiveList.push_back(std::move(row));

@@ -43,5 +43,9 @@ case_ character/motions/Bow.json '[]' kept "object"
 case_ character/rig.json '{}' gone "rig.json"
 case_ character/rig.json '' gone "not valid JSON"
 case_ character/qinglan.svg '<svg' gone "qinglan.svg"
+# A bad interaction table leaves her on the page, silent, so it has to be named.
+case_ Json/interactive.json 'not json' kept "not a JSON array"
+case_ Json/motion.json '[]' kept "not a JSON object"
+case_ Json/sentence.json '{"1": 5}' kept "sentence.json"
 
 ((failures == 0))
