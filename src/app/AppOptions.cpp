@@ -10,7 +10,9 @@ const char* AppOptions::Usage() {
            "             [--data-dir D] [--settings FILE] [--server URL]\n"
            "             [--host fake|desktop] [--host-log FILE] [--deeplink URL] [--seed N]\n"
            "             [--mic FILE.wav]\n"
-           "             [--desktop-companion]\n";
+           "             [--desktop-companion]\n"
+           "environment: KELTO_RESOURCES=DIR reads the art and tables from DIR instead of the\n"
+           "             built-in resource folder\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {

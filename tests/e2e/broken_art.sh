@@ -48,4 +48,10 @@ case_ Json/interactive.json 'not json' kept "not a JSON array"
 case_ Json/motion.json '[]' kept "not a JSON object"
 case_ Json/sentence.json '{"1": 5}' kept "sentence.json"
 
+# Whoever mends such a file is told where the app looks for a copy.
+if ! "$kelto" --help 2>&1 | grep -q 'KELTO_RESOURCES'; then
+  echo "FAIL kelto --help does not say that KELTO_RESOURCES sets the resource folder" >&2
+  failures=$((failures + 1))
+fi
+
 ((failures == 0))
