@@ -83,7 +83,10 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
       _http(std::make_unique<httplib::Server>()) {
     LogLine = [](std::string_view line) { std::cerr << "devserver: " << line << std::endl; };
     _http->set_keep_alive_timeout(1);
-    _http->set_read_timeout(5);
+    // Every read of a request waits at most this long, so a silent or trickling client lets
+    // its worker go soon; and there are workers enough that a few such clients leave room.
+    _http->set_read_timeout(2);
+    _http->new_task_queue = [] { return new httplib::ThreadPool(64); };
     _http->set_payload_max_length(_config.maxBodyBytes);
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

@@ -1,6 +1,8 @@
 // The dev server's edges, through a real server process on loopback: bodies past the limit and
 // clients that hold a connection without finishing a request.
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 
 #include "tests/integration/DevServerFixture.h"
@@ -69,6 +71,19 @@ TEST_F(ServerEdgesTest, AnEndlessBodyIsRefusedWhileItIsRead) {
     }
     // A few buffers of the limit's size, not the flood.
     EXPECT_LT(PeakMemory(server->Pid()) - before, 32u << 20);
+}
+
+// A byte every few seconds holds a worker for as long as the client likes unless a pause that
+// long ends the connection.
+TEST_F(ServerEdgesTest, AClientThatTricklesARequestIsCut) {
+    RawConnection c(server->Port());
+    const std::string request = "GET /AI/GetTs HTTP/1.1\r\n\r\n";
+    size_t sent = 0;
+    while (sent < request.size() && c.Send(request.substr(sent, 1)) && !c.Answered()) {
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+    EXPECT_LT(sent, request.size()) << "the whole request went through: " << c.Read(1000);
 }
 
 }  // namespace
