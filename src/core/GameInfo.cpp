@@ -12,10 +12,21 @@ namespace KeltoProject {
 void GameInfo::LoadVersion() {
     const auto text = engine::Resources::LoadText("Json/version");
     if (!text) throw std::runtime_error("the built-in resource Json/version is missing");
-    const auto doc = nlohmann::json::parse(*text);
+    const auto file = engine::Resources::Root() / "Json" / "version.json";
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto member = [&](const char* key) {
+        std::string fault;
+        if (doc.is_discarded()) fault = "does not parse as JSON";
+        else if (!doc.is_object()) fault = "is not a JSON object";
+        else if (!doc.contains(key)) fault = std::string("has no \"") + key + "\"";
+        else if (!doc[key].is_string()) fault = std::string("\"") + key + "\" is not a string";
+        if (!fault.empty()) throw std::runtime_error(file.string() + ": " + fault);
+        return doc[key].get<std::string>();
+    };
+    auto description = member("description");
+    _host = member("r_host");
+    _description = std::move(description);
     _version = KELTO_VERSION;
-    _description = doc.at("description").get<std::string>();
-    _host = doc.at("r_host").get<std::string>();
 }
 
 const std::string& GameInfo::VERSION() {

@@ -72,6 +72,26 @@ TEST_F(GameInfoTest, MissingResourceOrKeyIsAnError) {
     EXPECT_THROW(GameInfo::Host(), std::exception);
 }
 
+TEST_F(GameInfoTest, BrokenVersionFileIsNamedWithItsFault) {
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {{R"({"description": )", "parse"}, {"[]", "object"}, {R"({"description": "x"})", "r_host"},
+                 {R"({"description": 5, "r_host": "h"})", "description"}};
+    for (const auto& c : cases) {
+        GameInfo::Reset();
+        engine::WriteFileAtomically(resources.Path() / "Json" / "version.json", c.text, false);
+        try {
+            GameInfo::Host();
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("version.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        }
+    }
+}
+
 TEST_F(GameInfoTest, OverriddenHostWins) {
     WriteVersion("d", "http://shipped");
     GameInfo::OverrideHost("http://127.0.0.1:9999");
