@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/integration/DevServerFixture.h"
-#include "tests/integration/RawConnection.h"
+#include "tests/support/RawConnection.h"
 
 namespace {
 

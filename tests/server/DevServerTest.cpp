@@ -1,10 +1,6 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -18,6 +14,7 @@
 #include "src/net/FormEncoding.h"
 #include "src/net/Signature.h"
 #include "tests/src/net/NetTestSupport.h"
+#include "tests/support/RawConnection.h"
 
 namespace {
 
@@ -30,22 +27,9 @@ using nlohmann::json;
 
 // Sends the bytes as they are (no client tidies the headers) and reads until the server closes.
 std::string RawExchange(int port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(request.size())) {
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
-    }
-    ::close(fd);
-    return answer;
+    NetTesting::RawConnection connection(port);
+    if (!connection.Send(request)) return {};
+    return connection.Read(10000, {});
 }
 
 // The server in this process, on an ephemeral port, with a raw HTTP client to poke it.

@@ -1,4 +1,4 @@
-#include "tests/integration/RawConnection.h"
+#include "tests/support/RawConnection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
