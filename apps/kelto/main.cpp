@@ -2,16 +2,17 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Files.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/ShellOptions.h"
-#include "engine/shell/Window.h"
 #include "engine/shell/X11Window.h"
 #include "src/app/AppOptions.h"
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/KeltoApp.h"
+#include "src/app/StartFailurePage.h"
 
 using namespace KeltoProject::App;
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool windowed = !shellOptions.headless;
+    const engine::ShellOptions failureOptions = shellOptions;
     try {
         KeltoApp app(options);
         app.Prepare();
@@ -48,7 +50,12 @@ int main(int argc, char** argv) {
         return engine::RunShell(std::move(shellOptions), [&app](engine::Shell& shell) { app.Build(shell); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelto: %s\n", e.what());
-        if (windowed) engine::Window::ShowError("青岚", e.what());
+        // A window user may never see the terminal: the reason goes into the window too.
+        if (windowed) {
+            const std::string reason = e.what();
+            engine::RunShell(failureOptions,
+                             [&reason](engine::Shell& shell) { BuildStartFailurePage(shell, reason); });
+        }
         return 1;
     }
 }

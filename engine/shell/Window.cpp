@@ -230,8 +230,4 @@ void Window::Present(const Texture& frame, const SDL_Rect* changed) {
     _needsRepaint = false;
 }
 
-void Window::ShowError(const std::string& title, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
-}
-
 }  // namespace engine

@@ -26,9 +26,6 @@ class Window {
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    // A start-up failure in a dialog of its own, for a user who started the app from a menu and
-    // sees no terminal; returns once it is closed (at once when there is no display).
-    static void ShowError(const std::string& title, const std::string& text);
 
     // Input from now on goes to this canvas.
     void Attach(ui::Canvas& canvas);
