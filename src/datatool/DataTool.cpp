@@ -1,9 +1,11 @@
 #include "src/datatool/DataTool.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/base/DataDirectory.h"
+#include "src/core/GameInfo.h"
 
 namespace KeltoProject::DataTool {
 namespace {
@@ -58,6 +60,12 @@ int Run(const std::vector<std::string>& words, Io& io) {
 namespace {
 
 Settings LoadPresentSettings(const std::filesystem::path& file) {
+    // On a machine where the app never ran there are no keys to lose: say what to do instead.
+    if (!std::filesystem::exists(file) && GameInfo::KeyedDataFiles().empty()) {
+        throw SettingsError("there is no settings file " + file.string() + " and no data in " +
+                            engine::DataDirectory::Path().string() +
+                            " yet: start kelto once (it makes both), or give --settings");
+    }
     Settings::RequirePresent(file, engine::DataDirectory::Path());
     return Settings::Load(file);
 }

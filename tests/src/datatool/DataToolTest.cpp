@@ -185,6 +185,27 @@ TEST_F(DataToolTest, BrokenSettingsFileExitsOneNamingTheKey) {
     EXPECT_EQ(engine::ReadFileBytes(broken), R"({"USER_DATA_KEY": 5})");
 }
 
+// Without a settings file the tool makes no keys: beside existing data it says the file holds
+// their keys; where the app never ran it says to start the app first.
+TEST_F(DataToolTest, MissingSettingsAreExplainedByWhatTheDataFolderHolds) {
+    struct Case {
+        bool withData;
+        const char* says;
+    } cases[] = {{true, "holds the keys of the data folder"}, {false, "start kelto once"}};
+    for (const Case& c : cases) {
+        const fs::path data = dir.Path() / (c.withData ? "kept" : "fresh");
+        fs::create_directories(data / "t");
+        if (c.withData) Write("kept/t/ud.data", "sealed");
+        const fs::path absent = dir.Path() / "absent.json";
+        const Result named = RunTool({"agenda", "--settings", absent.string(), "--data-dir",
+                                      data.string()});
+        EXPECT_EQ(named.status, 1) << c.says;
+        EXPECT_NE(named.err.find(c.says), std::string::npos) << named.err;
+        EXPECT_NE(named.err.find(absent.string()), std::string::npos) << named.err;
+        EXPECT_FALSE(fs::exists(absent));
+    }
+}
+
 class LogCommandTest : public DataToolTest {
   protected:
     // Lines as the app writes them, through the app's own log writer.
