@@ -16,14 +16,12 @@ namespace engine {
 
 namespace {
 
-constexpr float kAspect = 1170.0f / 540.0f;  // a phone held upright
-
-// Fits a phone-shaped window into the usable screen height (about 540 x 1170 on 1080p).
+// Fits a phone-shaped window into the usable screen height (about 480 x 1040 on 1080p).
 void DefaultSize(int& width, int& height) {
     SDL_Rect usable{0, 0, 1920, 1080};
     SDL_GetDisplayUsableBounds(0, &usable);
-    height = std::clamp(usable.h - 40, 480, 1170);
-    width = int(float(height) / kAspect);
+    height = std::clamp(usable.h - 40, Window::kMinimumHeight, 1170);
+    width = int(float(height) / Window::kAspect);
 }
 
 std::optional<ui::Key> KeyOf(SDL_Keycode code) {
@@ -62,6 +60,7 @@ Window::Window(int width, int height) {
     _window = SDL_CreateWindow("青岚", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(_window, kMinimumWidth, kMinimumHeight);
     // Frames go straight into the window's own surface, and only the rows that changed are
     // sent to the display: no texture upload and no GL pass over the whole window per frame.
     // X11 has a surface of its own (shared memory); elsewhere SDL backs it with a texture.
@@ -91,16 +90,35 @@ void Window::Detach() {
 
 void Window::RefreshSize() {
     SDL_GetWindowSize(_window, &_width, &_height);
+    // Without a window manager nothing holds the minimum but the window itself.
+    if (_width < kMinimumWidth || _height < kMinimumHeight) {
+        SDL_SetWindowSize(_window, std::max(_width, kMinimumWidth),
+                          std::max(_height, kMinimumHeight));
+    }
     // The surface is what frames are drawn for; a new size gives a new one.
     if (SDL_Surface* surface = SDL_GetWindowSurface(_window)) {
         _pixelWidth = surface->w;
         _pixelHeight = surface->h;
     }
+    _box = Letterbox(_pixelWidth, _pixelHeight, kAspect);
     _needsRepaint = true;
 }
 
-float Window::ToCanvas(int windowCoordinate) const {
-    return float(windowCoordinate) * ui::Canvas::kWidth / float(std::max(_width, 1));
+ui::Vec2 Window::ToCanvas(int x, int y) const {
+    const SDL_Rect& inner = _box.Inner();
+    const float unitsPerPixel = ui::Canvas::kWidth / float(std::max(inner.w, 1));
+    const float px = float(x) * float(_pixelWidth) / float(std::max(_width, 1));
+    const float py = float(y) * float(_pixelHeight) / float(std::max(_height, 1));
+    return {(px - float(inner.x)) * unitsPerPixel, (py - float(inner.y)) * unitsPerPixel};
+}
+
+ui::Vec2 Window::FromCanvas(ui::Vec2 canvas) const {
+    const SDL_Rect& inner = _box.Inner();
+    const float pixelsPerUnit = float(inner.w) / ui::Canvas::kWidth;
+    const float px = float(inner.x) + canvas.x * pixelsPerUnit;
+    const float py = float(inner.y) + canvas.y * pixelsPerUnit;
+    return {px * float(_width) / float(std::max(_pixelWidth, 1)),
+            py * float(_height) / float(std::max(_pixelHeight, 1))};
 }
 
 void Window::OnFocus(ui::InputField* field) {
@@ -110,9 +128,8 @@ void Window::OnFocus(ui::InputField* field) {
     }
     // The IME's candidate box goes beside the field being edited.
     const ui::Rect r = field->Owner().WorldRect();
-    const float toWindow = float(_width) / ui::Canvas::kWidth;
-    SDL_Rect box{int(r.x * toWindow), int(r.y * toWindow), int(r.width * toWindow),
-                 int(r.height * toWindow)};
+    const ui::Vec2 from = FromCanvas({r.x, r.y}), to = FromCanvas({r.x + r.width, r.y + r.height});
+    SDL_Rect box{int(from.x), int(from.y), int(to.x - from.x), int(to.y - from.y)};
     SDL_SetTextInputRect(&box);
     SDL_StartTextInput();
 }
@@ -148,17 +165,17 @@ void Window::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (_canvas && e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = true;
-                _canvas->Events().PointerDown({ToCanvas(e.button.x), ToCanvas(e.button.y)});
+                _canvas->Events().PointerDown(ToCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (_canvas && _mouseDown)
-                _canvas->Events().PointerMove({ToCanvas(e.motion.x), ToCanvas(e.motion.y)});
+                _canvas->Events().PointerMove(ToCanvas(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (_canvas && _mouseDown && e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = false;
-                _canvas->Events().PointerUp({ToCanvas(e.button.x), ToCanvas(e.button.y)});
+                _canvas->Events().PointerUp(ToCanvas(e.button.x, e.button.y));
             }
             break;
         default:
@@ -195,38 +212,69 @@ bool Window::IsShowing() const {
     return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
+namespace {
+
+// Rows of `from` (frame pixels) into the surface at `at`.
+void CopyRows(SDL_Surface& surface, const Texture& frame, const SDL_Rect& from, SDL_Point at) {
+    const auto* src = reinterpret_cast<const uint8_t*>(frame.Pixels()) +
+                      size_t(from.y) * size_t(frame.Stride()) + size_t(from.x) * 4;
+    auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(at.y) * size_t(surface.pitch) +
+               size_t(at.x) * surface.format->BytesPerPixel;
+    // Cairo's ARGB32 in native byte order is SDL's ARGB8888; the frame is opaque, so an XRGB
+    // surface takes the same bytes.
+    const Uint32 format = surface.format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        for (int y = 0; y < from.h; ++y) {
+            std::memcpy(to + size_t(y) * size_t(surface.pitch),
+                        src + size_t(y) * size_t(frame.Stride()), size_t(from.w) * 4);
+        }
+    } else {
+        SDL_ConvertPixels(from.w, from.h, SDL_PIXELFORMAT_ARGB8888, src, frame.Stride(), format,
+                          to, surface.pitch);
+    }
+}
+
+}  // namespace
+
+void Window::PaintBars(SDL_Surface& surface, const Texture& frame, bool all,
+                       std::vector<SDL_Rect>& painted) {
+    const auto bars = _box.Bars();
+    _barColours.resize(bars.size());
+    const SDL_Rect& inner = _box.Inner();
+    // A frame of another size (mid-resize) says nothing of the new edges.
+    const bool fits = frame.Width() == inner.w && frame.Height() == inner.h;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const uint32_t colour = fits ? _box.BarColour(bars[i], frame) : _barColours[i];
+        if (!all && colour == _barColours[i]) continue;
+        _barColours[i] = colour;
+        SDL_FillRect(&surface, &bars[i],
+                     SDL_MapRGB(surface.format, Uint8(colour >> 16), Uint8(colour >> 8),
+                                Uint8(colour)));
+        painted.push_back(bars[i]);
+    }
+}
+
 void Window::Present(const Texture& frame, const SDL_Rect* changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(_window);
     if (!surface) return;
-    const SDL_Rect all{0, 0, std::min(surface->w, frame.Width()),
-                       std::min(surface->h, frame.Height())};
-    const bool whole =
-        !changed || _needsRepaint || surface->w != frame.Width() || surface->h != frame.Height();
+    const SDL_Rect& inner = _box.Inner();
+    const SDL_Rect all{0, 0, std::min(inner.w, frame.Width()), std::min(inner.h, frame.Height())};
+    const bool fits = frame.Width() == inner.w && frame.Height() == inner.h;
+    const bool whole = !changed || _needsRepaint || !fits;
     SDL_Rect r = all;
     if (!whole && !SDL_IntersectRect(changed, &all, &r)) return;
     if (r.w <= 0 || r.h <= 0) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (whole && (surface->w != frame.Width() || surface->h != frame.Height())) {
-        SDL_FillRect(surface, nullptr, 0);  // mid-resize: what the frame does not reach
+    std::vector<SDL_Rect> painted;
+    if (!fits) {  // mid-resize: what the frame does not reach
+        SDL_FillRect(surface, nullptr, 0);
+        painted.push_back({0, 0, surface->w, surface->h});
     }
-    const auto* from = reinterpret_cast<const uint8_t*>(frame.Pixels()) +
-                       size_t(r.y) * size_t(frame.Stride()) + size_t(r.x) * 4;
-    auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * size_t(surface->pitch) +
-               size_t(r.x) * surface->format->BytesPerPixel;
-    // Cairo's ARGB32 in native byte order is SDL's ARGB8888; the frame is opaque, so an XRGB
-    // surface takes the same bytes.
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        for (int y = 0; y < r.h; ++y) {
-            std::memcpy(to + size_t(y) * size_t(surface->pitch),
-                        from + size_t(y) * size_t(frame.Stride()), size_t(r.w) * 4);
-        }
-    } else {
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, frame.Stride(), format, to,
-                          surface->pitch);
-    }
+    PaintBars(*surface, frame, whole, painted);
+    CopyRows(*surface, frame, r, {inner.x + r.x, inner.y + r.y});
+    painted.push_back({inner.x + r.x, inner.y + r.y, r.w, r.h});
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurfaceRects(_window, &r, 1);
+    SDL_UpdateWindowSurfaceRects(_window, painted.data(), int(painted.size()));
     _needsRepaint = false;
 }
 

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Texture.h"
+#include "engine/shell/Letterbox.h"
 #include "engine/shell/WindowShake.h"
+#include "engine/ui/Geometry.h"
 
 namespace engine::ui {
 class Canvas;
@@ -14,13 +18,20 @@ class InputField;
 
 namespace engine {
 
-// The desktop window: portrait, resizable, drawn at the display's pixel density. The mouse is
+// The desktop window: resizable to any shape down to a minimum, drawn at the display's pixel
+// density. The canvas keeps the phone's proportions and sits whole in the middle; the bands
+// beside it go on in the colour of the page's edge. The mouse is
 // the finger (only while the button is down does it move a pointer), Esc and Backspace are the
 // back key (Backspace edits text while a field has the focus), and typed text — IME included —
 // goes to the focused input field.
 class Window {
   public:
-    // Logical size; 0 picks a portrait size that fits the screen (540 x 1170 on a 1080p one).
+    // The canvas's height over its width.
+    static constexpr float kAspect = 2340.0f / 1080.0f;
+    // Logical size; smaller asks are raised to it.
+    static constexpr int kMinimumWidth = 296, kMinimumHeight = 640;
+
+    // Logical size; 0 picks a portrait size that fits the screen (480 x 1040 on a 1080p one).
     Window(int width, int height);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -45,20 +56,29 @@ class Window {
     // A short shake, the desktop's stand-in for the phone's vibration.
     void Shake(double seconds = 0.3);
     bool QuitRequested() const { return _quit; }
-    int PixelWidth() const { return _pixelWidth; }
-    int PixelHeight() const { return _pixelHeight; }
+    SDL_Window* Handle() const { return _window; }
+    // The size frames are drawn at: the canvas's part of the window, in pixels.
+    int PixelWidth() const { return _box.Inner().w; }
+    int PixelHeight() const { return _box.Inner().h; }
+    // Window coordinates (logical) -> canvas units, through the bands beside the canvas.
+    ui::Vec2 ToCanvas(int x, int y) const;
 
   private:
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void OnFocus(ui::InputField* field);
-    // Window coordinates (logical) -> canvas units.
-    float ToCanvas(int windowCoordinate) const;
+    // Canvas units -> window coordinates (logical).
+    ui::Vec2 FromCanvas(ui::Vec2 canvas) const;
     void RefreshSize();
+    // The bands whose colour changed (all of them when `all`) are filled; their rects are added.
+    void PaintBars(SDL_Surface& surface, const Texture& frame, bool all,
+                   std::vector<SDL_Rect>& painted);
 
     SDL_Window* _window = nullptr;
     int _width = 0, _height = 0;            // logical
     int _pixelWidth = 0, _pixelHeight = 0;  // drawable
+    Letterbox _box;                         // in drawable pixels
+    std::vector<uint32_t> _barColours;      // as last painted
     ui::Canvas* _canvas = nullptr;
     bool _mouseDown = false;
     bool _needsRepaint = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "TestScene.h"
 #include "engine/ui/EventSystem.h"
@@ -65,6 +67,61 @@ TEST_F(WindowTest, MouseIsTheFingerInCanvasUnits) {
     Mouse(SDL_MOUSEBUTTONUP, 270, 400);
     window->PollEvents();
     EXPECT_EQ(page.clicks, 1);
+}
+
+TEST_F(WindowTest, AWindowOfAnyShapeShowsTheCanvasWholeAndMapsThePointerThroughTheBands) {
+    // 1000 x 700: a 323 x 700 canvas in the middle, bands left and right.
+    window = std::make_unique<Window>(1000, 700);
+    window->Attach(canvas);
+    EXPECT_EQ(window->PixelHeight(), 700);
+    EXPECT_NEAR(window->PixelWidth(), 700 * 1080 / 2340, 1);
+    const int left = (1000 - window->PixelWidth()) / 2;
+
+    // The window's middle is the canvas's middle, where the button is.
+    Mouse(SDL_MOUSEBUTTONDOWN, 500, 350);
+    Mouse(SDL_MOUSEBUTTONUP, 500, 350);
+    window->PollEvents();
+    EXPECT_EQ(page.clicks, 1);
+    EXPECT_NEAR(canvas.Events().LastPosition().x, 540, 3);
+    EXPECT_NEAR(canvas.Events().LastPosition().y, 1170, 3);
+    // The canvas's left edge, and a press in the band beside it, which is off the canvas.
+    Mouse(SDL_MOUSEBUTTONDOWN, left, 0);
+    Mouse(SDL_MOUSEBUTTONUP, left, 0);
+    window->PollEvents();
+    EXPECT_NEAR(canvas.Events().LastPosition().x, 0, 4);
+    EXPECT_NEAR(canvas.Events().LastPosition().y, 0, 4);
+    Mouse(SDL_MOUSEBUTTONDOWN, left / 2, 350);
+    Mouse(SDL_MOUSEBUTTONUP, left / 2, 350);
+    window->PollEvents();
+    EXPECT_LT(canvas.Events().LastPosition().x, 0);
+    EXPECT_EQ(page.clicks, 1);
+
+    // The frame lands in the middle; each band takes the colour of the page's edge beside it.
+    Texture frame(window->PixelWidth(), window->PixelHeight());
+    std::fill_n(frame.Pixels(), size_t(frame.Width()) * frame.Height(), 0xfff6f8f9u);
+    frame.Pixels()[size_t(350) * frame.Width() + frame.Width() / 2] = 0xff3fb8afu;
+    for (int y = 0; y < frame.Height(); ++y) frame.Pixels()[size_t(y) * frame.Width()] = 0xffff0000u;
+    window->Present(frame);
+    SDL_Surface* surface = SDL_GetWindowSurface(window->Handle());
+    ASSERT_NE(surface, nullptr);
+    const auto at = [surface](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
+        Uint32 p = 0;
+        std::memcpy(&p, row + size_t(x) * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        SDL_GetRGB(p, surface->format, &r, &g, &b);
+        return Uint32(0xff000000u | r << 16 | g << 8 | b);
+    };
+    EXPECT_EQ(at(left + frame.Width() / 2, 350), 0xff3fb8afu);
+    EXPECT_EQ(at(5, 10), 0xffff0000u);
+    EXPECT_EQ(at(995, 690), 0xfff6f8f9u);
+
+    // Made tall and narrow, the bands go above and below.
+    SDL_SetWindowSize(window->Handle(), 700, 2000);
+    window->PollEvents();
+    EXPECT_EQ(window->PixelWidth(), 700);
+    EXPECT_NEAR(window->PixelHeight(), 700 * 2340 / 1080, 1);
 }
 
 TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {

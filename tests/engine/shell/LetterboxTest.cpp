@@ -1,0 +1,86 @@
+#include "engine/shell/Letterbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace engine {
+namespace {
+
+constexpr float kPhone = 2340.0f / 1080.0f;
+
+int Area(const SDL_Rect& r) {
+    return r.w * r.h;
+}
+
+TEST(LetterboxTest, ThePictureIsWholeCentredAndTheBarsCoverTheRest) {
+    struct Case {
+        int w, h;
+        bool sideBars;  // false: above and below
+    };
+    const Case cases[] = {
+        {1000, 700, true},  {700, 1000, true},  {1920, 1080, true}, {540, 1170, false},
+        {454, 984, false},  {1080, 2340, false}, {400, 1500, false}, {297, 640, true},
+        {1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Letterbox box(c.w, c.h, kPhone);
+        const SDL_Rect in = box.Inner();
+        EXPECT_GE(in.x, 0);
+        EXPECT_GE(in.y, 0);
+        EXPECT_LE(in.x + in.w, c.w);
+        EXPECT_LE(in.y + in.h, c.h);
+        // Centred to the pixel, and as large as fits: it touches two opposite edges.
+        EXPECT_LE(std::abs(in.x - (c.w - in.x - in.w)), 1);
+        EXPECT_LE(std::abs(in.y - (c.h - in.y - in.h)), 1);
+        EXPECT_TRUE(in.w == c.w || in.h == c.h);
+        // The phone's proportions within a pixel's rounding.
+        EXPECT_NEAR(float(in.h), float(in.w) * kPhone, kPhone);
+
+        const auto bars = box.Bars();
+        int covered = Area(in);
+        for (const auto& bar : bars) {
+            SDL_Rect overlap{};
+            EXPECT_FALSE(SDL_IntersectRect(&bar, &in, &overlap));
+            covered += Area(bar);
+        }
+        EXPECT_EQ(covered, c.w * c.h);
+        const bool sides = !bars.empty() && bars.front().h == c.h && bars.front().w < c.w;
+        EXPECT_EQ(sides, c.sideBars);
+    }
+}
+
+TEST(LetterboxTest, EachBarTakesTheColourMostOfTheEdgeItTouchesHas) {
+    // A 1000 x 700 window: bars left and right of a 323 x 700 picture whose left column is
+    // a dimmed page above a white sheet, with a card's sliver in it, and whose right column is
+    // a soft gradient.
+    const Letterbox box(1000, 700, kPhone);
+    const SDL_Rect in = box.Inner();
+    Texture picture(in.w, in.h);
+    for (int y = 0; y < in.h; ++y) {
+        for (int x = 0; x < in.w; ++x) picture.Pixels()[size_t(y) * in.w + x] = 0xff808080u;
+        const bool dimmed = y < in.h * 6 / 10, card = y >= 100 && y < 140;
+        picture.Pixels()[size_t(y) * in.w] =
+            card ? 0xff3fb8afu : dimmed ? 0xff7b7c7cu : 0xffffffffu;
+        picture.Pixels()[size_t(y) * in.w + in.w - 1] = 0xffe0e8f0u + uint32_t(y % 8);
+    }
+    const auto bars = box.Bars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(box.BarColour(bars[0], picture), 0xff7b7c7cu);
+    EXPECT_EQ(box.BarColour(bars[1], picture), 0xffe0e8f3u);  // the mean of f0 to f7
+
+    // Tall: the top bar goes on with the top row, the bottom bar with the bottom row.
+    const Letterbox tall(400, 1500, kPhone);
+    Texture column(tall.Inner().w, tall.Inner().h);
+    std::fill_n(column.Pixels(), size_t(column.Width()) * column.Height(), 0xffffffffu);
+    std::fill_n(column.Pixels(), column.Width(), 0xff3fb8afu);
+    const auto rows = tall.Bars();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(tall.BarColour(rows[0], column), 0xff3fb8afu);
+    EXPECT_EQ(tall.BarColour(rows[1], column), 0xffffffffu);
+}
+
+}  // namespace
+}  // namespace engine
