@@ -539,7 +539,7 @@ JSON
       || fail "a recording is not 8 kHz mono 16-bit WAV of the sentence"
     due=$(sed -n 2p "$voice" | jq -r '.data.time')
     # The editor showed the scripted day and time; the store holds the item at that moment.
-    day=$(date -d "@$due" '+%-m月%-d号')
+    day=$(date -d "@$due" '+%-m月%-d日')
     jq -e --arg d "$day" 'any(.[]; .visible and (.text // "" | contains($d)))' \
       "$out/voice_editor_tree.json" >/dev/null || fail "the editor does not show $day"
     plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")

@@ -11,6 +11,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "src/core/DateText.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/UiCommonUtils.h"
@@ -142,7 +143,7 @@ void CardCellView::SetData(const CardCellItem& itemData) {
     _slideLock = SlideLockType::Unsure;
     _lockClick = false;
     const auto& act = *itemData.activity;
-    Time->Get<ui::Text>()->SetText(act.Deadline.ToString("HH:mm"));
+    Time->Get<ui::Text>()->SetText(Commons::DateText::Clock(act.Deadline));
     Repeat->Get<ui::Text>()->SetText(RepeatName(act.RRuleType));
     _isFinish = itemData.isFinish;
     ReloadText();

@@ -8,7 +8,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "src/core/CommonUtils.h"
+#include "src/core/DateText.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -20,8 +20,7 @@ namespace {
 
 TimePickerItem DayItem(const DateTime& day) {
     return {day.ToString("yyyy-MM-dd"),
-            fmt::format("周{}  {}月{}日", Commons::CommonUtils::DayOfWeekCN(day.DayOfWeek()),
-                        day.Month(), day.Day())};
+            Commons::DateText::ShortWeekday(day) + "  " + Commons::DateText::MonthDay(day)};
 }
 
 std::vector<TimePickerItem> Numbers(int count) {

@@ -1,9 +1,6 @@
 #include "src/views/schedule/Notification.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <type_traits>
 #include <variant>
@@ -17,6 +14,7 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
+#include "src/core/DateText.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/schedule/EmptyCellView.h"
 #include "src/views/schedule/MarginCellView.h"
@@ -29,6 +27,7 @@ namespace KeltoProject::UiViews::Schedule {
 
 namespace ui = engine::ui;
 namespace tw = engine::tween;
+using Commons::DateText;
 
 namespace {
 
@@ -39,15 +38,6 @@ constexpr float kHandleHeight = 100;
 constexpr const char* kTemplates[] = {"TitleCellView",        "TodayContentCellView",
                                       "OtherContentCellView", "EmptyContentCellView",
                                       "MarginCellView",       "AllEmptyCellView"};
-
-// What an other-day row says is left: whole days from a day on; under that the nearest hour,
-// and under an hour the minutes, rounded up so that an item still ahead never reads as 0.
-std::string TimeLeftText(const engine::TimeSpan& left) {
-    if (left.Days() != 0) return fmt::format("还剩{0}天", left.Days());
-    const auto minutes = static_cast<int64_t>(std::ceil(left.TotalMinutes()));
-    if (minutes < 60) return fmt::format("还剩{0}分钟", std::max<int64_t>(minutes, 0));
-    return fmt::format("还剩{0}小时", std::lround(left.TotalHours()));
-}
 
 template <class Cell, class... Args>
 ui::RecyclingList::CellFactory Factory(const char* name, Args... args) {
@@ -149,10 +139,10 @@ void Notification::Refresh(std::vector<Models::ActivityPtr> actList) {
         const std::string name = Controllers::ScheduleTitle::Capped(act->Name.value_or(""));
         const engine::DateTime& due = act->Deadline;
         if (due.Year() == now.Year() && due.DayOfYear() == now.DayOfYear()) {
-            today.push_back({due.ToString("HH:mm"), name, act->IsFinish(), false});
+            today.push_back({DateText::Clock(due), name, act->IsFinish(), false});
             continue;
         }
-        later.push_back({name, due.ToString("yyyy年MM月dd日"), TimeLeftText(due - now), false});
+        later.push_back({name, DateText::Day(due, now), DateText::TimeLeft(due, now), false});
     }
 
     _data.clear();

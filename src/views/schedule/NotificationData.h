@@ -12,14 +12,14 @@ struct TitleItem {
     std::function<void()> OnClickAdd;  // empty: no add button
 };
 struct TodayContentItem {
-    std::string Time;  // "HH:mm"
+    std::string Time;  // "09:30"
     std::string Content;
     bool isFinish = false;
     bool IsLast = false;
 };
 struct OtherContentItem {
     std::string Content;
-    std::string DeadLine;  // "yyyy年MM月dd日"
+    std::string DeadLine;  // "3月5日", the year in front when it is another
     std::string Progress;
     bool IsLast = false;
 };

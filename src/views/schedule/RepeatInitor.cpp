@@ -43,7 +43,7 @@ void RepeatInitor::Init(RepeatStatus defaultStatus, const engine::DateTime& date
     _dateTime = dateTime;
     EveryWeekLabel->SetText("每周（" + Commons::CommonUtils::DayOfWeekCN(dateTime.DayOfWeek()) +
                             "）");
-    EveryMonthLabel->SetText(fmt::format("每月（{}号）", dateTime.Day()));
+    EveryMonthLabel->SetText(fmt::format("每月（{}日）", dateTime.Day()));
 }
 
 RepeatStatus RepeatInitor::GetResult() const {

@@ -13,6 +13,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/CommonUtils.h"
+#include "src/core/DateText.h"
 #include "src/core/EventBus.h"
 #include "src/core/Main.h"
 #include "src/core/router/ViewRouter.h"
@@ -32,6 +33,7 @@ namespace KeltoProject::UiViews::Schedule {
 namespace ui = engine::ui;
 namespace tw = engine::tween;
 using Commons::CommonUtils;
+using Commons::DateText;
 using Commons::EventBus;
 using Commons::EventSet;
 using Commons::UiCommonUtils;
@@ -254,19 +256,17 @@ void SchedulePage::CalendarCollapse(bool isCollapse, float duration) {
 void SchedulePage::UpdateDateTitle(bool isCollapse) {
     auto& title = *DateTitle->Get<ui::Text>();
     auto& sub = *TitleSub->Get<ui::Text>();
-    const std::string weekday = "周" + CommonUtils::DayOfWeekCN(_selectDate.DayOfWeek());
+    const std::string weekday = DateText::ShortWeekday(_selectDate);
     const std::string lunar = LunarText(_selectDate);
     if (isCollapse) {
-        title.SetText(fmt::format("{0}年{1}月{2}日", _selectDate.Year(), _selectDate.Month(),
-                                  _selectDate.Day()));
+        title.SetText(DateText::YearMonthDay(_selectDate));
         sub.SetText(lunar.empty() ? weekday : weekday + " · 农历" + lunar);
     } else {
         title.SetText(fmt::format("{0}年{1}月", _year, _month));
         sub.SetText(LunarYearText(_year, _month));
     }
-    TodaySub->Get<ui::Text>()->SetText(fmt::format("{0}年{1}月{2}日 {3}{4}", _selectDate.Year(),
-                                                   _selectDate.Month(), _selectDate.Day(), weekday,
-                                                   lunar.empty() ? "" : " · " + lunar));
+    TodaySub->Get<ui::Text>()->SetText(DateText::YearMonthDay(_selectDate) + " " + weekday +
+                                       (lunar.empty() ? "" : " · " + lunar));
     const bool picture = isCollapse && CommonUtils::IsToday(_selectDate);
     UiCommonUtils::DisplayCanvas(*ImageTitle, picture, 0.2f);
     UiCommonUtils::DisplayCanvas(*TextTile, !picture, 0.2f);

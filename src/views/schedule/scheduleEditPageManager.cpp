@@ -17,6 +17,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/CommonUtils.h"
+#include "src/core/DateText.h"
 #include "src/core/EventBus.h"
 #include "src/core/Main.h"
 #include "src/core/NativeWrapper.h"
@@ -36,6 +37,7 @@ namespace KeltoProject::UiViews::Schedule {
 namespace ui = engine::ui;
 namespace tw = engine::tween;
 using Commons::CommonUtils;
+using Commons::DateText;
 using Commons::EventBus;
 using Commons::EventSet;
 using Commons::NativeWrapper;
@@ -171,10 +173,10 @@ void scheduleEditPageManager::SelectPreRemindMinute(int value) {
 }
 
 void scheduleEditPageManager::SetTimeLabels(const DateTime& t) {
-    TimeText->SetText(fmt::format("{}月{}日  星期{}  {}时 {:02}分", t.Month(), t.Day(),
-                                  CommonUtils::DayOfWeekCN(t.DayOfWeek()), t.Hour(), t.Minute()));
-    TimeText_Date->SetText(fmt::format("{}月{}号", t.Month(), t.Day()));
-    TimeText_Time->SetText(fmt::format("{}:{:02}", t.Hour(), t.Minute()));
+    TimeText->SetText(DateText::MonthDay(t) + "  " + DateText::Weekday(t) + "  " +
+                      DateText::Clock(t));
+    TimeText_Date->SetText(DateText::MonthDay(t));
+    TimeText_Time->SetText(DateText::Clock(t));
     SetHeader(t);
 }
 
@@ -225,7 +227,7 @@ void scheduleEditPageManager::SetRepeatLabel(RepeatStatus status) {
 }
 
 void scheduleEditPageManager::SetPreRemindLabel(int minutes) {
-    if (minutes == RemindCtrl::RemindValue) RemindText->SetText("提醒");
+    if (minutes == RemindCtrl::RemindValue) RemindText->SetText("准时提醒");
     if (minutes == RemindCtrl::NoRemindValue) RemindText->SetText("不提醒");
 }
 

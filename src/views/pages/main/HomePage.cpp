@@ -1,7 +1,5 @@
 #include "src/views/pages/main/HomePage.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,6 +13,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/character/TalkView.h"
+#include "src/core/DateText.h"
 #include "src/core/EventBus.h"
 #include "src/core/Main.h"
 #include "src/core/NativeWrapper.h"
@@ -143,9 +142,9 @@ void HomePage::OnApplicationPause(bool paused) {
 engine::Routine HomePage::UpdateTime() {
     while (true) {
         const engine::DateTime now = engine::DateTime::Now();
-        Time->Get<ui::Text>()->SetText(now.ToString("HH:mm"));
-        Dt->Get<ui::Text>()->SetText(
-            fmt::format("{}月{}日 星期{}", now.Month(), now.Day(), DayName(now.DayOfWeek())));
+        Time->Get<ui::Text>()->SetText(Commons::DateText::Clock(now));
+        Dt->Get<ui::Text>()->SetText(Commons::DateText::MonthDay(now) + " " +
+                                     Commons::DateText::Weekday(now));
         double wait = 60 - now.Second();
         if (wait <= 0) wait = 0.1;
         co_await engine::Wait(wait);

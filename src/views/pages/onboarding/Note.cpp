@@ -1,6 +1,5 @@
 #include "src/views/pages/onboarding/Note.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/CommonUtils.h"
+#include "src/core/DateText.h"
 #include "src/core/Main.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/views/pages/global/UiCommonUtils.h"
@@ -155,8 +155,8 @@ void Note::Compose(const ui::Node& last, float blockHeight) {
 
 void Note::ShowDate() {
     const engine::DateTime now = engine::DateTime::Now();
-    _date->Get<ui::Text>()->SetText(fmt::format("{}月{}日 · 星期{}", now.Month(), now.Day(),
-                                                CommonUtils::DayOfWeekCN(now.DayOfWeek())));
+    _date->Get<ui::Text>()->SetText(Commons::DateText::MonthDay(now) + " · " +
+                                    Commons::DateText::Weekday(now));
 }
 
 void Note::StartAutoExit() {

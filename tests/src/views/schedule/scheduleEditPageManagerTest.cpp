@@ -119,13 +119,13 @@ TEST(EditorOpening, BlankAtHalfPastTenProposesElevenToday) {
     app.Open();
     EXPECT_EQ(app.Heading(), "添加日程");
     EXPECT_EQ(app.editor->SelectTargetDate(), Local(3, 5, 11, 0));
-    EXPECT_EQ(app.Text(app.editor->TimeText), "3月5日  星期三  11时 00分");
-    EXPECT_EQ(app.Text(app.editor->TimeText_Date), "3月5号");
+    EXPECT_EQ(app.Text(app.editor->TimeText), "3月5日  星期三  11:00");
+    EXPECT_EQ(app.Text(app.editor->TimeText_Date), "3月5日");
     EXPECT_EQ(app.Text(app.editor->TimeText_Time), "11:00");
     EXPECT_EQ(app.editor->TodayImg->GetColor(), app.editor->BtnColorChosed);
     EXPECT_EQ(app.editor->TomorrowImg->GetColor(), app.editor->BtnColorNoChosed);
     EXPECT_EQ(app.Text(app.editor->RepeatText), "不重复");
-    EXPECT_EQ(app.Text(app.editor->RemindText), "提醒");
+    EXPECT_EQ(app.Text(app.editor->RemindText), "准时提醒");
     EXPECT_EQ(app.editor->TimePicker->ResultVal(), "2025-03-05 11:00");
 }
 
@@ -136,7 +136,7 @@ TEST(EditorOpening, BlankAtQuarterToMidnightProposesMidnightWithTheTomorrowChip)
     EXPECT_EQ(app.editor->TomorrowImg->GetColor(), app.editor->BtnColorChosed);
     EXPECT_EQ(app.editor->TodayImg->GetColor(), app.editor->BtnColorNoChosed);
     EXPECT_EQ(app.editor->TimeTextNewBgImg->GetColor(), app.editor->BtnColorNoChosed);
-    EXPECT_EQ(app.Text(app.editor->TimeText), "3月6日  星期四  0时 00分");
+    EXPECT_EQ(app.Text(app.editor->TimeText), "3月6日  星期四  00:00");
 }
 
 TEST(EditorOpening, ATemplateIsAddedAsNewAndAStoredItemIsModified) {
@@ -564,7 +564,7 @@ TEST(EditorPopups, RepeatOptionsNameTheWheelsDayAndTheRowShowsTheChoice) {
     app.editor->BtnEnterRepeate();
     app.Run(0.3);
     EXPECT_EQ(app.Text(app.editor->RepeatInitor->EveryWeekLabel), "每周（五）");
-    EXPECT_EQ(app.Text(app.editor->RepeatInitor->EveryMonthLabel), "每月（7号）");
+    EXPECT_EQ(app.Text(app.editor->RepeatInitor->EveryMonthLabel), "每月（7日）");
     EXPECT_TRUE(app.editor->RepeatInitor->NoRepeat.toggle->IsOn());
     app.TapCentre(app.editor->RepeatInitor->EveryMonth.toggle->Owner());
     app.editor->BtMask();
