@@ -443,6 +443,21 @@ JSON
     [[ $(jq '[.[] | select(.path | test("/Calendar/Main/[0-9]+$")) | select(.visible)] | length' \
       "$out/schedule_festivals_tree.json") -eq 28 ]] || fail "February 2026 is not 28 cells"
     ;;
+  notification_list)
+    run accept_and_skip 2025-03-05T09:00:00
+    # Today at 12:00; a daily pill from tomorrow, a weekly class on Fridays, a dentist on the 8th.
+    store '{"StorageActivitySortList":[
+      {"id":20250305,"data":{"a1":{"localId":"a1","name":"午饭","deadline":"2025-03-05T12:00:00","advanceTime":0}}},
+      {"id":20250308,"data":{"b1":{"localId":"b1","name":"看牙医","deadline":"2025-03-08T15:00:00","advanceTime":0}}}],
+      "RRuleList":[{"localId":"r1","name":"吃药","deadline":"2025-03-06T09:30:00","rrule":1,"advanceTime":0},
+                   {"localId":"r2","name":"舞蹈课","deadline":"2025-02-28T19:00:00","rrule":2,"advanceTime":0}]}'
+    run notification_list 2025-03-05T10:00:00
+    # One row each, however many of their days the list covers.
+    for name in 吃药 舞蹈课 看牙医 午饭; do
+      n=$(jq --arg n "$name" '[.[] | select(.visible and .text == $n)] | length' "$out/notification_list_tree.json")
+      [[ $n -eq 1 ]] || fail "$name is on $n rows of the notification list"
+    done
+    ;;
   schedule_edit)
     # On the desktop host, whose calendar file the editor mirrors into; the first run grants it.
     run accept_and_skip 2025-03-05T09:00:00 --host desktop

@@ -16,6 +16,7 @@
 #include "src/views/pages/global/TextExtension.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/schedule/CardContext.h"
+#include "src/views/schedule/RepeatText.h"
 #include "src/schedule/ScheduleTitle.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -33,19 +34,6 @@ constexpr float kRepaintRoom = 40;
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
-}
-
-const char* RepeatName(Models::RepeatStatus repeat) {
-    switch (repeat) {
-        case Models::RepeatStatus::EveryDay:
-            return "每天";
-        case Models::RepeatStatus::EveryWeek:
-            return "每周";
-        case Models::RepeatStatus::EveryMonth:
-            return "每月";
-        default:
-            return "";
-    }
 }
 
 // A coloured button of a strip: an icon over a short label, centred. It hangs from the strip's
@@ -144,7 +132,7 @@ void CardCellView::SetData(const CardCellItem& itemData) {
     _lockClick = false;
     const auto& act = *itemData.activity;
     Time->Get<ui::Text>()->SetText(Commons::DateText::Clock(act.Deadline));
-    Repeat->Get<ui::Text>()->SetText(RepeatName(act.RRuleType));
+    Repeat->Get<ui::Text>()->SetText(RepeatText::Name(act.RRuleType));
     _isFinish = itemData.isFinish;
     ReloadText();
     Content->Get<ui::Text>()->SetColor(_isFinish ? finishColor : unFinishContentColor);

@@ -1,7 +1,10 @@
 #include "src/views/schedule/Notification.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <type_traits>
 #include <variant>
 
@@ -19,6 +22,7 @@
 #include "src/views/schedule/EmptyCellView.h"
 #include "src/views/schedule/MarginCellView.h"
 #include "src/views/schedule/OtherContentCellView.h"
+#include "src/views/schedule/RepeatText.h"
 #include "src/views/schedule/TitleCellView.h"
 #include "src/views/schedule/TodayContentCellView.h"
 #include "src/schedule/ScheduleTitle.h"
@@ -38,6 +42,14 @@ constexpr float kHandleHeight = 100;
 constexpr const char* kTemplates[] = {"TitleCellView",        "TodayContentCellView",
                                       "OtherContentCellView", "EmptyContentCellView",
                                       "MarginCellView",       "AllEmptyCellView"};
+
+// The copies of one repeating item share its key; an item without one (an old file) is known by
+// its name, rule and time of day.
+std::string RepeatKey(const Models::ActivityData& act) {
+    if (act.LocalId && !act.LocalId->empty()) return "id " + *act.LocalId;
+    return fmt::format("{} {} {}", act.Name.value_or(""), static_cast<int>(act.RRuleType),
+                       DateText::Clock(act.Deadline));
+}
 
 template <class Cell, class... Args>
 ui::RecyclingList::CellFactory Factory(const char* name, Args... args) {
@@ -135,14 +147,22 @@ void Notification::Refresh(std::vector<Models::ActivityPtr> actList) {
                      [](const auto& a, const auto& b) { return a->Deadline < b->Deadline; });
     std::vector<TodayContentItem> today;
     std::vector<OtherContentItem> later;
+    std::set<std::string> repeatsListed;
     for (const auto& act : actList) {
+        // The list holds each day's copy of a repeating item: its first is the one row.
+        if (act->RRuleType != Models::RepeatStatus::NoRepeat &&
+            !repeatsListed.insert(RepeatKey(*act)).second)
+            continue;
         const std::string name = Controllers::ScheduleTitle::Capped(act->Name.value_or(""));
         const engine::DateTime& due = act->Deadline;
         if (due.Year() == now.Year() && due.DayOfYear() == now.DayOfYear()) {
             today.push_back({DateText::Clock(due), name, act->IsFinish(), false});
             continue;
         }
-        later.push_back({name, DateText::Day(due, now), DateText::TimeLeft(due, now), false});
+        const std::string when = act->RRuleType == Models::RepeatStatus::NoRepeat
+                                     ? DateText::Day(due, now) + " " + DateText::Clock(due)
+                                     : RepeatText::When(*act);
+        later.push_back({name, when, DateText::TimeLeft(due, now), false});
     }
 
     _data.clear();

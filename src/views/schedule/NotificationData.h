@@ -19,7 +19,7 @@ struct TodayContentItem {
 };
 struct OtherContentItem {
     std::string Content;
-    std::string DeadLine;  // "3月5日", the year in front when it is another
+    std::string DeadLine;  // "3月5日 09:30" (the year in front when it is another), "每天 09:30"
     std::string Progress;
     bool IsLast = false;
 };

@@ -130,37 +130,37 @@ INSTANTIATE_TEST_SUITE_P(
             At(3, 5, 10, 30),
             {{"交报告", At(3, 10, 18, 0)}, {"看牙", At(3, 7, 9, 0)}},
             {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项", "margin 70",
-             "other 看牙 3月7日 后天", "other 交报告 3月10日 还剩5天 last"}},
+             "other 看牙 3月7日 09:00 后天", "other 交报告 3月10日 18:00 还剩5天 last"}},
         RowsCase{"TomorrowAt0100SeenAt2300",
                  At(3, 5, 23, 0),
                  {{"赶车", At(3, 6, 1, 0)}},
-                 OnlyLater("other 赶车 3月6日 还剩2小时 last")},
+                 OnlyLater("other 赶车 3月6日 01:00 还剩2小时 last")},
         // Under a day the time left is rounded to the nearest hour, under an hour shown in
         // minutes (rounded up: a future item never reads as 0).
         RowsCase{"TomorrowHalfAnHourAway",
                  At(3, 5, 23, 45),
                  {{"夜班", At(3, 6, 0, 15)}},
-                 OnlyLater("other 夜班 3月6日 还剩30分钟 last")},
+                 OnlyLater("other 夜班 3月6日 00:15 还剩30分钟 last")},
         RowsCase{"OneHourFiftyNineAway",
                  At(3, 5, 22, 30),
                  {{"赶车", At(3, 6, 0, 29)}},
-                 OnlyLater("other 赶车 3月6日 还剩2小时 last")},
+                 OnlyLater("other 赶车 3月6日 00:29 还剩2小时 last")},
         RowsCase{"OneHourTwentyAway",
                  At(3, 5, 23, 10),
                  {{"赶车", At(3, 6, 0, 30)}},
-                 OnlyLater("other 赶车 3月6日 还剩1小时 last")},
+                 OnlyLater("other 赶车 3月6日 00:30 还剩1小时 last")},
         RowsCase{"SecondsBeforeMidnight",
                  DateTime(2025, 3, 5, 23, 59, 30, DateTimeKind::Local),
                  {{"跨年", At(3, 6, 0, 0)}},
-                 OnlyLater("other 跨年 3月6日 还剩1分钟 last")},
+                 OnlyLater("other 跨年 3月6日 00:00 还剩1分钟 last")},
         RowsCase{"JustUnderAnHour",
                  DateTime(2025, 3, 5, 23, 30, 20, DateTimeKind::Local),
                  {{"夜班", At(3, 6, 0, 30)}},
-                 OnlyLater("other 夜班 3月6日 还剩1小时 last")},
+                 OnlyLater("other 夜班 3月6日 00:30 还剩1小时 last")},
         RowsCase{"TwentySixHoursAhead",
                  At(3, 5, 10, 30),
                  {{"开会", At(3, 6, 12, 30)}},
-                 OnlyLater("other 开会 3月6日 明天 last")},
+                 OnlyLater("other 开会 3月6日 12:30 明天 last")},
         // Sorted by time; three or more today rows need no filler.
         RowsCase{"ThreeTodaySortedNoFiller",
                  At(3, 5, 8, 0),
@@ -172,12 +172,84 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"复诊", At(4, 1, 8, 0)}, {"早会", At(3, 5, 9, 0)}, {"买菜", At(3, 5, 17, 30)}},
                  {"title 今日提醒 +", "margin 50", "today 09:00 早会", "today 17:30 买菜 last",
                   "margin 125", "margin 200 border", "title 更多事项", "margin 70",
-                  "other 复诊 4月1日 还剩27天 last"}},
+                  "other 复诊 4月1日 08:00 还剩27天 last"}},
         // The same day of another year is another day.
         RowsCase{"SameDayNextYear",
                  At(3, 5, 8, 0),
                  {{"纪念日", DateTime(2026, 3, 5, 9, 0, 0, DateTimeKind::Local)}},
-                 OnlyLater("other 纪念日 2026年3月5日 还剩365天 last")}),
+                 OnlyLater("other 纪念日 2026年3月5日 09:00 还剩365天 last")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The occurrences of one repeating item, as the store hands them out day by day: copies that
+// share the item's key and rule.
+std::vector<Models::ActivityPtr> Occurrences(const std::string& name, Models::RepeatStatus rule,
+                                             std::vector<DateTime> dues) {
+    std::vector<Models::ActivityPtr> out;
+    for (const DateTime& due : dues) {
+        auto act = Item(name, due);
+        act->LocalId = "id-" + name;
+        act->RRuleType = rule;
+        out.push_back(act);
+    }
+    return out;
+}
+
+struct RepeatsCase {
+    const char* name;
+    std::vector<Models::ActivityPtr> items;
+    std::vector<std::string> rows;
+};
+
+class NotificationRepeatsTest : public ::testing::TestWithParam<RepeatsCase> {};
+
+// A repeating item is one row, however many of its days the list covers: today's row when it
+// falls today, else one row under 更多事项 that names the rule and the time.
+TEST_P(NotificationRepeatsTest, ARepeatingItemIsOneRow) {
+    const RepeatsCase& c = GetParam();
+    Testing::ViewsScene app(At(3, 5, 10, 30));
+    auto& panel = app.Scene().Add<Notification>(app.Root());
+    panel.OnClickAdd = [] {};
+    panel.Init();
+    panel.Refresh(c.items);
+    std::vector<std::string> rows;
+    for (const Data& row : panel.Rows()) rows.push_back(Describe(row));
+    EXPECT_EQ(rows, c.rows);
+}
+
+std::vector<Models::ActivityPtr> Join(std::vector<std::vector<Models::ActivityPtr>> lists) {
+    std::vector<Models::ActivityPtr> out;
+    for (auto& list : lists) out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+using Models::RepeatStatus;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotificationRepeatsTest,
+    ::testing::Values(
+        RepeatsCase{"DailyFromTodayStaysInToday",
+                    Occurrences("吃药", RepeatStatus::EveryDay,
+                                {At(3, 5, 21, 0), At(3, 6, 21, 0), At(3, 7, 21, 0), At(3, 8, 21, 0)}),
+                    {"title 今日提醒 +", "margin 50", "today 21:00 吃药 last", "margin 125",
+                     "margin 125"}},
+        RepeatsCase{"DailyFromTomorrow",
+                    Occurrences("吃药", RepeatStatus::EveryDay,
+                                {At(3, 6, 9, 30), At(3, 7, 9, 30), At(3, 8, 9, 30)}),
+                    OnlyLater("other 吃药 每天 09:30 还剩23小时 last")},
+        RepeatsCase{"WeeklyNamesItsDay",
+                    Occurrences("周会", RepeatStatus::EveryWeek, {At(3, 7, 9, 30), At(3, 14, 9, 30)}),
+                    OnlyLater("other 周会 每周五 09:30 后天 last")},
+        RepeatsCase{"MonthlyNamesItsDate",
+                    Occurrences("交房租", RepeatStatus::EveryMonth, {At(3, 10, 8, 0), At(4, 10, 8, 0)}),
+                    OnlyLater("other 交房租 每月10日 08:00 还剩5天 last")},
+        // Single items of the same name stay apart; a repeat keeps its place by its first day.
+        RepeatsCase{"AmongSingleItems",
+                    Join({Occurrences("吃药", RepeatStatus::EveryDay,
+                                      {At(3, 6, 9, 30), At(3, 7, 9, 30), At(3, 8, 9, 30)}),
+                          {Item("看牙", At(3, 7, 9, 0)), Item("看牙", At(3, 8, 9, 0))}}),
+                    {"title 今日提醒 +", "empty today", "margin 200 border", "title 更多事项",
+                     "margin 70", "other 吃药 每天 09:30 还剩23小时", "other 看牙 3月7日 09:00 后天",
+                     "other 看牙 3月8日 09:00 还剩3天 last"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotificationTest, FinishedTodayRowsAreGreyedWithTheFinishedMark) {
