@@ -26,6 +26,7 @@ class DesktopHost : public HostActivity {
     std::optional<std::string> Call(std::string_view method, const Args& args) override;
     // True when SDL lists a capture device; false when SDL audio cannot start (headless).
     bool HasMicrophone() override;
+    HostDevice Device() const override { return HostDevice::Computer; }
 
     // The shell shakes the window for `ms` milliseconds.
     std::function<void(int ms)> OnVibrate;

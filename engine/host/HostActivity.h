@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// What the host runs on: the app words its texts for it (a phone's permissions and system
+// calendar, or a computer's microphone, data folder and package installer).
+enum class HostDevice { Phone, Computer };
+
 // Stand-in for the phone's host activity: the app calls its methods by name with positional
 // arguments and gets a reply text back; the host talks back by sending messages (a method name
 // and one text) to a receiver of the app, by name, through HostMessages.
@@ -26,6 +30,8 @@ class HostActivity {
     // Whether a microphone is there to record from. Not a host method on the phone (the engine
     // lists microphones), but on a desktop the host is where the device facts live.
     virtual bool HasMicrophone() { return false; }
+
+    virtual HostDevice Device() const { return HostDevice::Phone; }
 
     // The app's receiver of host messages, by name.
     const std::string& Receiver() const { return _receiver; }

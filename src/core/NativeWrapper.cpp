@@ -31,6 +31,12 @@ std::string NativeWrapper::InstallPackage(const std::string& path) {
     return ret->data;
 }
 
+std::string NativeWrapper::PackageFileName() {
+    const engine::HostActivity* host = AndroidNativeCall::TarActivity();
+    const bool computer = host && host->Device() == engine::HostDevice::Computer;
+    return computer ? "kelto_new.deb" : "qll_new.apk";
+}
+
 std::string NativeWrapper::CalendarRule(int repeatStatus, const engine::DateTime& deadline) {
     switch (repeatStatus) {
         case EveryDay:

@@ -15,6 +15,9 @@ class NativeWrapper {
   public:
     // Empty when the host took the package over; otherwise what went wrong.
     static std::string InstallPackage(const std::string& path);
+    // The name an update package is saved under in the data folder: the phone's .apk, or on a
+    // computer the .deb its package installer takes.
+    static std::string PackageFileName();
     // The host calendar's event id for the activity, "-1" when no event was made. Takes an
     // ActivityData (anything with Name, Description, Deadline, RRuleType and advanceTime).
     template <class Activity>

@@ -11,6 +11,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "src/core/DeviceWords.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/EventBus.h"
 #include "src/core/router/ViewRouter.h"
@@ -110,7 +111,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text("录音权限说明", Look::Secondary().Colour(Look::Accent).Align(ui::HAlign::Center));
+        .Text(Commons::DeviceWords::MicTipsLink(), Look::Secondary().Colour(Look::Accent).Align(ui::HAlign::Center));
 
     RegPage =
         &frame.Add("RegPage").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -290}).Size({0, 600});

@@ -198,6 +198,14 @@ case "$scenario" in
     jq -e '.[] | select(.path == "Canvas/SchedulePage") | .visible' "$out/deeplink_running_tree.json" >/dev/null \
       || fail "the link did not bring up the schedule page"
     ;;
+  desktop_words)
+    # No sound card: the desktop host finds no microphone.
+    SDL_AUDIODRIVER=dummy run desktop_words 2025-03-05T09:00:00 --host desktop
+    for tree in desktop_welcome_tree desktop_privacy_tree; do
+      jq -e --arg d "$data" 'any(.[]; (.text // "") | contains($d))' "$out/$tree.json" >/dev/null \
+        || fail "$tree names no data folder $data"
+    done
+    ;;
   layers)
     run accept_and_skip 2025-03-05T09:00:00
     run layers 2025-03-05T13:00:00

@@ -5,6 +5,7 @@
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "src/core/DeviceWords.h"
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
 #include "src/core/router/ViewRouter.h"
@@ -109,7 +110,7 @@ void MenuBar::BtnMic() {
         return;
     }
     EventBus::Emit(EventSet::OpenSafeTips);
-    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("请开启录音权限", 3);
+    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(Commons::DeviceWords::MicMissingToast(), 3);
 }
 
 void MenuBar::BtnMicKeep() {
@@ -118,7 +119,7 @@ void MenuBar::BtnMicKeep() {
         return;
     }
     EventBus::Emit(EventSet::OpenSafeTips);
-    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("请开启录音权限", 3);
+    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg(Commons::DeviceWords::MicMissingToast(), 3);
 }
 
 void MenuBar::OnpointDown() {

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/core/DeviceWords.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/DateText.h"
 #include "src/core/EventBus.h"
@@ -281,7 +282,7 @@ void scheduleEditPageManager::BtnMic() {
         return;
     }
     EventBus::Emit(EventSet::OpenSafeTips);
-    Toast("请开启录音权限");
+    Toast(Commons::DeviceWords::MicMissingToast());
 }
 
 // --- deadline ----------------------------------------------------------------------------------

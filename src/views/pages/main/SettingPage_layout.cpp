@@ -1,9 +1,9 @@
-#include "engine/base/Resources.h"
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/Look.h"
+#include "src/core/DeviceWords.h"
 #include "src/views/pages/main/FeedBackSel.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/SettingPage.h"
@@ -276,7 +276,7 @@ void SettingPage::BuildTexts() {
         ui::Node& page = SubPage(*Content, name, title, backName);
         ui::Node& texts = page.Add("Texts").Stretch({0, 0}, {0, -(kTopBarHeight + 24)});
         out = std::make_unique<ProtocolReader>(texts, std::string(name) + "Text",
-                                               engine::Resources::LoadText(text).value_or(""));
+                                               Commons::DeviceWords::Document(text));
         return page;
     };
     PricacyTermsPage =

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
+#include "src/core/DeviceWords.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/onboarding/OnboardingParts.h"
@@ -49,7 +50,7 @@ void GuidePage::Build(ui::Node& parent) {
     root.OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
 
     P1 = &GuideSheet(root, "P1", "calendar_month", "青岚陪你记日程",
-                     "日程会按时提醒你，\n也会写进手机的系统日历");
+                     Commons::DeviceWords::GuideCalendar().c_str());
     P2 = &GuideSheet(root, "P2", "mic", "说一句就能记下",
                      "按住麦克风说出安排，\n青岚帮你整理成日程");
 

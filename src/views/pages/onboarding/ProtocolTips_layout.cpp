@@ -1,10 +1,10 @@
-#include "engine/base/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/Look.h"
+#include "src/core/DeviceWords.h"
 #include "src/views/pages/global/ProtocolReader.h"
 #include "src/views/pages/onboarding/OnboardingParts.h"
 #include "src/views/pages/onboarding/ProtocolTips.h"
@@ -19,7 +19,7 @@ constexpr float kFrameHeight = 1060;
 constexpr float kSide = 72;
 
 std::string LoadText(const char* name) {
-    return engine::Resources::LoadText(name).value_or("");
+    return KeltoProject::Commons::DeviceWords::Document(name);
 }
 
 // A text link: accent coloured, no box.
@@ -64,11 +64,7 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
         .Pivot({0.5f, 1})
         .Pos({0, -372})
         .Size({-2 * kSide, 300})
-        .Text(
-            "青岚会陪你记下每一个日程，按时提醒你。为此，日程会加密保存在你的手机上，并写入系统日历"
-            "；"
-            "当你用语音添加日程时，录音会发送到服务器识别。开始使用前，请阅读并同意以下协议：",
-            Look::Paragraph().Size(38).Colour(Look::TextSecondary));
+        .Text(KeltoProject::Commons::DeviceWords::WelcomeBody(), Look::Paragraph().Size(38).Colour(Look::TextSecondary));
 
     ui::Node& links = Frame->Add("Links").Anchor({0.5f, 1}).Pos({0, -715}).Size({900, 90});
     Link(links, "BtnOpenServiceProtocol", "《用户服务协议》")

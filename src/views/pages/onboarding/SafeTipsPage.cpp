@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "src/core/DeviceWords.h"
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
 #include "src/views/pages/global/Look.h"
@@ -35,16 +36,13 @@ void SafeTipsPage::Build(ui::Node& parent) {
     card.Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.10f), {0, 8}, 24});
     Icon = &IconDisc(card, "Icon", "mic", 260).Anchor({0.5f, 1}).Pos({0, -210});
     card.Add("Title").Anchor({0.5f, 1}).Pos({0, -400}).Size({800, 80}).Text(
-        "需要麦克风权限", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
+        Commons::DeviceWords::MicTipsTitle(), Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     card.Add("Body")
         .Anchor({0.5f, 1})
         .Pivot({0.5f, 1})
         .Pos({0, -460})
         .Size({740, 380})
-        .Text(
-            "用语音添加日程时，青岚需要用麦克风听你说话。录音只发送到服务器识别日程的标题和时间，"
-            "识别完成后不会保留。\n\n接下来请在系统弹窗中允许“录音”权限～",
-            Look::Paragraph().Size(36).Colour(Look::TextSecondary));
+        .Text(Commons::DeviceWords::MicTipsBody(), Look::Paragraph().Size(36).Colour(Look::TextSecondary));
     PillButton(card, "BtnExit", "我知道了", true)
         .Anchor({0.5f, 0})
         .Pivot({0.5f, 0})

@@ -3,6 +3,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/Look.h"
+#include "src/core/DeviceWords.h"
 #include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/onboarding/OnboardingParts.h"
 #include "src/views/pages/onboarding/Tutorial.h"
@@ -28,7 +29,7 @@ void Tutorial::Build(ui::Node& parent) {
     SettingBtnStep = &BuildStep("SettingBtnStep", "settings", "设置",
                                 "关掉青岚的语音、写下你的建议、检查新版本，都在这里～");
     LivepaperBtnStep = &BuildStep("LivepaperBtnStep", "wallpaper", "动态壁纸",
-                                  "把青岚设为手机的动态壁纸，回到桌面也能见到她～");
+                                  Commons::DeviceWords::TutorialWallpaper().c_str());
     SignBtnStep = &BuildStep("SignBtnStep", "event_available", "每日打卡",
                              "九个好习惯，每天打个卡，青岚帮你记着坚持了多少天～");
     MicBtnStep = &BuildStep("MicBtnStep", "mic", "说出你的日程",
