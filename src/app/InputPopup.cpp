@@ -16,11 +16,12 @@ namespace {
 
 ui::Node& PillButton(ui::Node& parent, const char* name, const char* label, bool primary) {
     auto& button = parent.Add(name).Size({340, 120});
-    button.Image(primary ? Look::Accent : Look::AccentSoft).Radius(Look::Pill(120));
+    button.Image(primary ? Look::PrimaryButton.ground : Look::Chosen.ground)
+        .Radius(Look::Pill(120));
     button.Add("Label").Stretch().Raycast(false).Text(
         label, Look::Body()
                    .Size(44)
-                   .Colour(primary ? Look::OnAccent : Look::AccentDark)
+                   .Colour(primary ? Look::PrimaryButton.ink : Look::Chosen.ink)
                    .Align(ui::HAlign::Center));
     return button;
 }

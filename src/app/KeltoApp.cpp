@@ -132,7 +132,7 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
                                       .border = Look::Accent.WithAlpha(0.55f),
                                       .hover = Look::AccentSoft,
                                       .text = Look::TextMain,
-                                      .title = Look::Accent,
+                                      .title = Look::AccentOnCard.ink,
                                       .family = Look::FontFamily};
         _host = std::move(desktop);
     }

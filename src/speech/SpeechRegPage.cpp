@@ -111,13 +111,14 @@ void SpeechRegPage::Build(ui::Node& canvas) {
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text(Commons::DeviceWords::MicTipsLink(), Look::Secondary().Colour(Look::Accent).Align(ui::HAlign::Center));
+        .Text(Commons::DeviceWords::MicTipsLink(),
+              Look::Secondary().Colour(Look::AccentOnCard.ink).Align(ui::HAlign::Center));
 
     RegPage =
         &frame.Add("RegPage").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -290}).Size({0, 600});
     auto& timer = RegPage->Add("TimerText").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({400, 70});
     timer.Text(fmt::format("{0}s", _timeoutSec),
-               Look::SectionTitle().Colour(Look::Accent).Align(ui::HAlign::Center));
+               Look::SectionTitle().Colour(Look::AccentOnCard.ink).Align(ui::HAlign::Center));
     TimerText = timer.Get<ui::Text>();
     RegPage->Add("Example").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 20}).Size({900, 60}).Text(
         "试试说：明天下午三点开会", Look::Secondary().Align(ui::HAlign::Center));
@@ -142,7 +143,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
     auto& disc =
         ErrorPage->Add("Icon").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -80}).Size({170, 170});
     disc.Image(Look::PageBackground).Radius(85).Raycast(false);
-    disc.Add("Glyph").Stretch().Icon("mic", 96, Look::TextFaint).Raycast(false);
+    disc.Add("Glyph").Stretch().Icon("mic", 96, Look::FaintIconOnPage.ink).Raycast(false);
     ErrorPage->Add("Text").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 70}).Text(
         "没有听清楚", Look::SectionTitle().Align(ui::HAlign::Center));
     ErrorPage->Add("Hint").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -390}).Size({900, 60}).Text(
@@ -162,12 +163,12 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
     RecordingEffect = &area.Add("RecordingEffect").Pos(centre).Size({300, 300});
     RecordingEffect->Image(Look::AccentSoft).Radius(150).Raycast(false);
     MicBtn = &area.Add("MicBtn").Pos(centre).Size({240, 240});
-    MicBtn->Image(Look::Accent).Radius(120);
-    MicBtn->Add("Icon").Stretch().Icon("mic", 110, Look::OnAccent).Raycast(false);
+    MicBtn->Image(Look::PrimaryButton.ground).Radius(120);
+    MicBtn->Add("Icon").Stretch().Icon("mic", 110, Look::PrimaryButton.ink).Raycast(false);
     PointingAni = &MicBtn->Add("PointingAni").Stretch({14, 14}, {-14, -14});
     PointingAni->Image(Look::OnAccent.WithAlpha(0.35f)).Radius(106).Raycast(false);
     DefaultAni = &MicBtn->Add("DefaultAni").Anchor({1, 0}).Pos({-10, 20}).Size({110, 110});
-    DefaultAni->Icon("touch_app", 96, Look::AccentDark).Raycast(false);
+    DefaultAni->Icon("touch_app", 96, Look::AccentOnCard.ink).Raycast(false);
     MicBtn->OnPointerDown([this](ui::PointerEvent&) { PointerDown(); });
     MicBtn->OnPointerUp([this](ui::PointerEvent&) { PointerUp(); });
     // Measured from where the finger went down: a quick flick is already far up when its drag
@@ -182,8 +183,9 @@ void SpeechRegPage::BuildMic(ui::Node& frame) {
     NormalTips->Text("按住说话", Look::Secondary().Size(34).Align(ui::HAlign::Center));
     RecordingTips =
         &area.Add("RecordingTips").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 0}).Size({600, 60});
-    RecordingTips->Text("松开发送，上滑取消",
-                        Look::Secondary().Size(34).Colour(Look::Accent).Align(ui::HAlign::Center));
+    RecordingTips->Text(
+        "松开发送，上滑取消",
+        Look::Secondary().Size(34).Colour(Look::AccentOnCard.ink).Align(ui::HAlign::Center));
 }
 
 void SpeechRegPage::Init() {

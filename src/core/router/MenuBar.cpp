@@ -50,7 +50,7 @@ ui::Node& MenuBar::BuildMic(const char* name, const char* image, float size, flo
     auto& mic = root->Add(name).Anchor({0.5f, 0.5f}).Pos({0, raise - 10}).Size({size, size});
     auto& disc = mic.Add(image).Stretch().Image(defaultColor).Radius(size / 2);
     disc.Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.35f), {0, 8}, 22});
-    mic.Add("Icon").Stretch().Icon("mic", size * 0.5f, Look::OnAccent).Raycast(false);
+    mic.Add("Icon").Stretch().Icon("mic", size * 0.5f, Look::PrimaryButton.ink).Raycast(false);
     mic.OnPointerDown([this](ui::PointerEvent&) { OnpointDown(); });
     mic.OnPointerUp([this](ui::PointerEvent&) { OnpointUp(); });
     mic.OnPointerExit([this](ui::PointerEvent&) { OnpointExit(); });

@@ -43,8 +43,8 @@ class MenuBar : public engine::Component, public engine::SingleInstance<MenuBar>
     engine::ui::Node* MicBtn2 = nullptr;
     engine::ui::Node* button_mic = nullptr;
     engine::ui::Node* button_mic2 = nullptr;
-    engine::ui::Color defaultColor = Look::Accent;
-    engine::ui::Color pressedColor = Look::AccentDark;
+    engine::ui::Color defaultColor = Look::PrimaryButton.ground;
+    engine::ui::Color pressedColor = Look::PrimaryPressed.ground;
     ViewPageEnum status1 = ViewPageEnum::Home;
     float delayTime = 1;
     bool is_changeable = true;

@@ -24,7 +24,7 @@ public:
     engine::ui::Node* NonSelIcon = nullptr;
     engine::ui::Node* Text = nullptr;
     engine::ui::Color DefaultColor = Look::TextSecondary;
-    engine::ui::Color FocusColor = Look::Accent;
+    engine::ui::Color FocusColor = Look::AccentOnCard.ink;
 };
 
 }  // namespace KeltoProject

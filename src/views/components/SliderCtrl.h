@@ -36,7 +36,7 @@ class SliderCtrl : public engine::Component {
     static void AddKnobAndClickArea(engine::ui::Node& root, engine::ui::Node*& block,
                                     engine::ui::Node*& clickArea);
 
-    engine::ui::Color ActiveColor = Look::Accent;
+    engine::ui::Color ActiveColor = Look::AccentOnCard.ink;
     engine::ui::Color UnActiveColor = Look::ControlOff;
     engine::ui::Node* ClickArea = nullptr;
     engine::ui::Node* Block = nullptr;

@@ -37,7 +37,7 @@ class SliderCtrl1 : public engine::Component, public engine::SingleInstance<Slid
     engine::ui::Node& Root() const;
 
     engine::ui::Node* Bg = nullptr;
-    engine::ui::Color ActiveColor = Look::Accent;
+    engine::ui::Color ActiveColor = Look::AccentOnCard.ink;
     engine::ui::Color UnActiveColor = Look::ControlOff;
     engine::ui::Node* ClickArea = nullptr;
     engine::ui::Node* Block = nullptr;

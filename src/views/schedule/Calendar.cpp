@@ -80,7 +80,7 @@ void Calendar::Build(ui::Node& parent) {
         const bool weekend = i == 0 || i == 6;
         WeekTitle->Add(std::string("Week") + std::to_string(i))
             .Text(kNames[i], Look::SmallLabel()
-                                 .Colour(weekend ? Look::Accent : Look::TextSecondary)
+                                 .Colour(weekend ? Look::AccentOnCard.ink : Look::TextSecondary)
                                  .Align(ui::HAlign::Center)
                                  .Wrap(ui::TextWrap::None));
     }

@@ -39,18 +39,21 @@ float Clamp01(float v) {
 // A coloured button of a strip: an icon over a short label, centred. It hangs from the strip's
 // left edge (side 0) or its right edge (side 1), `inset` away from it.
 ui::Node& StripButton(ui::Node& strip, const char* name, float side, float inset, float width,
-                      ui::Color color, const char* icon, const char* label) {
+                      const Look::Pair& look, const char* icon, const char* label) {
     ui::Node& button = strip.Add(name).Anchor({side, 0}, {side, 1}).Pivot({side, 0.5f});
     button.Pos({side > 0 ? -inset : inset, 0})
         .Size({width, 0})
-        .Image(color)
+        .Image(look.ground)
         .Radius(Look::CardRadius);
-    button.Add("Icon").Pos({0, 26}).Size({80, 80}).Icon(icon, 56, Look::OnAccent).Raycast(false);
+    button.Add("Icon").Pos({0, 26}).Size({80, 80}).Icon(icon, 56, look.ink).Raycast(false);
     button.Add("Label")
         .Pos({0, -38})
         .Size({width, 44})
-        .Text(label,
-              Look::ButtonLabel().Size(30).Align(ui::HAlign::Center).Wrap(ui::TextWrap::None));
+        .Text(label, Look::ButtonLabel()
+                         .Size(30)
+                         .Colour(look.ink)
+                         .Align(ui::HAlign::Center)
+                         .Wrap(ui::TextWrap::None));
     return button;
 }
 
@@ -70,24 +73,25 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     // The left strip: the mark-done button, as wide as the open face leaves bare.
     ui::Node& left = node.Add("LeftBlockCanvas").Stretch(inMin, inMax);
     LeftBlockCanvas = &left.Group();
-    StripButton(left, "BtnChangeStatus", 0, 0, RightMovePosX - kStripGap, Look::DoneStrip, "check",
-                "完成")
+    StripButton(left, "BtnChangeStatus", 0, 0, RightMovePosX - kStripGap, Look::DoneStripLabel,
+                "check", "完成")
         .OnClick([this] { BtnChangeStatus(); });
 
     ui::Node& normal = node.Add("RightBlockWhenNormal").Stretch(inMin, inMax);
     RightBlockWhenNormal = &normal.Group();
-    StripButton(normal, "BtnDelete", 1, 0, -LeftMovePosXWhenNormal - kStripGap, Look::DeleteStrip,
-                "delete", "删除")
+    StripButton(normal, "BtnDelete", 1, 0, -LeftMovePosXWhenNormal - kStripGap,
+                Look::DeleteStripLabel, "delete", "删除")
         .OnClick([this] { BtnDelete(); });
 
     // A finished card opens wider: undo, and delete beside it.
     ui::Node& fin = node.Add("RightBlockWhenFin").Stretch(inMin, inMax);
     RightBlockWhenFin = &fin.Group();
     const float deleteWidth = -LeftMovePosXWhenNormal - kStripGap;
-    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, Look::DeleteStrip, "delete", "删除")
+    StripButton(fin, "BtnDelete", 1, 0, deleteWidth, Look::DeleteStripLabel, "delete", "删除")
         .OnClick([this] { BtnDelete(); });
     StripButton(fin, "BtnChangeStatus", 1, deleteWidth + kStripGap,
-                -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, Look::UndoStrip, "undo", "撤销")
+                -LeftMovePosXWhenFin - 2 * kStripGap - deleteWidth, Look::UndoStripLabel, "undo",
+                "撤销")
         .OnClick([this] { BtnChangeStatus(); });
 
     ContentCard = &node.Add("ContentCard").Stretch(inMin, inMax);

@@ -70,9 +70,9 @@ class CardCellView : public engine::ui::ListCell {
     engine::ui::CanvasGroup* LeftBlockCanvas = nullptr;
     engine::ui::CanvasGroup* RightBlockWhenNormal = nullptr;
     engine::ui::CanvasGroup* RightBlockWhenFin = nullptr;
-    engine::ui::Color finishColor = Look::Finished;
+    engine::ui::Color finishColor = Look::FinishedOnCard.ink;
     engine::ui::Color unFinishContentColor = Look::TextMain;
-    engine::ui::Color unFinishTimeColor = Look::Accent;
+    engine::ui::Color unFinishTimeColor = Look::AccentOnCard.ink;
 
   private:
     void Build(engine::ui::Node& node, bool isBig);

@@ -29,7 +29,7 @@ ChoiceRow BuildChoiceRow(ui::Node& parent, const std::string& name, int index,
         .Pivot({1, 0.5f})
         .Pos({-32, 0})
         .Size({64, 64})
-        .Icon("check", 48, Look::Accent)
+        .Icon("check", 48, Look::Chosen.ink)
         .Raycast(false);
     auto& label = row.Add(name + "Label").Stretch({40, 0}, {-120, 0}).Raycast(false);
     label.Text(text, Look::Body().Align(ui::HAlign::Left));

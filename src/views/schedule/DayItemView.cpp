@@ -32,7 +32,7 @@ DayItemView::DayItemView(ui::Node& parent) {
     TodayTag = &root.Add("TodayTag").Stretch({6, 10}, {-6, -4}).Image(Look::AccentSoft).Radius(40);
     TodayTag->Raycast(false);
     SelectedImg = &root.Add("SelectedImg").Stretch({6, 10}, {-6, -4});
-    SelectedImg->Image(Look::Accent).Radius(40).Raycast(false);
+    SelectedImg->Image(Look::PrimaryButton.ground).Radius(40).Raycast(false);
     SelectedImg->Get<ui::Image>()->SetShadow({Look::Accent.WithAlpha(0.30f), {0, 6}, 14});
     Day = &root.Add("DayText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -14}).Size({0, 56});
     Day->Text("", Centred(Look::CalendarDay().Weight(ui::FontWeight::Medium)));

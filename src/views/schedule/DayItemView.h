@@ -48,11 +48,11 @@ class DayItemView {
     engine::ui::Node* Btn = nullptr;
     engine::ui::Node* HasPlanPoint = nullptr;
     float Duration = 0.12f;
-    engine::ui::Color SelectedColor = Look::OnAccent;
+    engine::ui::Color SelectedColor = Look::PrimaryButton.ink;
     engine::ui::Color unSelectedDayColor = Look::TextMain;
     engine::ui::Color unSelectedTipsColor = Look::TextSecondary;
-    engine::ui::Color unSelectedPointColor = Look::Accent;
-    engine::ui::Color SelectedPointColor = Look::OnAccent;
+    engine::ui::Color unSelectedPointColor = Look::AccentOnCard.ink;
+    engine::ui::Color SelectedPointColor = Look::PrimaryButton.ink;
     int32_t DayValue = 0;
     std::function<void(DayItemView&)> OnSelect;
 

@@ -15,7 +15,7 @@ EmptyCellView::EmptyCellView(ui::Node& node, const std::string& icon, const std:
     auto& disc = node.Add("Picture").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -40});
     disc.Size({discSize, discSize}).Image(Look::AccentSoft).Radius(discSize / 2);
     disc.Raycast(false);
-    disc.Add("Icon").Stretch().Icon(icon, discSize * 0.5f, Look::Accent).Raycast(false);
+    disc.Add("Icon").Stretch().Icon(icon, discSize * 0.5f, Look::Chosen.ink).Raycast(false);
     node.Add("Caption")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})

@@ -28,7 +28,7 @@ OtherContentCellView::OtherContentCellView(ui::Node& node) : ListCell(node) {
     Progress = &chip.Add("Progress").Stretch();
     Progress->Text("", Look::SmallLabel()
                            .Weight(ui::FontWeight::Medium)
-                           .Colour(Look::AccentDark)
+                           .Colour(Look::Chosen.ink)
                            .Align(ui::HAlign::Center));
     Line = &node.Add("Line").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Offsets({64, 0}, {-64, 2});
     Line->Image(Look::Divider).Raycast(false);

@@ -32,7 +32,7 @@ void PlanWindowCtrl::Build(ui::Node& canvas) {
         .Raycast(false)
         .Add("Icon")
         .Stretch()
-        .Icon("calendar_month", 64, Look::Accent);
+        .Icon("calendar_month", 64, Look::Chosen.ink);
     frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -210}).Size({760, 80}).Text(
         "计划", Look::PageTitle().Align(ui::HAlign::Center));
     frame.Add("Content")
@@ -46,13 +46,14 @@ void PlanWindowCtrl::Build(ui::Node& canvas) {
         .Pivot({0.5f, 0})
         .Pos({0, 60})
         .Size({480, 120})
-        .Image(Look::Accent)
+        .Image(Look::PrimaryButton.ground)
         .Radius(Look::Pill(120))
         .OnClick([this] { BtnClose(); })
         .Add("Label")
         .Stretch()
         .Raycast(false)
-        .Text("知道了", Look::Body().Size(44).Colour(Look::OnAccent).Align(ui::HAlign::Center));
+        .Text("知道了",
+              Look::Body().Size(44).Colour(Look::PrimaryButton.ink).Align(ui::HAlign::Center));
 }
 
 void PlanWindowCtrl::Init() {

@@ -29,7 +29,7 @@ class RemindCtrl {
     ChoiceRow NoRemind, Remind;
     engine::ui::Text* NoRemindLabel = nullptr;
     engine::ui::Text* RemindLabel = nullptr;
-    engine::ui::Color colorOn = Look::Accent;
+    engine::ui::Color colorOn = Look::Chosen.ink;
     engine::ui::Color colorOff = Look::TextMain;
 };
 

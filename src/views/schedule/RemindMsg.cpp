@@ -31,7 +31,8 @@ void RemindMsg::Build(ui::Node& canvas) {
         .Radius(48)
         .Raycast(false);
     root->Group();
-    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 60, Look::Accent);
+    root->Add("Icon").Anchor({0, 0.5f}).Pos({90, 0}).Size({96, 96}).Icon("alarm", 60,
+                                                                         Look::Chosen.ink);
     Content = &root->Add("Content").Stretch({170, 0}, {-40, 0});
     Content->Text("", Look::Body().Align(ui::HAlign::Left).Wrap(ui::TextWrap::None));
 }

@@ -36,7 +36,7 @@ class RepeatInitor {
     engine::ui::Text* EveryDayLabel = nullptr;
     engine::ui::Text* EveryWeekLabel = nullptr;
     engine::ui::Text* EveryMonthLabel = nullptr;
-    engine::ui::Color colorOn = Look::Accent;
+    engine::ui::Color colorOn = Look::Chosen.ink;
     engine::ui::Color colorOff = Look::TextMain;
 
   private:

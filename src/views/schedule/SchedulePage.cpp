@@ -106,9 +106,9 @@ void SchedulePage::Build(ui::Node& canvas) {
     FillStatusBar->Size({0, 0}).Image(Look::Card);
 
     AddButton = &root->Add("BtnAddSchedule").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
-    AddButton->Image(Look::Accent).Radius(76).OnClick([this] { BtnAddSchedule(); });
+    AddButton->Image(Look::PrimaryButton.ground).Radius(76).OnClick([this] { BtnAddSchedule(); });
     AddButton->Get<ui::Image>()->SetShadow({Look::AccentDark.WithAlpha(0.30f), {0, 10}, 24});
-    AddButton->Add("Icon").Stretch().Icon("add", 72, Look::OnAccent).Raycast(false);
+    AddButton->Add("Icon").Stretch().Icon("add", 72, Look::PrimaryButton.ink).Raycast(false);
 }
 
 void SchedulePage::BuildTitleBar() {
@@ -138,7 +138,7 @@ void SchedulePage::BuildTitleBar() {
     picture.Add("Glow").Pos({0, 30}).Size({260, 96}).Image(Look::AccentSoft).Radius(Look::Pill(96));
     picture.Find("Glow")->Raycast(false);
     picture.Add("Today").Pos({0, 30}).Size({400, 96}).Text(
-        "今天", Look::PageTitle().Size(64).Colour(Look::AccentDark).Align(ui::HAlign::Center));
+        "今天", Look::PageTitle().Size(64).Colour(Look::Chosen.ink).Align(ui::HAlign::Center));
     picture.Add("Sun").Pos({-98, 66}).Size({22, 22}).Image(Look::Ornament).Radius(11);
     picture.Find("Sun")->Raycast(false);
     TodaySub = &picture.Add("TodaySub").Pos({0, -52}).Size({700, 48});

@@ -16,7 +16,7 @@ TitleCellView::TitleCellView(ui::Node& node) : ListCell(node) {
     AddBtn->Image(Look::AccentSoft).Radius(48).OnClick([this] {
         if (_onClickAdd) _onClickAdd();
     });
-    AddBtn->Add("Icon").Stretch().Icon("add", 56, Look::Accent).Raycast(false);
+    AddBtn->Add("Icon").Stretch().Icon("add", 56, Look::Chosen.ink).Raycast(false);
 }
 
 void TitleCellView::SetData(const TitleItem& item) {

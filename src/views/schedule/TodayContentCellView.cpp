@@ -21,10 +21,10 @@ TodayContentCellView::TodayContentCellView(ui::Node& node) : ListCell(node) {
     Line->Offsets({kMarkX - 2, -TodayHeight / 2}, {kMarkX + 2, 0});
     Line->Image(Look::AccentSoft).Raycast(false);
     UnFinishIcon = &node.Add("UnFinishIcon").Anchor({0, 0.5f}).Pos({kMarkX, 0}).Size({28, 28});
-    UnFinishIcon->Image(Look::Accent).Radius(14).Raycast(false);
+    UnFinishIcon->Image(Look::AccentOnCard.ink).Radius(14).Raycast(false);
     FinishIcon = &node.Add("FinishIcon").Anchor({0, 0.5f}).Pos({kMarkX, 0}).Size({48, 48});
-    FinishIcon->Image(Look::Finished).Radius(24).Raycast(false);
-    FinishIcon->Add("Check").Stretch().Icon("check", 36, Look::OnAccent).Raycast(false);
+    FinishIcon->Image(Look::FinishedMark.ground).Radius(24).Raycast(false);
+    FinishIcon->Add("Check").Stretch().Icon("check", 36, Look::FinishedMark.ink).Raycast(false);
     Time = &node.Add("Time").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Pos({150, 0}).Size({130, 0});
     Time->Text("", Look::Body().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
     Content = &node.Add("Content").Stretch({290, 0}, {-64, 0});

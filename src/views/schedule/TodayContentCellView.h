@@ -24,7 +24,7 @@ class TodayContentCellView : public engine::ui::ListCell {
     engine::ui::Node* UnFinishIcon = nullptr;
     engine::ui::Node* FinishIcon = nullptr;
     engine::ui::Color UnFinishTextColor = Look::TextMain;
-    engine::ui::Color FinishTextColor = Look::Finished;
+    engine::ui::Color FinishTextColor = Look::FinishedOnCard.ink;
     std::string textStr;
 };
 

@@ -134,9 +134,9 @@ class scheduleEditPageManager : public engine::Component,
     std::unique_ptr<Schedule::RemindCtrl> RemindCtrl;
 
     Sprite morning, noon, night;
-    engine::ui::Color TextColorChosed = Look::OnAccent;
+    engine::ui::Color TextColorChosed = Look::PrimaryButton.ink;
     engine::ui::Color TextColorNoChosed = Look::TextMain;
-    engine::ui::Color BtnColorChosed = Look::Accent;
+    engine::ui::Color BtnColorChosed = Look::PrimaryButton.ground;
     engine::ui::Color BtnColorNoChosed = Look::ChipOff;
 
   private:

@@ -37,7 +37,7 @@ ui::Text* BuildSettingRow(ui::Node& row, const std::string& icon, const std::str
         .Pivot({0, 0.5f})
         .Pos({8, 0})
         .Size({72, 72})
-        .Icon(icon, 48, Look::Accent)
+        .Icon(icon, 48, Look::AccentOnCard.ink)
         .Raycast(false);
     row.Add("Name")
         .Anchor({0, 0}, {0, 1})
@@ -113,7 +113,7 @@ void scheduleEditPageManager::Build(ui::Node& canvas) {
                        .Pivot({1, 0.5f})
                        .Pos({-32, 0})
                        .Size({180, 96})
-                       .Image(Look::Accent)
+                       .Image(Look::PrimaryButton.ground)
                        .Radius(Look::Pill(96));
     finish.Add("Label")
         .Stretch()
@@ -170,7 +170,7 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
                     .Size({110, 110})
                     .Image(Look::AccentSoft)
                     .Radius(Look::Pill(110));
-    mic.Add("Icon").Stretch().Icon("mic", 56, Look::Accent).Raycast(false);
+    mic.Add("Icon").Stretch().Icon("mic", 56, Look::Chosen.ink).Raycast(false);
     mic.OnClick([this] { BtnMic(); });
     audioInputButton = &mic.Group();
 
@@ -250,7 +250,7 @@ ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std
         .Stretch()
         .Text("确定", Look::Body()
                           .Weight(ui::FontWeight::Medium)
-                          .Colour(Look::Accent)
+                          .Colour(Look::AccentOnCard.ink)
                           .Align(ui::HAlign::Right))
         .Raycast(false);
     done.OnClick(std::move(close));

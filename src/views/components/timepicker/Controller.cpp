@@ -67,7 +67,7 @@ Controller::Controller(Node& parent, std::string name) {
     minScroller = &AddWheel(root, "minScroller", "分", 3);
     numView = [](Node& content) {
         Node& node = content.Add("item").Size({kWheelWidth, AbstractScrollerController::kCellSize});
-        return std::make_unique<NumCellView>(node, Look::TextSecondary, Look::Accent);
+        return std::make_unique<NumCellView>(node, Look::TextSecondary, Look::Chosen.ink);
     };
 }
 

@@ -45,10 +45,49 @@ ui::TextStyle LunarText() {
     return Style(24, TextSecondary);
 }
 ui::TextStyle ButtonLabel() {
-    return Style(42, OnAccent, ui::FontWeight::Medium);
+    return Style(42, PrimaryButton.ink, ui::FontWeight::Medium);
 }
 ui::TextStyle ToastText() {
     return Style(40, OnToast);
+}
+
+std::span<const Pair* const> Pairs() {
+    static const Pair* const all[] = {&PrimaryButton,
+                                      &PrimaryPressed,
+                                      &Banner,
+                                      &AccentOnCard,
+                                      &AccentOnPage,
+                                      &AccentOnField,
+                                      &Chosen,
+                                      &ChosenWash,
+                                      &MainOnCard,
+                                      &MainOnPage,
+                                      &MainOnField,
+                                      &MainOnChip,
+                                      &MainOnChosen,
+                                      &LongOnCard,
+                                      &SecondaryOnCard,
+                                      &SecondaryOnPage,
+                                      &SecondaryOnField,
+                                      &SecondaryButtonLabel,
+                                      &SecondaryOnChosen,
+                                      &PlaceholderOnField,
+                                      &PlaceholderOnCard,
+                                      &FinishedOnCard,
+                                      &FinishedMark,
+                                      &DoneStripLabel,
+                                      &DeleteStripLabel,
+                                      &UndoStripLabel,
+                                      &AlertOnCard,
+                                      &FaintIcon,
+                                      &FaintIconOnPage,
+                                      &ControlEdge,
+                                      &ToastLabel,
+                                      &AccentOnPaper,
+                                      &NoteOnPaper,
+                                      &NoteOnPaperFoot,
+                                      &SealName};
+    return all;
 }
 
 }  // namespace KeltoProject::Look

@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextStyle.h"
 
+#include <span>
+
 // The app's look in one place: colours by role, the type scale, corner radii and the motion
 // defaults. Views take every colour and text style from here, so a colour changes in one line.
 namespace KeltoProject::Look {
@@ -11,9 +13,10 @@ namespace KeltoProject::Look {
 using engine::ui::Color;
 
 // The accent, her mist teal, and its family.
-inline const Color Accent = Color::Hex("#3FB8AF");       // selection, primary buttons, today
-inline const Color AccentDeep = Color::Hex("#1E7F78");   // text in the accent, white-on fills
-inline const Color AccentDark = Color::Hex("#2A8F88");   // pressed; accent text on white
+inline const Color Accent = Color::Hex("#3FB8AF");      // large fills: bands, rings, bars, discs
+inline const Color AccentDeep = Color::Hex("#1A7770");  // accent text and icons; fills under white
+inline const Color AccentDark = Color::Hex("#156660");  // a deep fill while pressed
+inline const Color AccentStrong = Color::Hex("#31A098");  // a wide fill under large white text
 inline const Color AccentSoft = Color::Hex("#D9F2EF");   // selection discs, chips
 inline const Color AccentLight = Color::Hex("#7FD6CF");  // the light end of accent gradients
 inline const Color AccentMuted = Color::Hex("#A9DCD8");  // a primary button that cannot act yet
@@ -24,10 +27,10 @@ inline const Color OnAccent = Color::White();            // labels and icons on 
 
 // Text.
 inline const Color TextMain = Color::Hex("#333333");
-inline const Color TextSecondary = Color::Hex("#888888");
+inline const Color TextSecondary = Color::Hex("#6A6A6A");
 inline const Color TextLong = Color::Hex("#555555");   // lists and notes read at length
-inline const Color TextFaint = Color::Hex("#B8C4C6");  // versions, chevrons, idle glyphs
-inline const Color Placeholder = Color::Hex("#CCCCCC");
+inline const Color TextFaint = Color::Hex("#849093");  // chevrons and idle glyphs, never text
+inline const Color Placeholder = Color::Hex("#888888");  // only at body size and up
 
 // Surfaces.
 inline const Color PageBackground = Color::Hex("#F6F8F9");
@@ -41,17 +44,18 @@ inline const Color ChipOff = Divider;                    // an unchosen chip
 inline const Color SecondaryButton = Divider;            // the button beside the main one
 inline const Color Grip = Color::Hex("#E2E6E8");         // the handle of a sheet
 inline const Color BarLine = Color::Hex("#E6EAEC");      // the line under a reader's top bar
-inline const Color ControlOff = Color::Hex("#D5DBDD");   // switches and steps not on
-inline const Color FoldArrow = Color::Hex("#C5CED1");    // the calendar's fold arrow
+inline const Color ControlOff = Color::Hex("#849093");   // switches and steps not on
+inline const Color FoldArrow = TextFaint;                // the calendar's fold arrow
 inline const Color Frosted = Color::White();  // buttons over a picture, at the caller's opacity
 inline const Color ScrollHandle = Color::Black().WithAlpha(0.25f);
 
 // Items and the card strips.
-inline const Color Finished = Color::Hex("#B8C4C6");
-inline const Color DoneStrip = Color::Hex("#4A90E2");
-inline const Color DeleteStrip = Color::Hex("#F25C54");
+inline const Color Finished = Color::Hex("#7D898C");  // titles and times of 32 and up
+inline const Color DoneStrip = Color::Hex("#3270C4");
+inline const Color DeleteStrip = Color::Hex("#C9423A");
 inline const Color UndoStrip = Color::Hex("#F6C343");
-inline const Color Alert = Color::Hex("#F25C54");     // a new version, a failure
+inline const Color OnUndoStrip = TextMain;            // a light fill carries dark labels
+inline const Color Alert = DeleteStrip;               // a new version, a failure
 inline const Color Ornament = Color::Hex("#F6C343");  // small suns and sparks in pictures
 inline const Color Cloud = Color::White();            // clouds in pictures
 
@@ -63,7 +67,7 @@ inline const Color OnToast = Color::White();
 
 // The daily note's paper and ink.
 inline const Color NoteInk = Color::Hex("#2F3A3A");
-inline const Color NoteSeal = Color::Hex("#C8553D");
+inline const Color NoteSeal = Color::Hex("#BF4F38");
 inline const Color NotePaperTop = Color::Hex("#FBF8F1");
 inline const Color NotePaperMiddle = Color::Hex("#F1F4EE");
 inline const Color NotePaperBottom = Color::Hex("#D6ECE8");
@@ -76,6 +80,65 @@ inline const Color DuskTint = Color::Hex("#FFE3EC").WithAlpha(0.25f);   // rose,
 inline const Color NightTint = Color::Hex("#050C20").WithAlpha(0.40f);  // deeper blue
 // Text over the night background.
 inline const Color OnNight = Color::White();
+
+// Ink on its ground, as the views draw them. Each pair states how much contrast it needs
+// (WCAG 2.1 AA); a test reads this list and measures every pair. A translucent ground is judged
+// over white, the lightest thing that can show through it.
+enum class Need {
+    Text,       // 4.5:1
+    LargeText,  // 3:1: only at 24 bold or 32 regular and up
+    Graphic,    // 3:1: icons and the edges of controls
+};
+struct Pair {
+    const char* role;
+    Color ink;
+    Color ground;
+    Need need;
+};
+
+inline const Pair PrimaryButton{"primary button", OnAccent, AccentDeep, Need::Text};
+inline const Pair PrimaryPressed{"primary button pressed", OnAccent, AccentDark, Need::Text};
+inline const Pair Banner{"large white text on a wide fill", OnAccent, AccentStrong,
+                         Need::LargeText};
+inline const Pair AccentOnCard{"accent text on a card", AccentDeep, Card, Need::Text};
+inline const Pair AccentOnPage{"accent text on the page", AccentDeep, PageBackground, Need::Text};
+inline const Pair AccentOnField{"accent text on a field", AccentDeep, Field, Need::Text};
+inline const Pair Chosen{"a chosen option or chip", AccentDeep, AccentSoft, Need::Text};
+inline const Pair ChosenWash{"a chosen row", AccentDeep, AccentWash, Need::Text};
+inline const Pair MainOnCard{"text on a card", TextMain, Card, Need::Text};
+inline const Pair MainOnPage{"text on the page", TextMain, PageBackground, Need::Text};
+inline const Pair MainOnField{"text in a field", TextMain, Field, Need::Text};
+inline const Pair MainOnChip{"text on an unchosen chip", TextMain, ChipOff, Need::Text};
+inline const Pair MainOnChosen{"text on a chosen tile", TextMain, AccentSoft, Need::Text};
+inline const Pair LongOnCard{"running text", TextLong, Card, Need::Text};
+inline const Pair SecondaryOnCard{"secondary text on a card", TextSecondary, Card, Need::Text};
+inline const Pair SecondaryOnPage{"secondary text on the page", TextSecondary, PageBackground,
+                                  Need::Text};
+inline const Pair SecondaryOnField{"secondary text in a field", TextSecondary, Field, Need::Text};
+inline const Pair SecondaryButtonLabel{"secondary button", TextSecondary, SecondaryButton,
+                                       Need::Text};
+inline const Pair SecondaryOnChosen{"secondary text on a chosen tile", TextSecondary, AccentSoft,
+                                    Need::Text};
+inline const Pair PlaceholderOnField{"placeholder in a field", Placeholder, Field, Need::LargeText};
+inline const Pair PlaceholderOnCard{"placeholder on a card", Placeholder, Card, Need::LargeText};
+inline const Pair FinishedOnCard{"a finished item", Finished, Card, Need::LargeText};
+inline const Pair FinishedMark{"a finished item's check", OnAccent, Finished, Need::Graphic};
+inline const Pair DoneStripLabel{"mark-done strip", OnAccent, DoneStrip, Need::Text};
+inline const Pair DeleteStripLabel{"delete strip", OnAccent, DeleteStrip, Need::Text};
+inline const Pair UndoStripLabel{"undo strip", OnUndoStrip, UndoStrip, Need::Text};
+inline const Pair AlertOnCard{"a failure on a card", Alert, Card, Need::Text};
+inline const Pair FaintIcon{"a chevron on a card", TextFaint, Card, Need::Graphic};
+inline const Pair FaintIconOnPage{"an idle glyph on the page", TextFaint, PageBackground,
+                                  Need::Graphic};
+inline const Pair ControlEdge{"a switch or step that is off", ControlOff, Card, Need::Graphic};
+inline const Pair ToastLabel{"toast", OnToast, Toast, Need::Text};
+inline const Pair AccentOnPaper{"accent text on the note", AccentDeep, NotePaperMiddle, Need::Text};
+inline const Pair NoteOnPaper{"the daily note", NoteInk, NotePaperTop, Need::Text};
+inline const Pair NoteOnPaperFoot{"the daily note, low", NoteInk, NotePaperBottom, Need::Text};
+inline const Pair SealName{"her seal", OnAccent, NoteSeal, Need::Text};
+
+// Every pair above, for the test that measures them.
+std::span<const Pair* const> Pairs();
 
 // Shadows. Cards float a little; bars and sheets cast upwards; pop-ups float higher.
 inline const Color ShadowInk = Color::Black();

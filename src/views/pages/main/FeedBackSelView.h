@@ -25,11 +25,11 @@ class FeedBackSelView {
     void SetSelected(bool selected, float duration);
 
     int32_t Value = 0;
-    engine::ui::Color TitleSelectColor = Look::AccentDark;
+    engine::ui::Color TitleSelectColor = Look::ChosenWash.ink;
     engine::ui::Color TitleUnSelectColor = Look::TextMain;
-    engine::ui::Color DescSelectColor = Look::Accent;
+    engine::ui::Color DescSelectColor = Look::ChosenWash.ink;
     engine::ui::Color DescUnSelectColor = Look::TextSecondary;
-    engine::ui::Color BgSelectColor = Look::AccentWash;
+    engine::ui::Color BgSelectColor = Look::ChosenWash.ground;
     engine::ui::Color BgUnSelectColor = Look::Card;
 
     engine::ui::Node* root = nullptr;

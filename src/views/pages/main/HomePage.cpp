@@ -93,9 +93,9 @@ void HomePage::Build(ui::Node& canvas) {
     ChatBtn = &RoundButton(*Controls, "ChatBtn", "chat", {1, 1}, {-104, -1050});
 
     AddBtn = &Controls->Add("AddBtn").Anchor({1, 0}).Size({152, 152}).Pos({-112, 330});
-    AddBtn->Image(Look::Accent).Radius(76).OnClick([this] { BtnAddSchedule(); });
+    AddBtn->Image(Look::PrimaryButton.ground).Radius(76).OnClick([this] { BtnAddSchedule(); });
     AddBtn->Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.12f), {0, 8}, 20});
-    AddBtn->Add("Icon").Size({152, 152}).Icon("add", 72, Look::OnAccent).Raycast(false);
+    AddBtn->Add("Icon").Size({152, 152}).Icon("add", 72, Look::PrimaryButton.ink).Raycast(false);
 }
 
 void HomePage::Awake() {

@@ -238,7 +238,7 @@ void SettingPage::OnFeedBackContentChanged() {
 
 void SettingPage::SetSendEnabled(bool enabled) {
     SendBtn->Get<ui::Button>()->SetInteractable(enabled);
-    SendBtn->Get<ui::Image>()->SetColor(enabled ? Look::Accent : Look::AccentMuted);
+    SendBtn->Get<ui::Image>()->SetColor(enabled ? Look::PrimaryButton.ground : Look::AccentMuted);
 }
 
 void SettingPage::SubmitFeedBack() {

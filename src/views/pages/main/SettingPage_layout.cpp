@@ -46,7 +46,7 @@ ui::Node& Row(ui::Node& card, const char* name, int index, const char* icon, con
         .Anchor({0, 0.5f})
         .Pos({80, 0})
         .Size({64, 64})
-        .Icon(icon, 48, Look::Accent)
+        .Icon(icon, 48, Look::AccentOnCard.ink)
         .Raycast(false);
     row.Add("Label")
         .Anchor({0, 0}, {1, 1})
@@ -58,7 +58,7 @@ ui::Node& Row(ui::Node& card, const char* name, int index, const char* icon, con
             .Anchor({1, 0.5f})
             .Pos({-64, 0})
             .Size({64, 64})
-            .Icon("chevron_right", 48, Look::TextFaint)
+            .Icon("chevron_right", 48, Look::FaintIcon.ink)
             .Raycast(false);
     }
     if (index > 0) {
@@ -117,7 +117,7 @@ void SettingPage::BuildMain() {
     auto& pill = badge.Add("VersionBadge").Anchor({1, 0.5f}).Pos({-110, 34}).Size({150, 56});
     pill.Image(Look::AccentSoft).Radius(Look::Pill(56)).Raycast(false);
     VersionTexts.push_back(&pill.Add("Version").Stretch().Text(
-        "", Look::SmallLabel().Colour(Look::Accent).Align(ui::HAlign::Center)));
+        "", Look::SmallLabel().Colour(Look::Chosen.ink).Align(ui::HAlign::Center)));
 
     auto& list = Card(*MainPage, "List", kTopBarHeight + 320, kRowHeight * 4);
     VoiceRow = &Row(list, "VoiceRow", 0, "volume_up", "青岚语音", false);
@@ -149,7 +149,7 @@ void SettingPage::BuildMain() {
         .Pos({0, 120})
         .Size({-120, 60})
         .Text("关掉语音后，青岚只用文字陪你",
-              Look::SmallLabel().Colour(Look::TextFaint).Align(ui::HAlign::Center))
+              Look::SmallLabel().Colour(Look::SecondaryOnCard.ink).Align(ui::HAlign::Center))
         .Raycast(false);
 }
 
@@ -169,7 +169,7 @@ void SettingPage::BuildUpdate() {
                      .Size({170, 56});
     pill.Image(Look::AccentSoft).Radius(Look::Pill(56)).Raycast(false);
     VersionTexts.push_back(&pill.Add("Version").Stretch().Text(
-        "", Look::SmallLabel().Colour(Look::Accent).Align(ui::HAlign::Center)));
+        "", Look::SmallLabel().Colour(Look::Chosen.ink).Align(ui::HAlign::Center)));
 
     auto& list = Card(*UpdatePage, "List", kTopBarHeight + 560, kRowHeight * 4);
     auto& check = Row(list, "EnterCheckUpdate", 0, "system_update", "检查更新", true);
@@ -222,12 +222,14 @@ void SettingPage::BuildFeedBack() {
         Placeholder,
         Look::Body().Colour(Look::Placeholder).Align(ui::HAlign::Left, ui::VAlign::Top));
     FeedBackText->Raycast(false);
-    Counter = &InputFiled->Add("Counter")
-                   .Anchor({1, 0})
-                   .Pivot({1, 0})
-                   .Pos({-40, 30})
-                   .Size({240, 50})
-                   .Text("", Look::SmallLabel().Colour(Look::TextFaint).Align(ui::HAlign::Right));
+    Counter =
+        &InputFiled->Add("Counter")
+             .Anchor({1, 0})
+             .Pivot({1, 0})
+             .Pos({-40, 30})
+             .Size({240, 50})
+             .Text("",
+                   Look::SmallLabel().Colour(Look::SecondaryOnCard.ink).Align(ui::HAlign::Right));
     Counter->Raycast(false);
 
     SendBtn = &FeedBackPage->Add("SubmitFeedBack")
@@ -235,7 +237,9 @@ void SettingPage::BuildFeedBack() {
                    .Pivot({0.5f, 1})
                    .Pos({0, -(kTopBarHeight + 1170)})
                    .Size({960, 130});
-    SendBtn->Image(Look::Accent).Radius(Look::Pill(130)).OnClick([this] { SubmitFeedBack(); });
+    SendBtn->Image(Look::PrimaryButton.ground).Radius(Look::Pill(130)).OnClick([this] {
+        SubmitFeedBack();
+    });
     SendBtn->Add("Label").Stretch().Raycast(false).Text(
         "发送", Look::ButtonLabel().Size(44).Align(ui::HAlign::Center));
 }

@@ -57,8 +57,8 @@ SignItemView::SignItemView(ui::Node& content) : ListCell(MakeRow(content)) {
         slot.state = &slot.card->Add("State").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0});
         slot.state->Text("", Look::Secondary().Align(ui::HAlign::Center));
         slot.mark = &slot.card->Add("Done").Anchor({0, 1}).Pivot({0, 1}).Pos({20, -20});
-        slot.mark->Size({56, 56}).Image(Look::Accent).Radius(28).Raycast(false);
-        slot.mark->Add("Icon").Stretch().Icon("check", 40, Look::OnAccent).Raycast(false);
+        slot.mark->Size({56, 56}).Image(Look::PrimaryButton.ground).Radius(28).Raycast(false);
+        slot.mark->Add("Icon").Stretch().Icon("check", 40, Look::PrimaryButton.ink).Raycast(false);
         slot.badge = &slot.card->Add("Badge").Anchor({1, 1}).Pivot({1, 1}).Raycast(false);
         slot.badge->Image(ui::Color::White()).Raycast(false);
     }
@@ -93,7 +93,7 @@ void SignItemView::Show(const std::vector<Tile>& tiles, float width, float heigh
         slot.state->Size({0, 46}).Pos({0, 36});
         auto& state = *slot.state->Get<ui::Text>();
         state.SetText(tile.done ? fmt::format("已坚持{}天", tile.days) : "今日未打卡");
-        state.SetColor(tile.done ? Look::AccentDark : Look::TextSecondary);
+        state.SetColor(tile.done ? Look::Chosen.ink : Look::TextSecondary);
         slot.mark->SetActive(tile.done);
 
         slot.badge->SetActive(tile.badge != nullptr);

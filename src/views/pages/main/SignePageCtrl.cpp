@@ -91,7 +91,7 @@ ui::Node& Window(ui::Node& canvas, const std::string& name, ui::Node*& root, ui:
 
 ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& label) {
     auto& button = parent.Add(std::move(name)).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 48});
-    button.Size({420, 120}).Image(Look::Accent).Radius(Look::Pill(120));
+    button.Size({420, 120}).Image(Look::PrimaryButton.ground).Radius(Look::Pill(120));
     button.Add("Label").Stretch().Text(label,
                                        Look::ButtonLabel().Size(44).Align(ui::HAlign::Center));
     button.Find("Label")->Raycast(false);
@@ -159,36 +159,37 @@ void SignePageCtrl::BuildHeader(ui::Node& content) {
     Header =
         &content.Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-48, kHeaderHeight});
     LevelBg = &Header->Add("LevelBg").Stretch({0, 24}, {0, 0});
-    LevelBg->Image(Look::Accent).Radius(Look::CardRadius);
+    LevelBg->Image(Look::PrimaryButton.ground).Radius(Look::CardRadius);
     LevelBg->Get<ui::Image>()->SetShadow({Look::ShadowInk.WithAlpha(0.08f), {0, 8}, 20});
 
     Level = &LevelBg->Add("Level").Anchor({0, 1}).Pivot({0, 1}).Pos({56, -40}).Size({300, 110});
     Level->Text("LV1", Look::PageTitle()
                            .Size(88)
                            .Weight(ui::FontWeight::Bold)
-                           .Colour(Look::OnAccent)
+                           .Colour(Look::PrimaryButton.ink)
                            .Align(ui::HAlign::Left));
     auto& back = LevelBg->Add("ProgressBack").Anchor({0, 1}).Pivot({0, 1}).Pos({60, -170});
-    back.Size({kProgressWidth, 20}).Image(Look::OnAccent.WithAlpha(0.35f)).Radius(10);
+    back.Size({kProgressWidth, 20}).Image(Look::PrimaryButton.ink.WithAlpha(0.35f)).Radius(10);
     ProgressBar = &back.Add("ProgressBar").Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({0, 0});
-    ProgressBar->Image(Look::OnAccent).Radius(10);
+    ProgressBar->Image(Look::PrimaryButton.ink).Radius(10);
     ProgressText = &LevelBg->Add("ProgressText").Anchor({0, 1}).Pivot({0, 1}).Pos({640, -150});
     ProgressText->Size({300, 60}).Text(
-        "0/1", Look::Body().Size(36).Colour(Look::OnAccent).Align(ui::HAlign::Left));
+        "0/1", Look::Body().Size(36).Colour(Look::PrimaryButton.ink).Align(ui::HAlign::Left));
 
     const auto stat = [this](const std::string& name, const std::string& label, float x) {
         auto& block = LevelBg->Add(name + "Block").Anchor({x, 0}).Pivot({0.5f, 0}).Pos({0, 36});
         block.Size({360, 170});
         auto& number = block.Add(name).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 100});
-        number.Text("0",
-                    Look::PageTitle().Size(80).Colour(Look::OnAccent).Align(ui::HAlign::Center));
+        number.Text(
+            "0",
+            Look::PageTitle().Size(80).Colour(Look::PrimaryButton.ink).Align(ui::HAlign::Center));
         block.Add("Label")
             .Anchor({0, 0}, {1, 0})
             .Pivot({0.5f, 0})
             .Size({0, 56})
-            .Text(
-                label,
-                Look::Secondary().Colour(Look::OnAccent.WithAlpha(0.9f)).Align(ui::HAlign::Center));
+            .Text(label, Look::Secondary()
+                             .Colour(Look::PrimaryButton.ink.WithAlpha(0.9f))
+                             .Align(ui::HAlign::Center));
         return &number;
     };
     SignDays = stat("SignDays", "打卡天数", 0.27f);
@@ -227,8 +228,8 @@ void SignePageCtrl::BuildSetting(ui::Node& canvas) {
             .Size({0, 60})
             .Text(SignItemView::ShownName(habit), SignItemView::NameStyle(Look::Body()));
         auto& mark = card.Add("Mark").Anchor({1, 1}).Pivot({1, 1}).Pos({-28, -28}).Size({72, 72});
-        mark.Image(Look::Accent).Radius(36).Raycast(false);
-        mark.Add("Icon").Stretch().Icon("check", 52, Look::OnAccent).Raycast(false);
+        mark.Image(Look::PrimaryButton.ground).Radius(36).Raycast(false);
+        mark.Add("Icon").Stretch().Icon("check", 52, Look::PrimaryButton.ink).Raycast(false);
     }
     SettingPg->SetActive(false);
 }
@@ -351,7 +352,7 @@ void SignePageCtrl::RefreshNumbers() {
     const size_t group = level <= 3 ? 0 : level <= 6 ? 1 : 2;
     auto& bg = *LevelBg->Get<ui::Image>();
     bg.SetTexture(_levelPics[group]);
-    bg.SetColor(_levelPics[group] ? ui::Color::White() : Look::Accent);
+    bg.SetColor(_levelPics[group] ? ui::Color::White() : Look::PrimaryButton.ground);
 }
 
 int SignePageCtrl::GetNumberOfCells(ui::RecyclingList&) {

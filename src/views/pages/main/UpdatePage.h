@@ -70,8 +70,8 @@ class UpdatePage : public engine::Component,
     engine::ui::Node* ProcessBar = nullptr;
     engine::ui::Node* ProcessText = nullptr;
     engine::ui::Node* ProcessDesc = nullptr;
-    engine::ui::Color DownloadingColor = Look::Accent;
-    engine::ui::Color FailedColor = Look::Alert;
+    engine::ui::Color DownloadingColor = Look::AccentOnCard.ink;
+    engine::ui::Color FailedColor = Look::AlertOnCard.ink;
 
   private:
     void Build(engine::ui::Node& canvas);

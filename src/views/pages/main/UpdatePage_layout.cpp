@@ -19,10 +19,11 @@ constexpr float kButtonWidth = 360;
 // A pill button named after its handler; `primary` ones are teal with white text.
 ui::Node& Button(ui::Node& group, const char* name, const char* label, float x, bool primary) {
     auto& button = group.Add(name).Pos({x, 0}).Size({kButtonWidth, 120});
-    button.Image(primary ? Look::Accent : Look::SecondaryButton).Radius(Look::Pill(120));
+    button.Image(primary ? Look::PrimaryButton.ground : Look::SecondaryButtonLabel.ground)
+        .Radius(Look::Pill(120));
     button.Add("Label").Stretch().Raycast(false).Text(
         label, Look::ButtonLabel()
-                   .Colour(primary ? Look::OnAccent : Look::TextSecondary)
+                   .Colour(primary ? Look::PrimaryButton.ink : Look::SecondaryButtonLabel.ink)
                    .Align(ui::HAlign::Center));
     return button;
 }
@@ -66,15 +67,15 @@ void UpdatePage::Build(ui::Node& canvas) {
     auto& header =
         Description->Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 360});
     header.Image(ui::Color::White()).Radius(40).Raycast(false);
-    header.Ensure<ui::Gradient>().SetKeys({{0, Look::AccentLight}, {1, Look::Accent}},
-                                          {{0, 1}, {1, 1}});
+    header.Ensure<ui::Gradient>().SetKeys(
+        {{0, Look::Banner.ground}, {1, Look::PrimaryButton.ground}}, {{0, 1}, {1, 1}});
     header.Add("Icon")
         .Pos({0, 50})
         .Size({160, 160})
-        .Icon("rocket_launch", 132, Look::OnAccent)
+        .Icon("rocket_launch", 132, Look::Banner.ink)
         .Raycast(false);
     header.Add("Title").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 40}).Size({760, 80}).Text(
-        "发现新版本", Look::PageTitle().Colour(Look::OnAccent).Align(ui::HAlign::Center));
+        "发现新版本", Look::PageTitle().Colour(Look::Banner.ink).Align(ui::HAlign::Center));
     Version = &Description->Add("Version").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -400}).Size(
         {760, 64});
     Version->Text("", Look::CardTitle().Weight(ui::FontWeight::Medium).Align(ui::HAlign::Center));
@@ -124,7 +125,7 @@ void UpdatePage::Build(ui::Node& canvas) {
         .Anchor({0.5f, 1})
         .Pos({0, -130})
         .Size({150, 150})
-        .Icon("cloud_download", 120, Look::Accent);
+        .Icon("cloud_download", 120, Look::AccentOnCard.ink);
     Updating->Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -230}).Size({760, 80}).Text(
         "正在更新", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
     ProcessText = &Updating->Add("ProcessText")
@@ -132,8 +133,8 @@ void UpdatePage::Build(ui::Node& canvas) {
                        .Pivot({0.5f, 0})
                        .Pos({0, 210})
                        .Size({400, 90});
-    ProcessText->Text("0%",
-                      Look::HomeClock().Size(64).Colour(Look::Accent).Align(ui::HAlign::Center));
+    ProcessText->Text(
+        "0%", Look::HomeClock().Size(64).Colour(Look::AccentOnCard.ink).Align(ui::HAlign::Center));
     auto& track = Updating->Add("ProcessTrack").Anchor({0.5f, 0}).Pos({0, 176}).Size({720, 24});
     track.Image(Look::Track).Radius(12).Raycast(false);
     ProcessBar = &track.Add("ProcessBar").Stretch().Pivot({0, 0.5f});

@@ -41,7 +41,7 @@ class GuidePage : public engine::Component, public IPage {
     engine::ui::Node* StartBtn = nullptr;
     engine::ui::Node* Process1 = nullptr;
     engine::ui::Node* Process2 = nullptr;
-    engine::ui::Color ProcessActiveColor = Look::Accent;
+    engine::ui::Color ProcessActiveColor = Look::AccentOnCard.ink;
     engine::ui::Color ProcessDeactiveColor = Look::ControlOff;
     std::function<void()> OnStart;
     // The page shown last by Switch.

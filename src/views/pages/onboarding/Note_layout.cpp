@@ -82,7 +82,8 @@ void Note::Build(ui::Node& parent) {
     ui::Node& header =
         root.Add("Header").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -300}).Size({900, 140});
     header.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size({900, 64}).Text(
-        "今日一句", Centred(Look::Body().Weight(ui::FontWeight::Medium).Colour(Look::AccentDark)));
+        "今日一句",
+        Centred(Look::Body().Weight(ui::FontWeight::Medium).Colour(Look::AccentOnPaper.ink)));
     _date =
         &header.Add("Date").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -72}).Size({900, 48}).Text(
             "", Centred(Look::Secondary().Size(30)));
@@ -109,12 +110,12 @@ void Note::Build(ui::Node& parent) {
                  .Anchor({0, 0})
                  .Pivot({0.5f, 1})
                  .Size({72, 72})
-                 .Image(Look::NoteSeal)
+                 .Image(Look::SealName.ground)
                  .Radius(10)
                  .Raycast(false);
     ui::Node& seal = *_seal;
     ui::TextStyle sealStyle =
-        Centred(Look::SmallLabel().Size(26).Colour(Look::OnAccent)).LineSpacing(0.8f);
+        Centred(Look::SmallLabel().Size(26).Colour(Look::SealName.ink)).LineSpacing(0.8f);
     sealStyle.family = "Noto Serif CJK SC";
     seal.Add("Name").Stretch().Text("青\n岚", sealStyle);
 
@@ -127,7 +128,7 @@ void Note::Build(ui::Node& parent) {
                        .Pos({0, 200})
                        .Size({900, 120})
                        .Text("谢谢你的反馈，青岚都认真收下啦～",
-                             Centred(Look::Body().Size(36).Colour(Look::AccentDark)));
+                             Centred(Look::Body().Size(36).Colour(Look::AccentOnPaper.ink)));
 
     CloseBtn =
         &root.Add("CloseBtn").Anchor({1, 1}).Pivot({0.5f, 1}).Pos({-100, -150}).Size({112, 112});

@@ -16,8 +16,8 @@ ui::TextStyle Centred(ui::TextStyle style) {
 
 ui::Node& PillButton(ui::Node& parent, std::string name, const std::string& label, bool filled) {
     ui::Node& button = parent.Add(std::move(name)).Size({400, 120});
-    button.Image(filled ? Look::Accent : Look::AccentSoft).Radius(Look::Pill(120));
-    const ui::Color textColor = filled ? Look::OnAccent : Look::AccentDark;
+    button.Image(filled ? Look::PrimaryButton.ground : Look::Chosen.ground).Radius(Look::Pill(120));
+    const ui::Color textColor = filled ? Look::PrimaryButton.ink : Look::Chosen.ink;
     button.Add("Label").Stretch().Text(label, Centred(Look::ButtonLabel().Colour(textColor)));
     return button;
 }
@@ -34,10 +34,12 @@ ui::Node& IconDisc(ui::Node& parent, std::string name, const std::string& icon, 
     disc.Image(Look::AccentSoft).Radius(diameter / 2).Raycast(false);
     disc.Add("Ring")
         .Size({diameter * 0.72f, diameter * 0.72f})
-        .Image(Look::Accent)
+        .Image(Look::PrimaryButton.ground)
         .Radius(diameter * 0.36f)
         .Raycast(false);
-    disc.Add("Icon").Size({diameter, diameter}).Icon(icon, diameter * 0.36f, Look::OnAccent);
+    disc.Add("Icon")
+        .Size({diameter, diameter})
+        .Icon(icon, diameter * 0.36f, Look::PrimaryButton.ink);
     return disc;
 }
 

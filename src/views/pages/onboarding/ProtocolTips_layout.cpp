@@ -28,7 +28,8 @@ ui::Node& Link(ui::Node& parent, std::string name, const std::string& label) {
     link.Image(ui::Color::Clear());
     link.Add("Label").Stretch().Text(
         label,
-        Centred(Look::Body().Size(38).Weight(ui::FontWeight::Medium).Colour(Look::AccentDark)));
+        Centred(
+            Look::Body().Size(38).Weight(ui::FontWeight::Medium).Colour(Look::AccentOnCard.ink)));
     return link;
 }
 
@@ -54,8 +55,8 @@ void ProtocolTips::BuildFrame(ui::Node& root) {
 
     ui::Node& badge = Frame->Add("Badge").Anchor({0.5f, 1}).Pos({0, -170}).Size({168, 168});
     badge.Image(Look::AccentSoft).Radius(84).Raycast(false);
-    badge.Add("Ring").Size({120, 120}).Image(Look::Accent).Radius(60).Raycast(false);
-    Glyph(badge, "Shield", "\xee\xa3\xa8", 64, Look::OnAccent);  // verified_user
+    badge.Add("Ring").Size({120, 120}).Image(Look::PrimaryButton.ground).Radius(60).Raycast(false);
+    Glyph(badge, "Shield", "\xee\xa3\xa8", 64, Look::PrimaryButton.ink);  // verified_user
 
     Frame->Add("Title").Anchor({0.5f, 1}).Pos({0, -310}).Size({900, 80}).Text(
         "欢迎使用青岚", Look::PageTitle().Size(56).Align(ui::HAlign::Center));

@@ -33,12 +33,13 @@ ui::Node& Strip(ui::Node& parent, const char* name, ui::Vec2 anchor, float width
         .Radius(Look::CardRadius);
 }
 
-// Icon over a small label, centred in a strip.
-void StripFace(ui::Node& strip, const char* name, const char* icon, const char* label) {
+// Icon over a small label, centred in a strip, in the ink of the strip's look.
+void StripFace(ui::Node& strip, const char* name, const Look::Pair& look, const char* icon,
+               const char* label) {
     ui::Node& face = strip.Add(name).Stretch();
-    face.Add("Icon").Pos({0, 30}).Size({96, 96}).Icon(icon, 64, Look::OnAccent);
+    face.Add("Icon").Pos({0, 30}).Size({96, 96}).Icon(icon, 64, look.ink);
     face.Add("Label").Pos({0, -48}).Size({200, 50}).Text(
-        label, Centred(Look::Secondary().Colour(Look::OnAccent)));
+        label, Centred(Look::Secondary().Colour(look.ink)));
 }
 
 void Step(void (MaskSetter::*step)()) {
@@ -68,18 +69,18 @@ void cardSetter::Build(ui::Node& parent) {
         .Radius(36)
         .Raycast(false);
 
-    ui::Node& left =
-        Strip(container, "LeftBlockCanvas", {0, 0.5f}, RightMovePosX - 16, Look::DoneStrip);
+    ui::Node& left = Strip(container, "LeftBlockCanvas", {0, 0.5f}, RightMovePosX - 16,
+                           Look::DoneStripLabel.ground);
     left.OnClick([this] { OnLeftButtonClick(); });
     LeftBlockCanvas = &left.Group();
-    StripFace(left, "OnLeftButtonClick", "check", "完成");
+    StripFace(left, "OnLeftButtonClick", Look::DoneStripLabel, "check", "完成");
 
     ui::Node& right = container.Add("RightBlockCanvas").Stretch();
     RightBlockCanvas = &right.Group();
     RightBlock = &Strip(right, "RightBlock", {1, 0.5f}, -LeftMovePosX - 16, DelColor);
     RightBlock->OnClick([this] { OnRightButtonClick(); });
-    StripFace(*RightBlock, "DelIcon", "delete", "删除");
-    StripFace(*RightBlock, "RecoveryText", "undo", "撤销");
+    StripFace(*RightBlock, "DelIcon", Look::DeleteStripLabel, "delete", "删除");
+    StripFace(*RightBlock, "RecoveryText", Look::UndoStripLabel, "undo", "撤销");
     DelIcon = RightBlock->Find("DelIcon");
     RecoveryText = RightBlock->Find("RecoveryText");
 

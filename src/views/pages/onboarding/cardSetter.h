@@ -62,11 +62,11 @@ class cardSetter : public engine::Component {
     engine::ui::Node* DelIcon = nullptr;
     engine::ui::Node* RecoveryText = nullptr;
     engine::ui::CanvasGroup* TutorialCardSelf = nullptr;
-    engine::ui::Color finishColor = KeltoProject::Look::Finished;
+    engine::ui::Color finishColor = KeltoProject::Look::FinishedOnCard.ink;
     engine::ui::Color unFinishContentColor = KeltoProject::Look::TextMain;
-    engine::ui::Color unFinishTimeColor = KeltoProject::Look::Accent;
-    engine::ui::Color DelColor = KeltoProject::Look::DeleteStrip;
-    engine::ui::Color RecoveryColor = KeltoProject::Look::UndoStrip;
+    engine::ui::Color unFinishTimeColor = KeltoProject::Look::AccentOnCard.ink;
+    engine::ui::Color DelColor = KeltoProject::Look::DeleteStripLabel.ground;
+    engine::ui::Color RecoveryColor = KeltoProject::Look::UndoStripLabel.ground;
 
     bool _isFinish = false;
     bool _disableLeftBlock = false;

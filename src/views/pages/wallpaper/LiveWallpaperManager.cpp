@@ -50,15 +50,16 @@ void LiveWallpaperManager::Build(ui::Node& parent) {
     message = &root->Add("message").Stretch({24, 110}, {-24, -24});
     message->Text(
         "", Look::SmallLabel().Colour(Look::TextMain).Align(ui::HAlign::Left, ui::VAlign::Top));
-    const ui::TextStyle label = Look::SmallLabel().Colour(Look::OnAccent).Align(ui::HAlign::Center);
+    const ui::TextStyle label =
+        Look::SmallLabel().Colour(Look::PrimaryButton.ink).Align(ui::HAlign::Center);
     clearBu = &root->Add("clearBu").Anchor({0, 0}).Pivot({0, 0}).Pos({24, 24}).Size({280, 72});
-    clearBu->Image(Look::Accent).Radius(Look::Pill(72)).OnClick([this] {
+    clearBu->Image(Look::PrimaryButton.ground).Radius(Look::Pill(72)).OnClick([this] {
         SetMessage(kDebugHeading);
     });
     clearBu->Add("Label").Stretch().Raycast(false).Text("清除", label);
     showSizeBu =
         &root->Add("showSizeBu").Anchor({1, 0}).Pivot({1, 0}).Pos({-24, 24}).Size({280, 72});
-    showSizeBu->Image(Look::Accent).Radius(Look::Pill(72)).OnClick([this] {
+    showSizeBu->Image(Look::PrimaryButton.ground).Radius(Look::Pill(72)).OnClick([this] {
         SetMessage(MessageText() + fmt::format("屏幕宽高比 {}:{}\n", engine::Screen::Width(),
                                                engine::Screen::Height()));
     });

@@ -58,7 +58,8 @@ class LiveWallpaperManager : public engine::Component,
     engine::ui::CanvasGroup* talkCanvas = nullptr;
     engine::ui::CanvasGroup* GlobalCanvas = nullptr;
     engine::ui::Node* LWP_bu = nullptr;
-    ButtonLook LWP_on{KeltoProject::Look::Accent, KeltoProject::Look::OnAccent};
+    ButtonLook LWP_on{KeltoProject::Look::PrimaryButton.ground,
+                      KeltoProject::Look::PrimaryButton.ink};
     ButtonLook LWP_off{KeltoProject::Look::Frosted.WithAlpha(0.92f), KeltoProject::Look::TextMain};
     KeltoProject::MenuBar* menu1 = nullptr;
     BackGroundFilter* BGFilter = nullptr;

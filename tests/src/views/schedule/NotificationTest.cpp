@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/schedule/OtherContentCellView.h"
 #include "src/views/schedule/TodayContentCellView.h"
 #include "tests/src/views/ViewsScene.h"
@@ -264,7 +265,7 @@ TEST_F(NotificationTest, FinishedTodayRowsAreGreyedWithTheFinishedMark) {
     EXPECT_TRUE(done.FinishIcon->ActiveSelf());
     EXPECT_FALSE(done.UnFinishIcon->ActiveSelf());
     EXPECT_EQ(colours(done), std::pair(done.FinishTextColor, done.FinishTextColor));
-    EXPECT_EQ(done.FinishTextColor, engine::ui::Color::Hex("#B8C4C6"));
+    EXPECT_EQ(done.FinishTextColor, Look::FinishedOnCard.ink);
     EXPECT_TRUE(done.Line->ActiveSelf());
 
     const TodayContentCellView& open = *cells[1];

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "src/core/GameInfo.h"
 #include "src/schedule/KeltoFileSystem.h"
+#include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
@@ -150,7 +151,7 @@ TEST(EditorOpening, ATemplateIsAddedAsNewAndAStoredItemIsModified) {
     // No name: the placeholder in grey, and the microphone offered.
     EXPECT_FALSE(app.editor->IsTitleMsgActive());
     EXPECT_EQ(app.Text(app.editor->TitleInput), "请输入日程内容");
-    EXPECT_EQ(app.editor->TitleInput->Style().color, engine::ui::Color::Hex("#CCCCCC"));
+    EXPECT_EQ(app.editor->TitleInput->Style().color, Look::PlaceholderOnField.ink);
     EXPECT_EQ(app.editor->audioInputButton->Alpha(), 1);
     EXPECT_TRUE(app.editor->audioInputButton->BlocksRaycasts());
 
