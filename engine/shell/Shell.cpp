@@ -18,6 +18,7 @@
 #include "engine/shell/Script.h"
 #include "engine/shell/TermSignal.h"
 #include "engine/shell/Window.h"
+#include "engine/shell/WindowProbe.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -239,11 +240,13 @@ bool Shell::RunWindowFrame() {
         const SDL_Rect changed{box.x, box.y, box.width, box.height};
         _window->Present(_renderer->Frame(), drawn ? &changed : nullptr);
     }
+    if (!_companion) WindowProbe::AfterFrame(GetCanvas(), *_window);
     return !_quit;
 }
 
 int RunShell(ShellOptions options, const std::function<void(Shell&)>& buildScene) {
     TermSignal::Install();
+    WindowProbe::Install();
     try {
         Shell shell(std::move(options));
         shell.OpenWindow();

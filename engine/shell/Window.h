@@ -60,15 +60,18 @@ class Window {
     // The size frames are drawn at: the canvas's part of the window, in pixels.
     int PixelWidth() const { return _box.Inner().w; }
     int PixelHeight() const { return _box.Inner().h; }
+    // Logical size, the unit of pointer positions.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     // Window coordinates (logical) -> canvas units, through the bands beside the canvas.
     ui::Vec2 ToCanvas(int x, int y) const;
+    // Canvas units -> window coordinates (logical).
+    ui::Vec2 FromCanvas(ui::Vec2 canvas) const;
 
   private:
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void OnFocus(ui::InputField* field);
-    // Canvas units -> window coordinates (logical).
-    ui::Vec2 FromCanvas(ui::Vec2 canvas) const;
     void RefreshSize();
     // The bands whose colour changed (all of them when `all`) are filled; their rects are added.
     void PaintBars(SDL_Surface& surface, const Texture& frame, bool all,

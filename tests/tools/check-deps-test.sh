@@ -68,5 +68,16 @@ tree built_here "jq" tests/CMakeLists.txt 'kelto_executable(kelto-probe SOURCES 
 add_test(NAME probe COMMAND kelto-probe --once)'
 expect built_here 0
 
+# A test that sources a library of its folder calls the library's functions; what the
+# library itself runs still counts.
+tree sourced "jq" tests/w/lib.sh 'launch() { jq -n 1; kelto-no-such-tool; }'
+printf '%s\n' 'source "$(dirname "$0")/lib.sh"' 'launch' >"$work/sourced/tests/w/one.sh"
+expect sourced 1 "kelto-no-such-tool (run by tests/w/lib.sh) is not installed"
+out=$("$check" "$work/sourced" 2>&1) || true
+if [[ "$out" == *"launch"* ]]; then
+  echo "FAIL sourced: a function of the sourced library was taken for a program: $out" >&2
+  failures=$((failures + 1))
+fi
+
 ((failures == 0)) && echo "check-deps: all cases as expected"
 ((failures == 0))

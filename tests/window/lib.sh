@@ -1,0 +1,185 @@
+# The real-window harness, sourced by each test of this folder:
+#   source lib.sh KELTO OUT_DIR
+# An Xvfb of the test's own, the real kelto in window mode on a pinned (virtual) clock with the
+# fake host and a data folder of its own that has passed the first run, input through xdotool,
+# and what the window shows read back from the app's node tree (KELTO_TREE_DUMP + SIGUSR1) and
+# from screenshots. Everything started here is ended when the test exits.
+set -euo pipefail
+kelto=$1
+out=$2
+bin=$(dirname "$kelto")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+e2e="$here/../e2e"
+test_name=$(basename "$0" .sh)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelto-window-XXXXXX")
+data="$work/data"
+dump_file="$work/tree.json"
+mkdir -p "$out" "$data"
+xvfb_pid=""
+app_pid=""
+wid=""
+# The app's wall clock at start; a test may set another before `launch`.
+now=2025-03-05T09:00:00
+
+# stop PID: asks it to end, and kills it if it has not within ten seconds.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+finish() {
+  [[ -n "$app_pid" ]] && stop "$app_pid"
+  [[ -n "$xvfb_pid" ]] && stop "$xvfb_pid"
+  rm -rf "$work"
+  return 0
+}
+trap finish EXIT
+trap 'exit 1' INT TERM
+# orphan_safe CMD...: for a `&` job only; CMD goes when the test goes, however the test ends.
+orphan_safe() { exec setpriv --pdeathsig TERM -- "$@"; }
+
+fail() {
+  echo "$test_name: $*" >&2
+  [[ -n "$wid" ]] && shot failed >/dev/null 2>&1 && echo "$test_name: screen in $out/failed.png" >&2
+  exit 1
+}
+
+# start_x [WxH]: an X server on a free display (Xvfb picks it); DISPLAY points at it.
+start_x() {
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+  orphan_safe Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  # Xvfb writes its display number and a newline once it takes clients.
+  for _ in $(seq 200); do
+    if [[ $(wc -l <"$work/display") -ge 1 ]]; then
+      export DISPLAY=":$(tr -d '\n' <"$work/display")"
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+  done
+  fail "Xvfb did not report its display"
+}
+
+# seed: the data folder after a first run (agreement accepted, tutorial skipped), headless.
+seed() {
+  "$kelto" --headless --clock virtual --now "$now" --size 1080x2340 \
+    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
+    --host fake --host-log "$work/seed.jsonl" --script "$e2e/accept_and_skip.script" \
+    --snapshot-dir "$work" >"$work/seed.log" 2>&1 || fail "seeding failed: $(cat "$work/seed.log")"
+}
+
+# store JSON: replaces the schedule store with these items (plain JSON, encrypted here).
+store() {
+  mkdir -p "$data/t"
+  "$bin/kelto-data" encrypt --settings "$data/settings.json" <<<"$1" >"$data/t/ud.data" \
+    || fail "could not write the store"
+}
+
+# launch [kelto args...]: kelto in a window; waits for its window and its first tree dump.
+launch() {
+  KELTO_TREE_DUMP="$dump_file" SDL_AUDIODRIVER=dummy \
+    orphan_safe "$kelto" --clock virtual --now "$now" --data-dir "$data" --settings "$data/settings.json" \
+    --server http://127.0.0.1:9 --host fake --host-log "$work/host.jsonl" "$@" \
+    >"$work/kelto.out" 2>"$work/kelto.err" &
+  app_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '青岚' | head -n 1) \
+    || fail "no window of kelto appeared: $(cat "$work/kelto.err")"
+  [[ -n "$wid" ]] || fail "no window of kelto appeared"
+  dump >/dev/null
+}
+
+# dump: asks the running app for its tree and prints the file's path once it is written.
+dump() {
+  rm -f "$dump_file"
+  kill -USR1 "$app_pid" 2>/dev/null || fail "kelto is gone: $(tail -n 5 "$work/kelto.err")"
+  for _ in $(seq 200); do
+    [[ -f "$dump_file" ]] && { echo "$dump_file"; return 0; }
+    sleep 0.025
+  done
+  fail "kelto wrote no tree dump"
+}
+
+# q [jq args...] FILTER: the filter on a fresh dump (raw output). The helpers below are there:
+#   named("A/B"): visible nodes named B under a node named A (the scripts' @A/B);
+#   texts: the non-empty visible texts, in tree order; shows("T"): one of them contains T.
+q() {
+  local file
+  file=$(dump) || exit 1
+  jq -r "${@:1:$#-1}" "$jq_defs ${*: -1}" "$file"
+}
+jq_defs='
+def pattern($p): "(^|/)" + ($p | split("/") | map(gsub("(?<c>[.+*?()\\[\\]{}|^$])"; "\\\(.c)")) | join("/(.+/)?")) + "$";
+def named($p): .nodes[] | select(.visible and (.path | test(pattern($p))));
+def texts: [.nodes[] | select(.visible and .text != null and .text != "") | .text];
+def shows($t): any(texts[]; contains($t));
+'
+
+# wait_until JQ_FILTER [SECONDS]: dumps until the filter gives true (default 10 s).
+wait_until() {
+  local tries=$(( ${2:-10} * 10 ))
+  for _ in $(seq "$tries"); do
+    [[ $(q "$1") == true ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# rect PATH: "x y width height" of the one visible node the path names, in canvas units.
+rect() {
+  local r
+  r=$(q --arg p "$1" '[named($p)] | if length == 1 then .[0].rect | map(tostring) | join(" ") else "none or several: " + (map(.path) | join(", ")) end') || exit 1
+  [[ "$r" != none* ]] || fail "@$1: $r"
+  echo "$r"
+}
+
+# to_window CX CY: a canvas point as "x y" in window coordinates (the app's own mapping).
+to_window() {
+  q --argjson x "$1" --argjson y "$2" '.toWindow | "\((.x + $x * .scale) | floor) \((.y + $y * .scale) | floor)"'
+}
+
+# at PATH: the window point at the middle of the node.
+at() {
+  local r x y w h
+  r=$(rect "$1") || exit 1
+  read -r x y w h <<<"$r"
+  to_window "$(jq -n "$x + $w / 2")" "$(jq -n "$y + $h / 2")"
+}
+
+# xdo ARGS...: xdotool, failing the test when it fails.
+xdo() { xdotool "$@" || fail "xdotool $* failed"; }
+# point X Y: the pointer to that window point.
+point() { xdo mousemove --window "$wid" "$1" "$2"; }
+# click PATH [BUTTON]: the pointer to the node's middle, and a click there.
+click() {
+  local p
+  p=$(at "$1") || exit 1
+  # shellcheck disable=SC2086
+  point $p
+  xdo click "${2:-1}"
+}
+# wheel X Y down|up [NOTCHES]: wheel notches with the pointer at that window point.
+wheel() {
+  point "$1" "$2"
+  local button=5
+  [[ "$3" == up ]] && button=4
+  xdo click --repeat "${4:-1}" --delay 30 "$button"
+}
+# key KEYS...: keys to the app's window (focused first; there is no window manager).
+key() {
+  xdo windowfocus --sync "$wid"
+  xdo key "$@"
+}
+# resize W H: the window's new logical size.
+resize() { xdo windowsize --sync "$wid" "$1" "$2"; }
+
+# shot NAME: the screen as OUT/NAME.png, for geometry checks and for looking at.
+shot() { "$bin/kelto-xshot" "$out/$1.png" || fail "no screenshot"; echo "$out/$1.png"; }
+
+# Every test: its own X server and a data folder past the first run.
+start_x
+seed
