@@ -150,8 +150,15 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
         case K::Drag:
             Drag({c.x, c.y}, {c.x2, c.y2}, c.seconds);
             break;
-        case K::Key:
-            events.KeyDown(*KeyByName(c.text));
+        case K::Key: {
+            const KeyChord chord = *KeyChordByName(c.text);
+            events.KeyDown(chord.key, chord.modifiers);
+            Frames(1);
+            break;
+        }
+        case K::Type:
+            if (!events.Focused()) throw ScriptError(c.line, "no field is being edited");
+            events.TextInput(c.text);
             Frames(1);
             break;
         case K::Host:

@@ -18,13 +18,19 @@ ScriptError::ScriptError(int line, const std::string& reason)
 namespace {
 
 using ui::Key;
-constexpr std::array<std::pair<std::string_view, Key>, 19> kKeyNames{{{"back", Key::Back},
+constexpr std::array<std::pair<std::string_view, Key>, 25> kKeyNames{{{"back", Key::Back},
                                                                       {"enter", Key::Enter},
                                                                       {"backspace", Key::Backspace},
                                                                       {"left", Key::Left},
                                                                       {"right", Key::Right},
                                                                       {"up", Key::Up},
                                                                       {"down", Key::Down},
+                                                                      {"pageup", Key::PageUp},
+                                                                      {"pagedown", Key::PageDown},
+                                                                      {"home", Key::Home},
+                                                                      {"end", Key::End},
+                                                                      {"tab", Key::Tab},
+                                                                      {"delete", Key::Delete},
                                                                       {"f1", Key::F1},
                                                                       {"f2", Key::F2},
                                                                       {"f3", Key::F3},
@@ -76,6 +82,7 @@ class LineParser {
                                                          {"release", K::Release},
                                                          {"drag", K::Drag},
                                                          {"key", K::Key},
+                                                         {"type", K::Type},
                                                          {"host", K::Host},
                                                          {"mic", K::Mic},
                                                          {"snapshot", K::Snapshot},
@@ -108,6 +115,9 @@ class LineParser {
             case K::Host:
                 ParseHost();
                 break;
+            case K::Type:
+                _out.text = RestRequired("a text");
+                break;
             case K::Mic:
             case K::DumpTree:
                 _out.text = RestRequired("a file name");
@@ -137,7 +147,8 @@ class LineParser {
             {"move", "move X Y"},
             {"release", "release X Y"},
             {"drag", "drag X1 Y1 X2 Y2 SECONDS"},
-            {"key", "key back | key NAME"},
+            {"key", "key back | key NAME | key ctrl+NAME | key shift+NAME"},
+            {"type", "type TEXT"},
             {"host", "host METHOD TEXT"},
             {"mic", "mic FILE.wav"},
             {"snapshot", "snapshot NAME"},
@@ -219,7 +230,7 @@ class LineParser {
         std::string name(Args(1)[0]);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return std::tolower(c); });
-        if (!KeyByName(name)) Fail("unknown key \"" + name + "\"");
+        if (!KeyChordByName(name)) Fail("unknown key \"" + name + "\"");
         _out.text = name;
     }
 
@@ -255,6 +266,24 @@ std::optional<ui::Key> KeyByName(std::string_view name) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return ui::LetterKey(name[0] - 'a');
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return ui::DigitKey(name[0] - '0');
     return std::nullopt;
+}
+
+std::optional<KeyChord> KeyChordByName(std::string_view name) {
+    KeyChord chord;
+    for (bool more = true; more;) {
+        more = false;
+        if (name.starts_with("ctrl+")) {
+            chord.modifiers.ctrl = more = true;
+            name.remove_prefix(5);
+        } else if (name.starts_with("shift+")) {
+            chord.modifiers.shift = more = true;
+            name.remove_prefix(6);
+        }
+    }
+    const auto key = KeyByName(name);
+    if (!key) return std::nullopt;
+    chord.key = *key;
+    return chord;
 }
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {

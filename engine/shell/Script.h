@@ -12,7 +12,8 @@ namespace engine {
 
 // One line of a headless script. Which fields mean something depends on the kind:
 //   Wait: seconds; Tap/Press/Move/Release: x, y (or path for a tap at "@PATH");
-//   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key);
+//   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key, "ctrl+n");
+//   Type: text (typed into the field being edited, as the window's text input);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
 //   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait).
 struct ScriptCommand {
@@ -24,6 +25,7 @@ struct ScriptCommand {
         Release,
         Drag,
         Key,
+        Type,
         Host,
         Mic,
         Snapshot,
@@ -58,7 +60,14 @@ class ScriptError : public std::runtime_error {
 std::vector<ScriptCommand> ParseScript(std::string_view text);
 
 // The key of a lower-case "key NAME" name: back, enter, backspace, left, right, up, down,
-// f1 .. f12, a .. z, 0 .. 9.
+// pageup, pagedown, home, end, tab, delete, f1 .. f12, a .. z, 0 .. 9.
 std::optional<ui::Key> KeyByName(std::string_view name);
+
+struct KeyChord {
+    ui::Key key = ui::Key::Back;
+    ui::KeyModifiers modifiers;
+};
+// A key name with "ctrl+" and "shift+" before it, in any order: "ctrl+n", "shift+tab".
+std::optional<KeyChord> KeyChordByName(std::string_view name);
 
 }  // namespace engine

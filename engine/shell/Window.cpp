@@ -39,6 +39,18 @@ std::optional<ui::Key> KeyOf(SDL_Keycode code) {
             return ui::Key::Up;
         case SDLK_DOWN:
             return ui::Key::Down;
+        case SDLK_PAGEUP:
+            return ui::Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return ui::Key::PageDown;
+        case SDLK_HOME:
+            return ui::Key::Home;
+        case SDLK_END:
+            return ui::Key::End;
+        case SDLK_TAB:
+            return ui::Key::Tab;
+        case SDLK_DELETE:
+            return ui::Key::Delete;
         default:
             break;
     }
@@ -195,8 +207,15 @@ void Window::HandleKey(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if (key.repeat) return;
-    if (const auto k = KeyOf(key.keysym.sym)) events.KeyDown(*k);
+    const auto k = KeyOf(key.keysym.sym);
+    if (!k) return;
+    // A held arrow or page key keeps scrolling; any other key counts once.
+    const bool repeats = *k == ui::Key::Up || *k == ui::Key::Down || *k == ui::Key::PageUp ||
+                         *k == ui::Key::PageDown;
+    if (key.repeat && !repeats) return;
+    const ui::KeyModifiers modifiers{.ctrl = (key.keysym.mod & KMOD_CTRL) != 0,
+                                     .shift = (key.keysym.mod & KMOD_SHIFT) != 0};
+    events.KeyDown(*k, modifiers);
 }
 
 void Window::SetShown(bool shown) {

@@ -159,6 +159,7 @@ void EventSystem::PointerDown(Vec2 position) {
     if (InputField* field = Focused(); field && &field->Owner() != clickable) SetFocus(nullptr);
 
     UpdateHover(hit, ev);
+    if (Node* list = NearestWith(hit, &PointerHandlers::scroll)) _scrollFocus = list->Ref();
     Node* pressed = NearestWith(hit, &PointerHandlers::down);
     _pressed = pressed ? pressed->Ref() : (clickable ? clickable->Ref() : NodeRef{});
     ev.pressed = _pressed.Get();
@@ -235,7 +236,35 @@ void EventSystem::Scroll(Vec2 position, Vec2 amount) {
     _seen = true;
     PointerEvent ev = MakeEvent(position);
     ev.scroll = amount;
-    Deliver(ev.hit, &PointerHandlers::scroll, ev);
+    if (Node* list = Deliver(ev.hit, &PointerHandlers::scroll, ev)) _scrollFocus = list->Ref();
+}
+
+namespace {
+
+ScrollStep StepOf(Key key) {
+    switch (key) {
+        case Key::Up: return ScrollStep::Up;
+        case Key::Down: return ScrollStep::Down;
+        case Key::PageUp: return ScrollStep::PageUp;
+        case Key::PageDown: return ScrollStep::PageDown;
+        case Key::Home: return ScrollStep::Start;
+        case Key::End: return ScrollStep::End;
+        default: return ScrollStep::None;
+    }
+}
+
+}  // namespace
+
+void EventSystem::ScrollByKey(Key key) {
+    const ScrollStep step = StepOf(key);
+    if (step == ScrollStep::None) return;
+    PointerEvent ev = MakeEvent(_last);
+    ev.step = step;
+    Node* list = _seen ? NearestWith(ev.hit, &PointerHandlers::scroll) : nullptr;
+    if (!list) list = _scrollFocus.Get();
+    // A list hidden or made inert since it had the focus is not scrolled blind.
+    if (!list || !list->ActiveInHierarchy() || !NearestWith(list, &PointerHandlers::scroll)) return;
+    Deliver(list, &PointerHandlers::scroll, ev);
 }
 
 InputField* EventSystem::Focused() const {
@@ -255,16 +284,42 @@ void EventSystem::SetFocus(InputField* field) {
     if (OnFocusChanged) OnFocusChanged(field);
 }
 
-void EventSystem::KeyDown(Key key) {
-    _editingKey = Focused() != nullptr;
-    if (InputField* field = Focused()) {
-        if (key == Key::Backspace) return field->Backspace();
-        if (IsTypingKey(key)) return;  // its character arrives as text input
-        if (key == Key::Enter && field->multiLine) return field->Insert("\n");
-        if (key == Key::Enter || key == Key::Back) return SetFocus(nullptr);
+// True when the key went to the field being edited.
+bool EventSystem::EditFocused(Key key, KeyModifiers modifiers) {
+    InputField* field = Focused();
+    if (!field) return false;
+    if (key == Key::Backspace) {
+        field->Backspace();
+    } else if (IsTypingKey(key)) {
+        // Its character arrives as text input; with Ctrl it is nobody's.
+    } else if (key == Key::Enter && field->multiLine && (modifiers.shift || !field->OnSubmit)) {
+        field->Insert("\n");
+    } else if (key == Key::Enter || key == Key::Back) {
+        // The callbacks may close what holds the field: take copies first.
+        auto then = key == Key::Enter ? field->OnSubmit : field->OnCancel;
+        SetFocus(nullptr);
+        if (then) then();
+    } else {
+        return false;
     }
+    return true;
+}
+
+bool EventSystem::GetKeyDown(Key key) const {
+    return GetKeyDown(key, {}) || GetKeyDown(key, {.shift = true});
+}
+
+bool EventSystem::TakeKeyDown(Key key) {
+    return (_keysDown.erase({key, {}}) + _keysDown.erase({key, {.shift = true}})) > 0;
+}
+
+void EventSystem::KeyDown(Key key, KeyModifiers modifiers) {
+    _editingKey = Focused() != nullptr;
+    if (EditFocused(key, modifiers)) return;
     if (key == Key::Backspace) key = Key::Back;
-    _keysDown.insert(key);
+    _keysDown.insert({key, modifiers});
+    if (modifiers.ctrl) return;
+    ScrollByKey(key);
     if (OnKey) OnKey(key);
 }
 

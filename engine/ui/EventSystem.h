@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Geometry.h"
@@ -33,9 +34,9 @@ class EventSystem {
     explicit EventSystem(Canvas& canvas) : _canvas(&canvas) {}
 
     float dragThreshold = 10;
-    // Keys the app handles (the back key, function keys, letters); called at once on key down.
-    // While a field is edited, Backspace and Enter edit it, Back ends editing and letters and
-    // digits stay with the field; otherwise Backspace counts as Back.
+    // Keys the app handles (the back key, function keys, letters); called at once on key down,
+    // not for a key held with Ctrl. While a field is edited, Backspace and Enter edit it, Back
+    // ends editing and letters and digits stay with the field; otherwise Backspace counts as Back.
     std::function<void(Key)> OnKey;
     // The focused input field changed (the window starts and stops IME text input).
     std::function<void(InputField*)> OnFocusChanged;
@@ -45,13 +46,22 @@ class EventSystem {
     void PointerUp(Vec2 position);
     // A mouse wheel turn over a point: goes to the nearest `scroll` handler (scroll lists).
     void Scroll(Vec2 position, Vec2 amount);
-    void KeyDown(Key key);
+    // Up, Down, PageUp, PageDown, Home and End also scroll the focused list: the one under the
+    // pointer, else the one last pressed or scrolled.
+    void KeyDown(Key key, KeyModifiers modifiers = {});
     void KeyUp(Key key);
     void TextInput(const std::string& utf8);
 
     // Keys pressed since BeginInputFrame(), for code that polls once per frame. The shell calls
     // BeginInputFrame() before handing over a frame's input.
-    bool GetKeyDown(Key key) const { return _keysDown.count(key) > 0; }
+    // Pressed without Ctrl (Shift or not).
+    bool GetKeyDown(Key key) const;
+    // Pressed with exactly these modifiers.
+    bool GetKeyDown(Key key, KeyModifiers modifiers) const {
+        return _keysDown.count({key, modifiers}) > 0;
+    }
+    // Like GetKeyDown(key), and no one polling after this sees the press.
+    bool TakeKeyDown(Key key);
     bool GetKeyUp(Key key) const { return _keysUp.count(key) > 0; }
     void BeginInputFrame() {
         _keysDown.clear();
@@ -80,6 +90,8 @@ class EventSystem {
     static Node* NearestDraggable(Node* from);
     void UpdateHover(Node* hit, PointerEvent& ev);
     PointerEvent MakeEvent(Vec2 position);
+    void ScrollByKey(Key key);
+    bool EditFocused(Key key, KeyModifiers modifiers);
 
     Canvas* _canvas = nullptr;
     bool _down = false;
@@ -92,10 +104,11 @@ class EventSystem {
     NodeRef _clickTarget;
     NodeRef _dragTarget;
     std::vector<NodeRef> _hovered;  // nodes the finger is in, innermost first
-    std::set<Key> _keysDown;
+    std::set<std::pair<Key, KeyModifiers>> _keysDown;
     std::set<Key> _keysUp;
     bool _editingKey = false;  // the key now down went to a field
     NodeRef _focused;          // the node of the focused input field
+    NodeRef _scrollFocus;      // the list last pressed or scrolled
 };
 
 }  // namespace engine::ui

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 // A one-line (or multi-line) text entry. A tap focuses it; typed text (from the window's IME)
-// goes to the focused field; Enter (one-line) or a tap elsewhere ends editing. The text node
+// goes to the focused field; Enter (one-line), Esc or a tap elsewhere ends editing. The text node
 // shows the text, the placeholder node is active exactly while the text is empty.
 class InputField : public Element {
   public:
@@ -18,6 +18,10 @@ class InputField : public Element {
 
     std::function<void(const std::string&)> OnValueChanged;
     std::function<void(const std::string&)> OnEndEdit;
+    // Enter and Esc while editing: editing ends (OnEndEdit), then these run. With OnSubmit set,
+    // a multi-line field takes Shift+Enter for a new line.
+    std::function<void()> OnSubmit;
+    std::function<void()> OnCancel;
     int characterLimit = 0;  // UTF-16 units, 0 = none
     bool multiLine = false;
 

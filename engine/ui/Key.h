@@ -1,11 +1,13 @@
 #pragma once
 
+#include <compare>
+
 namespace engine::ui {
 
 // Keys the app reacts to. The window sends Esc as Back (the phone's back key); Backspace counts
 // as Back too unless a field is being edited (EventSystem::KeyDown). Letters and digits are for
-// debug shortcuts; while a field is edited they type into it instead (the text comes as text
-// input) and never reach the app.
+// debug shortcuts and, with Ctrl, for commands; while a field is edited they type into it instead
+// (the text comes as text input) and never reach the app.
 enum class Key {
     Back,
     Enter,
@@ -14,6 +16,12 @@ enum class Key {
     Right,
     Up,
     Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Tab,
+    Delete,
     F1,
     F2,
     F3,
@@ -62,6 +70,13 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9
+};
+
+// The modifier keys held with a key.
+struct KeyModifiers {
+    bool ctrl = false;
+    bool shift = false;
+    auto operator<=>(const KeyModifiers&) const = default;
 };
 
 // The letter key of 'a'..'z' or 'A'..'Z', counted from A.

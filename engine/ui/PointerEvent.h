@@ -6,6 +6,10 @@ namespace engine::ui {
 
 class Node;
 
+// A scroll by key rather than by wheel: each list takes a line, a page or the ends in its own
+// units (a line of a snapping wheel is one item). Down and PageDown go towards the list's end.
+enum class ScrollStep { None, Up, Down, PageUp, PageDown, Start, End };
+
 // One pointer event. Positions are canvas coordinates: x right, y DOWN from the canvas's top-left
 // corner ("the finger went lower" = y grew). At beginDrag, `position` is where the finger passed
 // the drag threshold and `pressPosition` where it went down.
@@ -21,6 +25,7 @@ struct PointerEvent {
     bool used = false;        // a handler may set this; informative only
     Vec2 scroll;              // wheel events: canvas units to move the content by; y > 0
                               // moves it up (towards the list's end), as a finger pushing up
+    ScrollStep step = ScrollStep::None;  // scroll keys: the step instead of `scroll`
 
     // The position in a node's local frame (origin at its pivot, y up).
     Vec2 LocalPosition(const Node& node) const;

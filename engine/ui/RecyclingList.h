@@ -107,6 +107,7 @@ class RecyclingList : public Element {
     void Update(float deltaSeconds);
 
   private:
+    float StepTarget(ScrollStep step) const;
     float Period() const;  // looping: length of one round of items
     float ContentLength() const;
     void Layout();  // recycles and places the views for the current position

@@ -181,8 +181,25 @@ void SnapScrollView::EndDrag(PointerEvent&) {
         SnapToNearest();
 }
 
+// The item a scroll key picks: the next one a line, a view's worth a page.
+int SnapScrollView::StepTarget(ScrollStep step) const {
+    const int at = static_cast<int>(std::lround(Clamp(_motion.Position())));
+    const int page = std::max(1, static_cast<int>(std::lround(1 / std::max(cellInterval, 1e-3f))));
+    switch (step) {
+        case ScrollStep::Up: return at - 1;
+        case ScrollStep::Down: return at + 1;
+        case ScrollStep::PageUp: return at - page;
+        case ScrollStep::PageDown: return at + page;
+        case ScrollStep::Start: return 0;
+        case ScrollStep::End: return _count - 1;
+        case ScrollStep::None: break;
+    }
+    return at;
+}
+
 void SnapScrollView::Scroll(PointerEvent& ev) {
     if (_motion.IsDragging() || _count == 0) return;
+    if (ev.step != ScrollStep::None) return ScrollTo(StepTarget(ev.step), snapDuration);
     _motion.Halt();
     SetPosition(Clamp(_motion.Position() + AlongAxis(axis, ev.scroll) / ItemLength()));
     _motion.PauseForWheel();

@@ -61,6 +61,7 @@ class SnapScrollView : public Element {
     void Update(float deltaSeconds);
 
   private:
+    int StepTarget(ScrollStep step) const;
     float ViewportSize() const;
     void SetPosition(float position);
     void Place();

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::App {
@@ -45,6 +46,8 @@ void InputPopup::Build(ui::Node& parent) {
     auto& input = Field->Ensure<ui::InputField>();
     input.SetTextNode(text);
     input.SetPlaceholder(placeholder);
+    input.OnSubmit = [this] { BtnConfirm(); };
+    input.OnCancel = [this] { BtnCancel(); };
     PillButton(card, "BtnCancel", "取消", false).Anchor({0.5f, 0}).Pos({-190, 110}).OnClick([this] { BtnCancel(); });
     PillButton(card, "BtnConfirm", "确定", true).Anchor({0.5f, 0}).Pos({190, 110}).OnClick([this] { BtnConfirm(); });
     root->SetActive(false);
@@ -60,6 +63,15 @@ void InputPopup::Open(int id, const std::string& text, Done done) {
     root->SetActive(true);
     root->SetAsLastSibling();
     input.Select();
+}
+
+void InputPopup::Update() {
+    auto* system = ui::UiSystem::GetInstance();
+    if (!_open || !system) return;
+    // Keys the field did not take (it was left): the pop-up's, not the page's below it.
+    auto& events = system->GetCanvas().Events();
+    if (events.TakeKeyDown(ui::Key::Back)) return BtnCancel();
+    if (events.TakeKeyDown(ui::Key::Enter)) BtnConfirm();
 }
 
 void InputPopup::BtnConfirm() {

@@ -13,6 +13,7 @@ namespace KeltoProject::App {
 
 // The desktop's stand-in for the phone's text-input pop-up: a modal card with one text field.
 // Confirming hands the typed text to the host, which sends it on to the app as a message.
+// While it is open it has the keys: the page below hears neither Enter nor Esc.
 class InputPopup : public engine::Component {
 public:
     using Done = std::function<void(const std::string& typed)>;
@@ -22,6 +23,8 @@ public:
 
     // id 1: a schedule title, 2: feedback; `text` is shown pre-filled.
     void Open(int id, const std::string& text, Done done);
+    // Enter confirms and Esc cancels, typing or not.
+    void Update() override;
     void BtnConfirm();
     void BtnCancel();
     bool IsOpen() const { return _open; }

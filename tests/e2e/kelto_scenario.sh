@@ -423,6 +423,21 @@ JSON
       [[ "$reports" == *"详情:安装失败,"* ]] || fail "the report lacks the detail: $reports"
     fi
     ;;
+  update_back)
+    # An optional update, and a forced one that the back key does not close.
+    run accept_and_skip 2025-03-05T09:00:00
+    mkdir -p "$data/static/packages"
+    head -c 1000 /dev/urandom >"$data/static/packages/qinglan-9.9.0.apk"
+    for state in 1 2; do
+      echo "{\"staticDir\": \"$data/static\", \"version\": {\"version\": \"9.9.0\", \"description\": \"新的月历\", \"state\": $state,
+             \"package\": \"qinglan-9.9.0.apk\"}}" >"$data/update.json"
+      with_server "$data/update.json"
+      [[ $state == 1 ]] && script=update_back || script=update_back_forced
+      run_served $script 2025-03-05T13:00:00
+      kill "$server_pid"
+      wait "$server_pid" 2>/dev/null || true
+    done
+    ;;
   schedule_views)
     run accept_and_skip 2025-03-05T09:00:00
     # Today: three open items and one done at 07:00; a weekly item on Fridays; items on the
@@ -483,6 +498,11 @@ JSON
     grep -q "RRULE:FREQ=WEEKLY;BYDAY=WE" "$data/calendar.ics" || fail "calendar.ics lacks the weekly rule"
     grep -q "DTSTART:20250305T093000" "$data/calendar.ics" || fail "calendar.ics has another start"
     ! grep -q "BEGIN:VALARM" "$data/calendar.ics" || fail "an item without reminder got an alarm"
+    ;;
+  keys_dialogs)
+    # The text pop-ups are the desktop host's.
+    run accept_and_skip 2025-03-05T09:00:00 --host desktop
+    run keys_dialogs 2025-03-05T09:00:00 --host desktop
     ;;
   schedule_rename)
     run accept_and_skip 2025-03-05T09:00:00

@@ -327,6 +327,10 @@ void ViewRouter::Update() {
 }
 
 void ViewRouter::HandleBackKey() {
+    // The tips and the update lie over everything else, the editor and the speech page too.
+    for (IOverlay* over : {static_cast<IOverlay*>(safeTips), static_cast<IOverlay*>(updatePage)}) {
+        if (over && over->TakeBackKey()) return;
+    }
     if (is_edit) return scheduleEdit->HandleEscape();
     if (is_voice) return speechReg->BtnExit();
     if (is_popupMSG) {

@@ -79,6 +79,32 @@ TEST(Script, KeyNamesInAnyCase) {
     }
 }
 
+TEST(Script, KeyChordsNameTheirModifiers) {
+    using ui::Key;
+    const struct {
+        const char* line;
+        Key key;
+        bool ctrl;
+        bool shift;
+    } cases[] = {
+        {"key ctrl+n", Key::N, true, false},          {"key Shift+Tab", Key::Tab, false, true},
+        {"key shift+ctrl+enter", Key::Enter, true, true}, {"key pagedown", Key::PageDown, false, false},
+        {"key ctrl+home", Key::Home, true, false},    {"key delete", Key::Delete, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto commands = ParseScript(c.line);
+        ASSERT_EQ(commands.size(), 1u) << c.line;
+        const auto chord = KeyChordByName(commands[0].text);
+        ASSERT_TRUE(chord) << c.line;
+        EXPECT_EQ(chord->key, c.key) << c.line;
+        EXPECT_EQ(chord->modifiers.ctrl, c.ctrl) << c.line;
+        EXPECT_EQ(chord->modifiers.shift, c.shift) << c.line;
+    }
+    for (const char* bad : {"key ctrl+", "key ctrl+nn", "key alt+n", "key ctrl-n", "key +n"}) {
+        EXPECT_THROW(ParseScript(bad), ScriptError) << bad;
+    }
+}
+
 TEST(Script, HostTextMayBeEmpty) {
     const auto commands = ParseScript("host OnPermission");
     ASSERT_EQ(commands.size(), 1u);
@@ -107,6 +133,7 @@ TEST(Script, BadLinesNameTheirLine) {
         {"drag 1 2 3 4 -0.5", "negative"},
         {"key", "key back"},
         {"key hyperspace", "unknown key"},
+        {"type", "type TEXT"},
         {"host", "host METHOD TEXT"},
         {"mic", "FILE.wav"},
         {"snapshot", "snapshot NAME"},

@@ -231,6 +231,105 @@ TEST_F(EventsTest, KeysGoToTheAppUnlessAFieldIsEdited) {
     EXPECT_TRUE(placeholder.ActiveSelf());
 }
 
+// Enter and Esc while a field is edited: each ends editing, and the field says which it was.
+TEST_F(EventsTest, EnterSubmitsAndEscCancelsAnEditedField) {
+    struct Case {
+        const char* what;
+        bool multiLine;
+        bool hasSubmit;
+        Key key;
+        KeyModifiers modifiers;
+        const char* value;  // the field's text after the key
+        bool focused;       // still edited
+        const char* said;   // "submit", "cancel" or ""
+    };
+    const Case cases[] = {
+        {"one line: Enter submits", false, true, Key::Enter, {}, "写", false, "submit"},
+        {"one line: Shift+Enter submits too", false, true, Key::Enter, {.shift = true}, "写", false, "submit"},
+        {"one line without a submit: Enter ends", false, false, Key::Enter, {}, "写", false, ""},
+        {"many lines with a submit: Enter submits", true, true, Key::Enter, {}, "写", false, "submit"},
+        {"many lines: Shift+Enter is a new line", true, true, Key::Enter, {.shift = true}, "写\n", true, ""},
+        {"many lines without a submit: Enter is a new line", true, false, Key::Enter, {}, "写\n", true, ""},
+        {"Esc cancels", false, true, Key::Back, {}, "写", false, "cancel"},
+        {"Esc cancels many lines", true, true, Key::Back, {}, "写", false, "cancel"},
+        {"Ctrl+letter stays out of the field", false, true, Key::N, {.ctrl = true}, "写", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas fresh{2340};
+        EventSystem& ev = fresh.Events();
+        std::vector<Key> appKeys;
+        ev.OnKey = [&](Key k) { appKeys.push_back(k); };
+        Node& fieldNode = fresh.Root().Add("Input").Stretch();
+        fieldNode.Image(Color::White());
+        Node& textNode = fieldNode.Add("Text").Stretch();
+        InputField& field = fieldNode.Ensure<InputField>();
+        field.SetTextNode(textNode);
+        field.multiLine = c.multiLine;
+        std::string said;
+        if (c.hasSubmit) field.OnSubmit = [&] { said += "submit"; };
+        field.OnCancel = [&] { said += "cancel"; };
+        field.Select();
+        ev.TextInput("写");
+        ev.KeyDown(c.key, c.modifiers);
+        EXPECT_EQ(field.Value(), c.value);
+        EXPECT_EQ(field.Focused(), c.focused);
+        EXPECT_EQ(said, c.said);
+        EXPECT_TRUE(appKeys.empty());  // the app never hears a key the field took
+        EXPECT_FALSE(ev.GetKeyDown(c.key, c.modifiers));
+    }
+}
+
+TEST_F(EventsTest, CtrlKeysAreNotThePlainKeys) {
+    std::vector<Key> keys;
+    events.OnKey = [&](Key k) { keys.push_back(k); };
+    events.KeyDown(Key::N, {.ctrl = true});
+    EXPECT_TRUE(events.GetKeyDown(Key::N, {.ctrl = true}));
+    EXPECT_FALSE(events.GetKeyDown(Key::N));  // a debug letter does not fire with Ctrl
+    EXPECT_TRUE(keys.empty());
+    events.KeyDown(Key::Tab, {.shift = true});
+    EXPECT_TRUE(events.GetKeyDown(Key::Tab));
+    EXPECT_TRUE(events.GetKeyDown(Key::Tab, {.shift = true}));
+    EXPECT_FALSE(events.GetKeyDown(Key::Tab, {}));
+    EXPECT_EQ(keys, std::vector<Key>{Key::Tab});
+    // Taken once, a press is gone for whoever polls after.
+    EXPECT_TRUE(events.TakeKeyDown(Key::Tab));
+    EXPECT_FALSE(events.GetKeyDown(Key::Tab));
+    EXPECT_FALSE(events.TakeKeyDown(Key::Tab));
+    EXPECT_FALSE(events.TakeKeyDown(Key::N));  // Ctrl+N is not taken as N
+    EXPECT_TRUE(events.GetKeyDown(Key::N, {.ctrl = true}));
+}
+
+// Scroll keys go to the list under the pointer, else to the one last pressed; never to a list
+// that has since been hidden.
+TEST_F(EventsTest, ScrollKeysGoToTheFocusedList) {
+    std::vector<std::string> got;
+    auto listen = [&](Node& n) {
+        n.OnScroll([&got, name = n.Name()](PointerEvent& e) {
+            got.push_back(name + ":" + std::to_string(int(e.step)));
+        });
+    };
+    Node& left = Square(canvas.Root(), "Left", {200, 500}, 300);
+    Node& right = Square(canvas.Root(), "Right", {800, 500}, 300);
+    Node& inner = Square(right, "Inner", {800, 500}, 100);
+    listen(left);
+    listen(right);
+    events.KeyDown(Key::Down);  // no pointer yet, nothing pressed: no list
+    EXPECT_TRUE(got.empty());
+    events.PointerMove({800, 500});  // over a child of the right list
+    events.KeyDown(Key::PageDown);
+    Tap({200, 500});  // the left list is pressed and left
+    events.PointerMove({540, 1500});
+    events.KeyDown(Key::End);
+    events.KeyDown(Key::Left);  // not a scroll key
+    events.KeyDown(Key::Up, {.ctrl = true});
+    left.SetActive(false);
+    events.KeyDown(Key::Home);
+    EXPECT_EQ(got, (std::vector<std::string>{"Right:" + std::to_string(int(ScrollStep::PageDown)),
+                                             "Left:" + std::to_string(int(ScrollStep::End))}));
+    (void)inner;
+}
+
 TEST_F(EventsTest, RemovingTheDraggedNodeMidDragIsSafe) {
     Node& area = Square(canvas.Root(), "Area", {540, 1000}, 600);
     LogDrag(area);

@@ -311,6 +311,32 @@ TEST_F(RecyclingListTest, TheMouseWheelScrollsAndSnapsWhenItRests) {
     EXPECT_FLOAT_EQ(list.ScrollPosition(), 225);
 }
 
+TEST_F(RecyclingListTest, ScrollKeysMoveByLinesPagesAndToTheEnds) {
+    Make(60, 75, false);  // 4500 long, 225 seen: 4275 of scrolling
+    struct Case {
+        Key key;
+        float from;
+        float to;
+    };
+    const Case cases[] = {{Key::Down, 1000, 1022.5f},   {Key::Up, 1000, 977.5f},
+                          {Key::PageDown, 1000, 1202.5f}, {Key::PageUp, 1000, 797.5f},
+                          {Key::PageUp, 100, 0},          {Key::Home, 1000, 0},
+                          {Key::End, 1000, 4275},         {Key::PageDown, 4200, 4275}};
+    canvas.Events().PointerMove({200, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.key)) + " from " + std::to_string(c.from));
+        list.SetScrollPosition(c.from);
+        canvas.Events().KeyDown(c.key);
+        EXPECT_FLOAT_EQ(list.ScrollPosition(), c.to);
+    }
+    // A loop has no ends: Home and End leave it where it is.
+    Make(60, 75, true);
+    list.SetScrollPosition(1000);
+    canvas.Events().KeyDown(Key::End);
+    canvas.Events().KeyDown(Key::Home);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 1000);
+}
+
 TEST_F(RecyclingListTest, ReloadGoesBackToTheTopAndAsksAgain) {
     Make(60, 75, false);
     list.SetScrollPosition(1000);

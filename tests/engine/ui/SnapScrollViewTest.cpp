@@ -125,6 +125,27 @@ TEST_F(SnapScrollViewTest, TheMouseWheelStepsAndSnaps) {
     EXPECT_EQ(view.SelectedIndex(), 11);
 }
 
+TEST_F(SnapScrollViewTest, ScrollKeysStepByItems) {
+    struct Case {
+        Key key;
+        int from;
+        int to;
+    };
+    // Five rows show: a page is five items; the ends are the first and the last.
+    const Case cases[] = {{Key::Down, 10, 11}, {Key::Up, 10, 9},       {Key::PageDown, 10, 15},
+                          {Key::PageUp, 10, 5}, {Key::PageUp, 2, 0},   {Key::Home, 10, 0},
+                          {Key::End, 10, 729},  {Key::Down, 729, 729}, {Key::Up, 0, 0}};
+    canvas.Events().PointerMove({150, 250});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.key)) + " from " + std::to_string(c.from));
+        view.JumpTo(c.from);
+        canvas.Events().KeyDown(c.key);
+        Frames(60);
+        EXPECT_FLOAT_EQ(view.Position(), float(c.to));
+        EXPECT_EQ(view.SelectedIndex(), c.to);
+    }
+}
+
 TEST_F(SnapScrollViewTest, StaysWithinItsItems) {
     view.JumpTo(0);
     EventSystem& ev = canvas.Events();

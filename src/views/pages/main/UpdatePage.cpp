@@ -11,6 +11,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpOperation.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/CommonUtils.h"
@@ -83,6 +84,12 @@ void UpdatePage::Init(const Models::Net::UpdateInfo& updateInfo) {
 
 void UpdatePage::Display(bool isShow, float duration) {
     FadePage(*root, isShow, duration);
+}
+
+bool UpdatePage::TakeBackKey() {
+    if (!root->ActiveInHierarchy() || !root->Group().Interactable()) return false;
+    if (_info.state != 2) BtnClose();
+    return true;
 }
 
 void UpdatePage::PlaceClose(const ui::Node& card) {

@@ -39,6 +39,8 @@ class UpdatePage : public engine::Component,
     void Init(const Models::Net::UpdateInfo& updateInfo) override;
     void Display(bool isShow) override { Display(isShow, 0); }
     void Display(bool isShow, float duration) override;
+    // Closes an optional update as its close button does; a forced one stays.
+    bool TakeBackKey() override;
     void EnterUpdate();
     void BtnClose();
     void Quit();

@@ -61,6 +61,12 @@ void SafeTipsPage::Display(bool isShow, float duration) {
     UiCommonUtils::DisplayCanvas(*_canvas, isShow, duration);
 }
 
+bool SafeTipsPage::TakeBackKey() {
+    if (!_root.Get()->ActiveInHierarchy() || !_canvas->Interactable()) return false;
+    BtnExit();
+    return true;
+}
+
 void SafeTipsPage::BtnExit() {
     Display(false, kFadeSeconds);
     Commons::EventBus::Emit(Commons::EventSet::RecycleLayer);

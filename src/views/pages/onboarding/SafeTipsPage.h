@@ -23,6 +23,8 @@ class SafeTipsPage : public engine::Component, public IOverlay {
     void Init() override;
     void Display(bool isShow) override { Display(isShow, 0); }
     void Display(bool isShow, float duration) override;
+    // Closes the tips as their button does.
+    bool TakeBackKey() override;
     // Closes the page, gives its layer back and asks for the recording permission if still needed.
     void BtnExit();
 
