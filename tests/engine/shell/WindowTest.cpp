@@ -37,10 +37,12 @@ class WindowTest : public ::testing::Test {
         }
         SDL_PushEvent(&e);
     }
-    void Key(SDL_Keycode code) {
+    void Key(SDL_Keycode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
     }
 
@@ -128,9 +130,30 @@ TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
     Key(SDLK_ESCAPE);
     Key(SDLK_BACKSPACE);
     Key(SDLK_F5);
-    Key(SDLK_TAB);  // not a key the app handles
+    Key(SDLK_INSERT);  // not a key the app handles
     window->PollEvents();
     EXPECT_EQ(keys, (std::vector<ui::Key>{ui::Key::Back, ui::Key::Back, ui::Key::F5}));
+}
+
+// The desktop's keys: scrolling, Tab, Delete, and Ctrl and Shift with them. A held scroll key
+// repeats; any other held key counts once.
+TEST_F(WindowTest, DesktopKeysCarryTheirModifiers) {
+    Key(SDLK_PAGEUP);
+    Key(SDLK_PAGEDOWN);
+    Key(SDLK_HOME);
+    Key(SDLK_END);
+    Key(SDLK_DELETE);
+    Key(SDLK_TAB, KMOD_LSHIFT);
+    Key(SDLK_n, KMOD_RCTRL);
+    Key(SDLK_DOWN, KMOD_NONE, true);
+    Key(SDLK_TAB, KMOD_NONE, true);
+    window->PollEvents();
+    EXPECT_EQ(keys, (std::vector<ui::Key>{ui::Key::PageUp, ui::Key::PageDown, ui::Key::Home,
+                                          ui::Key::End, ui::Key::Delete, ui::Key::Tab,
+                                          ui::Key::Down}));
+    EXPECT_TRUE(canvas.Events().GetKeyDown(ui::Key::Tab, {.shift = true}));
+    EXPECT_TRUE(canvas.Events().GetKeyDown(ui::Key::N, {.ctrl = true}));
+    EXPECT_FALSE(canvas.Events().GetKeyDown(ui::Key::N));
 }
 
 TEST_F(WindowTest, LettersAndDigitsAreKeysUnlessAFieldIsEdited) {
