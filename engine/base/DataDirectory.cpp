@@ -44,6 +44,8 @@ std::filesystem::path DataDirectory::DefaultPath() {
 
 std::filesystem::path DataDirectory::ConfigPath() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
+std::filesystem::path DataDirectory::CachePath() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+
 void DataDirectory::Ensure() {
     std::error_code ec;
     std::filesystem::create_directories(Path(), ec);

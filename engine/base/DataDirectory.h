@@ -14,6 +14,8 @@ public:
     static void SetPath(std::filesystem::path path);
     static std::filesystem::path DefaultPath();
     static std::filesystem::path ConfigPath();
+    // What can be made again (rasterised pictures): $XDG_CACHE_HOME/kelto (~/.cache/kelto).
+    static std::filesystem::path CachePath();
     // Creates the data folder when missing; throws std::runtime_error when it cannot.
     static void Ensure();
 };

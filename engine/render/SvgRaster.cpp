@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/Files.h"
 #include "engine/render/Handles.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 
@@ -41,6 +43,12 @@ SvgRaster::Size SizeOf(RsvgHandle* handle, const std::filesystem::path& file) {
     return size;
 }
 
+// What else decides the pixels besides the file and the size.
+std::string DrawingVariant(SvgRaster::Fit fit) {
+    return std::to_string(int(fit)) + " rsvg " + std::to_string(rsvg_major_version) + "." +
+           std::to_string(rsvg_minor_version) + "." + std::to_string(rsvg_micro_version);
+}
+
 }  // namespace
 
 SvgRaster::Size SvgRaster::IntrinsicSize(const std::filesystem::path& file) {
@@ -52,6 +60,15 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
                                               int height, Fit fit) {
     if (width <= 0 || height <= 0) {
         Fail(file, "pixel size " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    // A picture drawn before, by this or an earlier run, is read instead of drawn.
+    const RasterCache cache = RasterCache::ForApp();
+    std::string key;
+    try {
+        key = RasterCache::Key(ReadFileBytes(file), width, height, DrawingVariant(fit));
+        if (auto kept = cache.Find(key)) return kept;
+    } catch (const std::exception&) {
+        // Unreadable: Open below names the reason.
     }
     SvgHandlePtr handle = Open(file);
     const Size size = SizeOf(handle.get(), file);
@@ -72,6 +89,7 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
     if (!rsvg_handle_render_document(handle.get(), cr, &viewport, ErrorOut(error)))
         Fail(file, MessageOf(error, "cannot be drawn"));
     cairo_surface_flush(surface.get());
+    if (!key.empty()) cache.Keep(key, *texture);
     return texture;
 }
 

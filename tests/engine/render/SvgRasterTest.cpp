@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "tests/support/TestSupport.h"
@@ -19,6 +20,7 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 class SvgRasterTest : public ::testing::Test {
   protected:
     kelto::testing::TempDir dir;
+    kelto::testing::ScopedEnv cacheHome{"XDG_CACHE_HOME", (dir.Path() / "cache").c_str()};
 
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         const auto path = dir.Path() / name;
@@ -96,6 +98,24 @@ TEST_F(SvgRasterTest, FailuresNameTheFile) {
     expectFailure(Write("nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"), 10, 10);
     expectFailure(Halves(), 0, 10);
     expectFailure(Halves(), 10, -1);
+}
+
+// A second drawing of the same file at the same size comes from the cache with the same
+// pixels; a changed file is drawn afresh, never served the old picture.
+TEST_F(SvgRasterTest, KeptPicturesAreReusedUntilTheFileChanges) {
+    const auto file = Halves();
+    const auto first = SvgRaster::Rasterise(file, 20, 40);
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "cache" / "kelto" / "raster"));
+    EXPECT_FALSE(std::filesystem::is_empty(dir.Path() / "cache" / "kelto" / "raster"));
+    const auto cached = SvgRaster::Rasterise(file, 20, 40);
+    ASSERT_EQ(cached->ByteSize(), first->ByteSize());
+    EXPECT_EQ(std::memcmp(cached->Pixels(), first->Pixels(), first->ByteSize()), 0);
+    EXPECT_NE(cached, first);  // read back, not the same object held in memory
+
+    Write("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 200">)"
+                        R"(<rect width="100" height="200" fill="#0000FF"/></svg>)");
+    EXPECT_EQ(At(*SvgRaster::Rasterise(file, 20, 40), 2, 20), kBlue);
+    EXPECT_EQ(At(*SvgRaster::Rasterise(file, 20, 40, SvgRaster::Fit::Cover), 2, 20), kBlue);
 }
 
 }  // namespace
