@@ -54,6 +54,8 @@ int Text::VisibleCharacterCount(std::string_view text) const {
     const Vec2 box = Owner().RectSize();
     TextStyle measure = _style;
     measure.ellipsis = false;  // count what the rect holds, not what an ellipsis would leave
+    // From the first line: a centred block that overflows would hide its start above the rect.
+    measure.valign = VAlign::Top;
     const TextLayout layout(text, measure, measure.wrap == TextWrap::None ? 0 : box.x);
     return layout.VisibleCharacterCount(box);
 }

@@ -24,7 +24,8 @@ class Text : public Element {
     float PreferredWidth() const;
     float PreferredHeight() const;
     float PreferredHeightAt(float width) const;
-    // How many characters (UTF-16 units) the rect shows whole.
+    // How many characters (UTF-16 units) from the start the rect holds whole, the block set
+    // from the rect's top whatever its vertical alignment.
     int VisibleCharacterCount() const;
     int VisibleCharacterCount(std::string_view text) const;
 

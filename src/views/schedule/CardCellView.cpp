@@ -31,6 +31,11 @@ constexpr float kVerticalInset = 14;
 constexpr float kStripGap = 16;  // between an open face and its strip
 // The face's shadow reaches a little past the row; a slide or a new look repaints this much.
 constexpr float kRepaintRoom = 40;
+// The time's box and the repeat label's box under it; with a label the time moves up by half
+// the label, so the pair stays centred on the card.
+constexpr float kTimeHeight = 64;
+constexpr float kRepeatHeight = 40;
+constexpr float kTimeLift = kRepeatHeight / 2;
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -105,10 +110,11 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });
 
     Time = &ContentCard->Add("Time").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({56, 0});
-    Time->Size({190, 64}).Text(
+    Time->Size({190, kTimeHeight}).Text(
         "", Look::CardTitle().Size(46).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
-    Repeat = &ContentCard->Add("Repeat").Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos({58, -46});
-    Repeat->Size({190, 40}).Text("", Look::SmallLabel().Size(26));
+    Repeat = &ContentCard->Add("Repeat").Anchor({0, 0.5f}).Pivot({0, 0.5f});
+    Repeat->Pos({58, kTimeLift - (kTimeHeight + kRepeatHeight) / 2}).Size({190, kRepeatHeight});
+    Repeat->Text("", Look::SmallLabel().Size(26));
     line = &ContentCard->Add("line").Anchor({0, 0.5f}).Pos({TitleLeft - 36, 0});
     line->Size({4, isBig ? 120.0f : 72.0f}).Image(unFinishTimeColor).Radius(2).Raycast(false);
     Content = &ContentCard->Add("Content").Anchor({0, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f});
@@ -136,7 +142,9 @@ void CardCellView::SetData(const CardCellItem& itemData) {
     _lockClick = false;
     const auto& act = *itemData.activity;
     Time->Get<ui::Text>()->SetText(Commons::DateText::Clock(act.Deadline));
-    Repeat->Get<ui::Text>()->SetText(RepeatText::Name(act.RRuleType));
+    const std::string repeat = RepeatText::Name(act.RRuleType);
+    Repeat->Get<ui::Text>()->SetText(repeat);
+    Time->SetAnchoredPosition({Time->AnchoredPosition().x, repeat.empty() ? 0 : kTimeLift});
     _isFinish = itemData.isFinish;
     ReloadText();
     Content->Get<ui::Text>()->SetColor(_isFinish ? finishColor : unFinishContentColor);

@@ -95,6 +95,19 @@ TEST(TextElement, MeasuresInItsRect) {
     EXPECT_EQ(t.VisibleCharacterCount(), 14);
 }
 
+// The count is of the text's start: a block centred in a rect it overflows still counts from
+// its first line, as a cut that keeps the start needs.
+TEST(TextElement, CountsFromTheFirstLineWhateverTheVerticalAlignment) {
+    Canvas canvas(2340);
+    const float line = TextLayout::PreferredHeight("今", Body(), 0);
+    const std::string thirty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    for (VAlign valign : {VAlign::Top, VAlign::Middle, VAlign::Bottom}) {
+        Node& n = canvas.Root().Add("Title").Size({400, 2 * line + 1});
+        n.Text(thirty, Body().Align(HAlign::Left, valign));
+        EXPECT_EQ(n.Get<Text>()->VisibleCharacterCount(), 20) << static_cast<int>(valign);
+    }
+}
+
 TEST(IconElement, NamesMapToGlyphsTheFontHas) {
     const char* names[] = {"notifications",  "add",          "settings",      "event_available",
                            "wallpaper",      "image",        "mic",           "home",

@@ -10,6 +10,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RecyclingList.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "src/views/schedule/CardCellView.h"
 #include "src/views/schedule/EmptyShow.h"
 #include "tests/src/views/schedule/SchedulePageScene.h"
@@ -107,6 +109,69 @@ TEST_F(CardScrollerTest, TitlesThatWrapGetTheBigCard) {
     EXPECT_EQ(Card(1).GetNode().Name(), "BigCard");
     EXPECT_FLOAT_EQ(Card(1).GetNode().RectSize().y, 240);
     EXPECT_EQ(Card(0).Time->Get<ui::Text>()->Value(), "09:00");
+}
+
+// A card of that title, alone on the day, shows two full lines and then the ellipsis.
+void ExpectTwoFullLines(const std::string& title) {
+    SchedulePageScene app(Local(2025, 3, 5, 8, 0));
+    app.Add(title, Local(2025, 3, 5, 10));
+    app.Open();
+    app.Run(0.1);
+    const auto cards = app.page->cardScroller->ActiveCards();
+    ASSERT_EQ(cards.size(), 1u);
+    const ui::Node& content = *cards[0]->Content;
+    const ui::Text& text = *content.Get<ui::Text>();
+    const std::string& shown = text.Value();
+    EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+    const float width = content.RectSize().x;
+    const float oneLine = ui::TextLayout::PreferredHeight("模", text.Style(), width);
+    const float shownHeight = ui::TextLayout::PreferredHeight(shown, text.Style(), width);
+    EXPECT_NEAR(shownHeight, 2 * oneLine, 1) << shown;
+    EXPECT_GE(content.RectSize().y, shownHeight) << "the box cuts the second line";
+    // Nearly all of the second line is used: no more than the ellipsis' place is left over.
+    const std::string more = shown.substr(0, shown.size() - 3) + "模模";
+    EXPECT_GT(ui::TextLayout::PreferredHeight(more, text.Style(), width), shownHeight + 1) << shown;
+}
+
+// A title longer than two lines fills both lines of its big card; the ellipsis ends the second.
+TEST(CardTitles, ALongTitleShowsTwoFullLinesBeforeItsEllipsis) {
+    // Three lines and four: a centred block that overflows its box must still be cut from its
+    // first line.
+    for (const char* title : {"和产品组对齐下个版本的需求以及设计稿的细节再看一遍整理这个星期所有会",
+                              "整理这个星期所有会议的记录并且发给项目组里的每一位同事，再把下周的"
+                              "安排一起写好发出去，别忘了抄送给部门的负责人"}) {
+        SCOPED_TRACE(title);
+        ExpectTwoFullLines(title);
+    }
+}
+
+// The time sits in the middle of its card; with a repeat label under it the two are centred
+// together, so neither is pushed off the card's middle.
+TEST_F(CardScrollerTest, TheTimeAndItsRepeatLabelAreCentredOnTheCard) {
+    Add("喝水", 9);
+    app.Add("吃药", Local(2025, 3, 5, 10), Models::RepeatStatus::EveryDay);
+    app.Open();
+    ASSERT_EQ(List().Items().size(), 2u);
+    const auto middle = [](const ui::Node& n) { return n.WorldRect().Center().y; };
+    CardCellView& single = Card(0);
+    EXPECT_NEAR(middle(*single.Time), middle(*single.ContentCard), 1);
+    EXPECT_EQ(single.Repeat->Get<ui::Text>()->Value(), "");
+
+    CardCellView& daily = Card(1);
+    EXPECT_EQ(daily.Repeat->Get<ui::Text>()->Value(), "每天");
+    const ui::Rect time = daily.Time->WorldRect();
+    const ui::Rect label = daily.Repeat->WorldRect();
+    EXPECT_LE(time.Max().y, label.y + 1) << "the label lies under the time";
+    EXPECT_NEAR((time.y + label.Max().y) / 2, middle(*daily.ContentCard), 1);
+
+    // A recycled card that no longer repeats puts its time back in the middle.
+    app.store->RemoveActivity(daily.Data().activity);
+    Add("午饭", 12);
+    app.page->RequestSchedule();
+    app.Run(0.1);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"喝水", "午饭"}));
+    for (CardCellView* card : Cards())
+        EXPECT_NEAR(middle(*card->Time), middle(*card->ContentCard), 1);
 }
 
 // A store written before titles were capped may hold any length; the card lays out its start.
