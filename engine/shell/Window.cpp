@@ -16,6 +16,10 @@ namespace engine {
 
 namespace {
 
+// One notch of the wheel in canvas units: two thirds of a schedule card, about one row of the
+// date-time wheel, three lines of running text.
+constexpr float kWheelNotch = 120;
+
 // Fits a phone-shaped window into the usable screen height (about 480 x 1040 on 1080p).
 void DefaultSize(int& width, int& height) {
     SDL_Rect usable{0, 0, 1920, 1080};
@@ -184,6 +188,9 @@ void Window::Handle(const SDL_Event& e) {
             if (_canvas && _mouseDown)
                 _canvas->Events().PointerMove(ToCanvas(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL:
+            if (_canvas && !_mouseDown) Wheel(e.wheel);
+            break;
         case SDL_MOUSEBUTTONUP:
             if (_canvas && _mouseDown && e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = false;
@@ -193,6 +200,17 @@ void Window::Handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void Window::Wheel(const SDL_MouseWheelEvent& wheel) {
+    // The wheel turns where the pointer is, which SDL 2 keeps out of the event itself.
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    // A touchpad's fine steps come as fractions of a notch. Turned down (y < 0), the wheel
+    // brings the end of a list nearer, as a finger pushing up does.
+    const ui::Vec2 amount{sign * wheel.preciseX * kWheelNotch, -sign * wheel.preciseY * kWheelNotch};
+    _canvas->Events().Scroll(ToCanvas(x, y), amount);
 }
 
 void Window::HandleKey(const SDL_KeyboardEvent& key) {

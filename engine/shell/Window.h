@@ -71,6 +71,7 @@ class Window {
   private:
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
+    void Wheel(const SDL_MouseWheelEvent& wheel);
     void OnFocus(ui::InputField* field);
     void RefreshSize();
     // The bands whose colour changed (all of them when `all`) are filled; their rects are added.

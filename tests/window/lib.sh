@@ -106,7 +106,8 @@ dump() {
 
 # q [jq args...] FILTER: the filter on a fresh dump (raw output). The helpers below are there:
 #   named("A/B"): visible nodes named B under a node named A (the scripts' @A/B);
-#   texts: the non-empty visible texts, in tree order; shows("T"): one of them contains T.
+#   texts: the non-empty visible texts, in tree order; shows("T"): one of them contains T;
+#   with_text("T"): the visible text nodes whose text is T.
 q() {
   local file
   file=$(dump) || exit 1
@@ -117,6 +118,7 @@ def pattern($p): "(^|/)" + ($p | split("/") | map(gsub("(?<c>[.+*?()\\[\\]{}|^$]
 def named($p): .nodes[] | select(.visible and (.path | test(pattern($p))));
 def texts: [.nodes[] | select(.visible and .text != null and .text != "") | .text];
 def shows($t): any(texts[]; contains($t));
+def with_text($t): .nodes[] | select(.visible and .text == $t);
 '
 
 # wait_until JQ_FILTER [SECONDS]: dumps until the filter gives true (default 10 s).

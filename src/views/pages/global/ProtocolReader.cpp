@@ -24,6 +24,8 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
     page.Group();
     _viewport = &page.Add("Viewport").Stretch().Clip(true).Raycast(true);
     _viewport->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
+    // The wheel's amount is how far a finger would have pushed the text up.
+    _viewport->OnScroll([this](ui::PointerEvent& ev) { SetOffset(_offset + ev.scroll.y); });
     _body = &_viewport->Add("Body")
                  .Anchor({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})

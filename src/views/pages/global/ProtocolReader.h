@@ -16,8 +16,8 @@ namespace KeltoProject {
 
 class ScrollBar;
 
-// One long text of the agreement reader: a clipped page that scrolls with the finger and a thin
-// scroll bar at its right edge. The page's own node carries the canvas group that shows it.
+// One long text of the agreement reader: a clipped page that scrolls with the finger or the wheel
+// and a thin scroll bar at its right edge. The page's own node carries the canvas group that shows it.
 class ProtocolReader {
   public:
     ProtocolReader(engine::ui::Node& parent, std::string name, const std::string& text);
