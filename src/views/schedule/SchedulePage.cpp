@@ -267,9 +267,19 @@ void SchedulePage::UpdateDateTitle(bool isCollapse) {
     }
     TodaySub->Get<ui::Text>()->SetText(DateText::YearMonthDay(_selectDate) + " " + weekday +
                                        (lunar.empty() ? "" : " · " + lunar));
-    const bool picture = isCollapse && CommonUtils::IsToday(_selectDate);
-    UiCommonUtils::DisplayCanvas(*ImageTitle, picture, 0.2f);
-    UiCommonUtils::DisplayCanvas(*TextTile, !picture, 0.2f);
+    ShowTitle(isCollapse && CommonUtils::IsToday(_selectDate));
+}
+
+// The picture title and the dated one stand in one place: the one leaving fades out before the
+// other fades in, so the two never show through each other.
+void SchedulePage::ShowTitle(bool picture) {
+    constexpr float kHalf = 0.1f;
+    ui::CanvasGroup& leaving = picture ? *TextTile : *ImageTitle;
+    ui::CanvasGroup& coming = picture ? *ImageTitle : *TextTile;
+    const float wait = leaving.Alpha() > 0 ? kHalf : 0;
+    UiCommonUtils::DisplayCanvas(leaving, false, kHalf);
+    if (wait > 0) coming.SetAlpha(0);
+    UiCommonUtils::DisplayCanvasWithTween(coming, true, kHalf)->SetDelay(wait);
 }
 
 std::map<int, bool> SchedulePage::GetHasPlanDayDict(int year, int month) const {

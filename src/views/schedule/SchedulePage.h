@@ -104,6 +104,7 @@ class SchedulePage : public engine::Component,
     void BuildTitleBar();
     void OnAddSchFinish(const Models::ActivityPtr& activity);
     void Step(int direction);
+    void ShowTitle(bool picture);
     engine::Routine RequestScheduleRoutine();
 
     bool _isCollapse = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -257,6 +259,34 @@ TEST_F(SchedulePageTest, FoldingMovesCalendarAndCardsToTheirPositions) {
 
 // Folded, the month lies under the title bar and is left unpainted: no pixel may tell, in a
 // month of six rows or of four, and it is back from the first frame of unfolding.
+// The picture title and the dated title share one place: on entering the page, unfolding and
+// folding again, the one leaving is gone before the other shows, on every frame.
+TEST(SchedulePageTitle, ThePictureAndTheDateNeverShowThroughEachOther) {
+    SchedulePageScene app(Local(2025, 3, 5, 10, 30));
+    SchedulePage& page = *app.page;
+    float worst = 0;
+    const auto watch = [&](float seconds) {
+        for (float t = 0; t < seconds; t += Testing::ViewsScene::kFrame) {
+            app.Frame();
+            worst = std::max(worst, std::min(page.ImageTitle->Alpha(), page.TextTile->Alpha()));
+        }
+    };
+    app.Scene().Start();
+    page.Init();
+    page.Display(true);
+    watch(0.4);
+    EXPECT_FLOAT_EQ(page.ImageTitle->Alpha(), 1) << "today, folded: the picture";
+    EXPECT_FLOAT_EQ(page.TextTile->Alpha(), 0);
+    page.BtnTopPullArea();
+    watch(0.4);
+    EXPECT_FLOAT_EQ(page.ImageTitle->Alpha(), 0) << "unfolded: the month";
+    EXPECT_FLOAT_EQ(page.TextTile->Alpha(), 1);
+    page.BtnTopPullArea();
+    watch(0.4);
+    EXPECT_FLOAT_EQ(page.ImageTitle->Alpha(), 1);
+    EXPECT_LT(worst, 0.02f) << "both titles showed at once";
+}
+
 TEST(SchedulePageFold, TheHiddenMonthIsNotPaintedAndNoPixelShowsIt) {
     for (const engine::DateTime today : {Local(2025, 8, 20, 9), Local(2026, 2, 10, 9)}) {
         SchedulePageScene app(today);
