@@ -135,6 +135,10 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
         case K::Tap:
             Tap(Target(c));
             break;
+        case K::RightTap:
+            events.SecondaryClick(Target(c));
+            Frames(1);
+            break;
         case K::Press:
             events.PointerDown({c.x, c.y});
             Frames(1);

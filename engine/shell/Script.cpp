@@ -77,6 +77,7 @@ class LineParser {
         using K = ScriptCommand::Kind;
         static const std::map<std::string_view, K> kinds{{"wait", K::Wait},
                                                          {"tap", K::Tap},
+                                                         {"right-tap", K::RightTap},
                                                          {"press", K::Press},
                                                          {"move", K::Move},
                                                          {"release", K::Release},
@@ -99,6 +100,7 @@ class LineParser {
                 ParseWait();
                 break;
             case K::Tap:
+            case K::RightTap:
                 ParseTap();
                 break;
             case K::Press:
@@ -143,6 +145,7 @@ class LineParser {
         static const std::map<std::string_view, std::string_view> usage{
             {"wait", "wait SECONDS"},
             {"tap", "tap X Y | tap @PATH"},
+            {"right-tap", "right-tap X Y | right-tap @PATH"},
             {"press", "press X Y"},
             {"move", "move X Y"},
             {"release", "release X Y"},

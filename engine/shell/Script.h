@@ -11,7 +11,7 @@
 namespace engine {
 
 // One line of a headless script. Which fields mean something depends on the kind:
-//   Wait: seconds; Tap/Press/Move/Release: x, y (or path for a tap at "@PATH");
+//   Wait: seconds; Tap/RightTap/Press/Move/Release: x, y (or path for a tap at "@PATH");
 //   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key, "ctrl+n");
 //   Type: text (typed into the field being edited, as the window's text input);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
@@ -20,6 +20,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,
         Tap,
+        RightTap,
         Press,
         Move,
         Release,

@@ -192,6 +192,9 @@ void Window::Handle(const SDL_Event& e) {
             if (_canvas && !_mouseDown) Wheel(e.wheel);
             break;
         case SDL_MOUSEBUTTONUP:
+            // The right button counts where it comes up, as a menu opens on release.
+            if (_canvas && e.button.button == SDL_BUTTON_RIGHT && !_mouseDown)
+                _canvas->Events().SecondaryClick(ToCanvas(e.button.x, e.button.y));
             if (_canvas && _mouseDown && e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = false;
                 _canvas->Events().PointerUp(ToCanvas(e.button.x, e.button.y));

@@ -239,6 +239,16 @@ void EventSystem::Scroll(Vec2 position, Vec2 amount) {
     if (Node* list = Deliver(ev.hit, &PointerHandlers::scroll, ev)) _scrollFocus = list->Ref();
 }
 
+void EventSystem::SecondaryClick(Vec2 position) {
+    if (_down) PointerUp(_last);
+    _seen = true;
+    _last = position;
+    PointerEvent ev = MakeEvent(position);
+    if (InputField* field = Focused(); field && !field->Owner().ContainsCanvasPoint(position))
+        SetFocus(nullptr);
+    Deliver(ev.hit, &PointerHandlers::secondaryClick, ev);
+}
+
 namespace {
 
 ScrollStep StepOf(Key key) {

@@ -46,6 +46,9 @@ class EventSystem {
     void PointerUp(Vec2 position);
     // A mouse wheel turn over a point: goes to the nearest `scroll` handler (scroll lists).
     void Scroll(Vec2 position, Vec2 amount);
+    // A right-button click at a point (down and up there): goes to the nearest
+    // `secondaryClick` handler; it ends the editing of a field as a press does.
+    void SecondaryClick(Vec2 position);
     // Up, Down, PageUp, PageDown, Home and End also scroll the focused list: the one under the
     // pointer, else the one last pressed or scrolled.
     void KeyDown(Key key, KeyModifiers modifiers = {});

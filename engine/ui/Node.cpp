@@ -486,6 +486,10 @@ Node& Node::OnScroll(std::function<void(PointerEvent&)> fn) {
     Handlers().scroll = std::move(fn);
     return *this;
 }
+Node& Node::OnSecondaryClick(std::function<void(PointerEvent&)> fn) {
+    Handlers().secondaryClick = std::move(fn);
+    return *this;
+}
 
 Node& Node::SetDrawsNothing(bool on) {
     if (_drawsNothing == on) return *this;

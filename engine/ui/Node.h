@@ -65,6 +65,7 @@ struct PointerHandlers {
     std::function<void(PointerEvent&)> endDrag;
     std::function<void(PointerEvent&)>
         scroll;  // mouse wheel; the amount is in PointerEvent::scroll
+    std::function<void(PointerEvent&)> secondaryClick;  // the right button, a context menu
 
     bool HandlesDrag() const { return beginDrag || drag || endDrag; }
 };
@@ -213,6 +214,7 @@ class Node {
     Node& OnDrag(std::function<void(PointerEvent&)> fn);
     Node& OnEndDrag(std::function<void(PointerEvent&)> fn);
     Node& OnScroll(std::function<void(PointerEvent&)> fn);
+    Node& OnSecondaryClick(std::function<void(PointerEvent&)> fn);
 
     // A node that never draws (nor its subtree): hit-area markers, say. Its changes do not
     // repaint the canvas, and the renderer skips it.

@@ -33,6 +33,8 @@
 #include "src/net/NetStartup.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/speech/SpeechRegPage.h"
+#include "src/views/pages/global/ConfirmDialog.h"
+#include "src/views/pages/global/ContextMenu.h"
 #include "src/views/pages/global/Loading.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
@@ -219,6 +221,9 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
             input.Open(id, text, std::move(done));
         };
     }
+    // Over the pages and their pop-ups; the toast still shows above them.
+    scene.Add<ContextMenu>(canvas);
+    scene.Add<ConfirmDialog>(canvas);
     auto& toast = scene.Add<MessageView>(canvas);
     // Host messages (wallpaper, typed text); its debug panel lies over everything.
     auto& wallpaper = scene.Add<LiveWallpaperManager>(canvas);

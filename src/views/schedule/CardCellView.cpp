@@ -103,6 +103,7 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     ContentCard->Image(Look::Card).Radius(Look::CardRadius);
     ContentCard->Get<ui::Image>()->SetShadow(Look::CardShadow);
     ContentCard->OnClick([this] { BtnClickDetail(); });
+    ContentCard->OnSecondaryClick([this](ui::PointerEvent& ev) { OpenMenu(ev.position); });
     // Only a hint of a press: the face is a card, not a push button.
     ContentCard->Get<ui::Button>()->pressedTint = Look::CardPressed;
     ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
@@ -224,8 +225,21 @@ void CardCellView::BtnDelete() {
 }
 
 void CardCellView::BtnClickDetail() {
-    if (_slideLock != SlideLockType::Unsure || _lockClick || _isFinish) return;
+    if (_slideLock != SlideLockType::Unsure || _lockClick) return;
+    if (_context && _context->Select) _context->Select(DataIndex());
+    if (_isFinish) return;
     if (_context && _context->ClickDetail) _context->ClickDetail(DataIndex());
+}
+
+void CardCellView::OpenMenu(ui::Vec2 at) {
+    if (_slideLock == SlideLockType::Horizontal) return;
+    ShowNoneBlock(false);
+    if (_context && _context->OpenMenu) _context->OpenMenu(DataIndex(), at);
+}
+
+void CardCellView::SetSelected(bool selected) {
+    _selected = selected;
+    ContentCard->Get<ui::Image>()->SetColor(selected ? Look::CardSelected : Look::Card);
 }
 
 void CardCellView::OnBeginDrag(ui::PointerEvent& eventData) {

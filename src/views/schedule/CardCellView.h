@@ -50,6 +50,10 @@ class CardCellView : public engine::ui::ListCell {
     void BtnChangeStatus();
     void BtnDelete();
     void BtnClickDetail();
+    void OpenMenu(engine::ui::Vec2 at);
+    // The chosen card of the list wears a soft tint.
+    void SetSelected(bool selected);
+    bool Selected() const { return _selected; }
     void OnBeginDrag(engine::ui::PointerEvent& eventData);
     void OnDrag(engine::ui::PointerEvent& eventData);
     void OnEndDrag(engine::ui::PointerEvent& eventData);
@@ -88,6 +92,7 @@ class CardCellView : public engine::ui::ListCell {
     SlideLockType _slideLock = SlideLockType::Unsure;
     BlockShowType _blockShowStatus = BlockShowType::None;
     bool _lockClick = false;
+    bool _selected = false;
 };
 
 }  // namespace KeltoProject::UiViews::Schedule

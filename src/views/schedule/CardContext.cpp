@@ -12,6 +12,8 @@ void CardContext::Clear() {
     ClickChangeStatus = nullptr;
     ClickDelete = nullptr;
     NotifyCloseOtherBlock = nullptr;
+    Select = nullptr;
+    OpenMenu = nullptr;
     OnBeginDrag = nullptr;
     OnDrag = nullptr;
     OnEndDrag = nullptr;

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/ui/Geometry.h"
+
 namespace engine::ui {
 struct PointerEvent;
 }
@@ -18,6 +20,9 @@ class CardContext {
     std::function<void(int)> ClickChangeStatus;
     std::function<void(int)> ClickDelete;
     std::function<void(int)> NotifyCloseOtherBlock;
+    // A tap or a right click chooses a card; a right click opens its menu at a canvas point.
+    std::function<void(int)> Select;
+    std::function<void(int, engine::ui::Vec2)> OpenMenu;
     // The list's own drag handling, so that a vertical drag that starts on a card scrolls.
     std::function<void(engine::ui::PointerEvent&)> OnBeginDrag;
     std::function<void(engine::ui::PointerEvent&)> OnDrag;

@@ -12,6 +12,8 @@
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleWriter.h"
+#include "src/views/pages/global/ConfirmDialog.h"
+#include "src/views/pages/global/ContextMenu.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/schedule/CardCellView.h"
@@ -77,6 +79,8 @@ void CardScroller::Start() {
     _context->ClickChangeStatus = [this](int i) { ClickChangeStatus(i); };
     _context->ClickDelete = [this](int i) { ClickDelete(i); };
     _context->NotifyCloseOtherBlock = [this](int i) { NotifyCloseOtherBlock(i); };
+    _context->Select = [this](int i) { Select(i); };
+    _context->OpenMenu = [this](int i, ui::Vec2 at) { OpenMenu(i, at); };
     _context->OnBeginDrag = [this](ui::PointerEvent& ev) { Scroller->BeginDrag(ev); };
     _context->OnDrag = [this](ui::PointerEvent& ev) { Scroller->Drag(ev); };
     _context->OnEndDrag = [this](ui::PointerEvent& ev) { Scroller->EndDrag(ev); };
@@ -112,6 +116,7 @@ void CardScroller::NotifyUpdate(const std::vector<Models::ActivityPtr>& activiti
     }
     _data = std::move(unfinished);
     _data.insert(_data.end(), finished.begin(), finished.end());
+    if (IndexOf(_selectedId) < 0) _selectedId.clear();
     Reload();
 }
 
@@ -158,6 +163,7 @@ ui::ListCell& CardScroller::GetCellView(ui::RecyclingList& list, int dataIndex, 
     const CardCellItem& item = _data.at(static_cast<size_t>(dataIndex));
     auto& card = list.GetCellView<CardCellView>(item.isBigSize ? kBigCard : kSmallCard);
     card.SetData(item);
+    card.SetSelected(!_selectedId.empty() && item.activity->LocalId == _selectedId);
     return card;
 }
 
@@ -182,15 +188,58 @@ void CardScroller::ClickChangeStatus(int dataIndex) {
 
 void CardScroller::ClickDelete(int dataIndex) {
     if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    Delete(_data[static_cast<size_t>(dataIndex)].activity);
+}
+
+void CardScroller::Delete(const Models::ActivityPtr& act) {
     auto* store = KeltoFileSystem::GetInstance();
-    if (!store) return;
-    const Models::ActivityPtr act = _data[static_cast<size_t>(dataIndex)].activity;
+    if (!store || !act) return;
     Controllers::ScheduleWriter writer(*store);
     const bool saved = SavedOrTold([&] { writer.Delete(act); });
     NativeWrapper::RefreshWidgetData();
     if (schedulePage) schedulePage->RequestSchedule();
     if (!saved) return;
     if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("删除成功", 3);
+}
+
+int CardScroller::IndexOf(const std::string& localId) const {
+    if (localId.empty()) return -1;
+    for (size_t i = 0; i < _data.size(); ++i) {
+        if (_data[i].activity->LocalId == localId) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CardScroller::Select(int dataIndex) {
+    if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    _selectedId = _data[static_cast<size_t>(dataIndex)].activity->LocalId.value_or("");
+    for (CardCellView* card : ActiveCards())
+        card->SetSelected(card->DataIndex() == IndexOf(_selectedId));
+}
+
+void CardScroller::AskDelete(const Models::ActivityPtr& act) {
+    auto* dialog = ConfirmDialog::GetInstance();
+    if (!dialog || !act) return;
+    dialog->Ask("删除这条日程？", "删除", [this, act] { Delete(act); });
+}
+
+void CardScroller::AskDeleteSelected() {
+    const int index = IndexOf(_selectedId);
+    if (index >= 0) AskDelete(_data[static_cast<size_t>(index)].activity);
+}
+
+// The strips' actions, by mouse: the same words, the same paths.
+void CardScroller::OpenMenu(int dataIndex, ui::Vec2 at) {
+    auto* menu = ContextMenu::GetInstance();
+    if (!menu || dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return;
+    Select(dataIndex);
+    const CardCellItem& item = _data[static_cast<size_t>(dataIndex)];
+    const Models::ActivityPtr act = item.activity;
+    std::vector<ContextMenu::Item> items;
+    items.push_back({item.isFinish ? "撤销" : "完成", [this, act] { ClickChangeStatus(IndexOf(act->LocalId.value_or(""))); }});
+    if (!item.isFinish) items.push_back({"编辑", [this, act] { ClickDetail(IndexOf(act->LocalId.value_or(""))); }});
+    items.push_back({"删除", [this, act] { AskDelete(act); }, true});
+    menu->Open(at, std::move(items));
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/ui/Geometry.h"
 #include "engine/ui/ListCell.h"
 #include "src/models/ActivityData.h"
 #include "src/views/schedule/CardCellItem.h"
@@ -40,6 +41,11 @@ class CardScroller : public engine::Component, public engine::ui::ListDataSource
     void NotifyUpdate(const std::vector<Models::ActivityPtr>& activities,
                       const engine::DateTime& selectDate);
     void HideAllBlock();
+    // Delete on the keyboard: asks for the selected card, then deletes it as its strip does.
+    void AskDeleteSelected();
+    void Select(int dataIndex);
+    // The selected item's key, "" for none.
+    const std::string& SelectedId() const { return _selectedId; }
     void BtnClickBlankArea() { HideAllBlock(); }
 
     int GetNumberOfCells(engine::ui::RecyclingList& list) override;
@@ -60,6 +66,10 @@ class CardScroller : public engine::Component, public engine::ui::ListDataSource
     void ClickDetail(int dataIndex);
     void ClickChangeStatus(int dataIndex);
     void ClickDelete(int dataIndex);
+    void Delete(const Models::ActivityPtr& act);
+    void AskDelete(const Models::ActivityPtr& act);
+    void OpenMenu(int dataIndex, engine::ui::Vec2 at);
+    int IndexOf(const std::string& localId) const;
     void NotifyCloseOtherBlock(int dataIndex);
     void Reload();
     float MeasureTitle(const std::string& title);
@@ -67,6 +77,7 @@ class CardScroller : public engine::Component, public engine::ui::ListDataSource
     engine::Routine ReloadTextNextFrame();
 
     std::vector<CardCellItem> _data;
+    std::string _selectedId;
     CardContext* _context = nullptr;
     float _originTextHeight = 0;
     // Laying a title out is the dear part of a reload; a day's repeating items come back on

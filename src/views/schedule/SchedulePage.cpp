@@ -201,6 +201,7 @@ void SchedulePage::Update() {
     const auto& events = canvas->Events();
     if (events.GetKeyDown(ui::Key::Left)) BtnBack();
     if (events.GetKeyDown(ui::Key::Right)) BtnForward();
+    if (events.GetKeyDown(ui::Key::Delete) && cardScroller) cardScroller->AskDeleteSelected();
 }
 
 void SchedulePage::Display(bool isShow) {

@@ -36,6 +36,7 @@ inline const Color Placeholder = Color::Hex("#888888");  // only at body size an
 inline const Color PageBackground = Color::Hex("#F6F8F9");
 inline const Color Card = Color::White();
 inline const Color CardPressed{0.96f, 0.97f, 0.97f, 1};  // a card's tint while pressed
+inline const Color CardSelected = AccentWash;            // the chosen card of a list
 inline const Color Field = Color::Hex("#F3F6F7");        // input rows and choices on a card
 inline const Color RoundButton = Color::Hex("#F1F5F6");  // round icon buttons on a page
 inline const Color Divider = Color::Hex("#EEF1F2");      // lines between rows
@@ -106,6 +107,7 @@ inline const Pair AccentOnField{"accent text on a field", AccentDeep, Field, Nee
 inline const Pair Chosen{"a chosen option or chip", AccentDeep, AccentSoft, Need::Text};
 inline const Pair ChosenWash{"a chosen row", AccentDeep, AccentWash, Need::Text};
 inline const Pair MainOnCard{"text on a card", TextMain, Card, Need::Text};
+inline const Pair MainOnSelected{"text on a selected card", TextMain, CardSelected, Need::Text};
 inline const Pair MainOnPage{"text on the page", TextMain, PageBackground, Need::Text};
 inline const Pair MainOnField{"text in a field", TextMain, Field, Need::Text};
 inline const Pair MainOnChip{"text on an unchosen chip", TextMain, ChipOff, Need::Text};
@@ -122,6 +124,8 @@ inline const Pair SecondaryOnChosen{"secondary text on a chosen tile", TextSecon
 inline const Pair PlaceholderOnField{"placeholder in a field", Placeholder, Field, Need::LargeText};
 inline const Pair PlaceholderOnCard{"placeholder on a card", Placeholder, Card, Need::LargeText};
 inline const Pair FinishedOnCard{"a finished item", Finished, Card, Need::LargeText};
+inline const Pair FinishedOnSelected{"a finished item, selected", Finished, CardSelected,
+                                     Need::LargeText};
 inline const Pair FinishedMark{"a finished item's check", OnAccent, Finished, Need::Graphic};
 inline const Pair DoneStripLabel{"mark-done strip", OnAccent, DoneStrip, Need::Text};
 inline const Pair DeleteStripLabel{"delete strip", OnAccent, DeleteStrip, Need::Text};
