@@ -87,9 +87,37 @@ bool Shell::Step(double seconds) {
     return _drawn;
 }
 
+namespace {
+
+// One key, so that the file never holds half of a place.
+constexpr const char* kWindowPlaceKey = "WindowPlace";
+
+// "x y width height maximised"; anything else is no place.
+std::optional<WindowPlace> SavedWindowPlace() {
+    std::istringstream in(Preferences::GetString(kWindowPlaceKey));
+    WindowPlace place;
+    int maximised = 0;
+    if (!(in >> place.x >> place.y >> place.width >> place.height >> maximised)) return {};
+    if (std::string rest; in >> rest) return {};
+    place.maximised = maximised != 0;
+    return place;
+}
+
+void SaveWindowPlace(const WindowPlace& place) {
+    std::ostringstream out;
+    out << place.x << ' ' << place.y << ' ' << place.width << ' ' << place.height << ' '
+        << (place.maximised ? 1 : 0);
+    Preferences::SetString(kWindowPlaceKey, out.str());
+}
+
+}  // namespace
+
 void Shell::OpenWindow() {
     if (_options.headless || _window) return;
-    _window = std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0));
+    const auto saved = _options.rememberWindow ? SavedWindowPlace() : std::nullopt;
+    _window = std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0),
+                                       saved);
+    if (_options.rememberWindow) _window->OnPlaced = SaveWindowPlace;
     Resize(_window->PixelWidth(), _window->PixelHeight());
     _window->Attach(GetCanvas());
     _audio->SetBackend(audio::AudioSystem::OpenDevice());
@@ -206,6 +234,7 @@ int Shell::RunWindow() {
     OpenWindow();
     while (RunWindowFrame()) {
     }
+    _window->FlushPlace();
     return TermSignal::Received() ? TermSignal::ExitStatus() : 0;
 }
 

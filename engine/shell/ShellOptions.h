@@ -16,6 +16,8 @@ struct ShellOptions {
     std::string snapshotDir;  // where snapshots and dump-tree files go; "" = current folder
     // Output size in pixels; unset = the window default (or 1080x2340 headless).
     std::optional<int> width, height;
+    // The window opens where it was left, and its size and place go to the preferences.
+    bool rememberWindow = false;
     bool virtualClock = false;
     std::optional<DateTime> now;  // local wall-clock start time of the virtual clock
     std::vector<std::string> appArgs;

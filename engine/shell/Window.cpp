@@ -68,13 +68,30 @@ std::optional<ui::Key> KeyOf(SDL_Keycode code) {
 
 }  // namespace
 
-Window::Window(int width, int height) {
+Window::Window(int width, int height, const std::optional<WindowPlace>& saved) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
-    if (width <= 0 || height <= 0) DefaultSize(width, height);
-    _window = SDL_CreateWindow("青岚", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (width <= 0 || height <= 0) {
+        const auto place =
+            saved ? WindowPlace::Checked(*saved, WindowPlace::Displays(), kMinimumWidth,
+                                         kMinimumHeight)
+                  : std::nullopt;
+        if (place) {
+            width = place->width;
+            height = place->height;
+            if (place->placed) {
+                x = place->x;
+                y = place->y;
+            }
+            if (place->maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        } else {
+            DefaultSize(width, height);
+        }
+    }
+    _window = SDL_CreateWindow("青岚", x, y, width, height, flags);
     if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, kMinimumWidth, kMinimumHeight);
     // Frames go straight into the window's own surface, and only the rows that changed are
@@ -86,6 +103,9 @@ Window::Window(int width, int height) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_StopTextInput();  // on only while a field is being edited
     RefreshSize();
+    SDL_GetWindowPosition(_window, &_place.x, &_place.y);
+    _place.width = width;
+    _place.height = height;
 }
 
 Window::~Window() {
@@ -154,6 +174,25 @@ void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     _shake.Step(_window);
+    // A drag gives many moves: the place is taken once the window stands still.
+    constexpr uint32_t kSettleTicks = 500;
+    if (_placeChangedAt && SDL_GetTicks() - *_placeChangedAt >= kSettleTicks) CommitPlace();
+}
+
+void Window::CommitPlace() {
+    _placeChangedAt.reset();
+    // A shake's jumps are no move of the user's; it ends where it began, and moves again then.
+    if (_shake.Active()) return;
+    _place.maximised = (SDL_GetWindowFlags(_window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!_place.maximised) {
+        SDL_GetWindowPosition(_window, &_place.x, &_place.y);
+        SDL_GetWindowSize(_window, &_place.width, &_place.height);
+    }
+    if (OnPlaced) OnPlaced(_place);
+}
+
+void Window::FlushPlace() {
+    if (_placeChangedAt) CommitPlace();
 }
 
 void Window::Shake(double seconds) {
@@ -167,6 +206,12 @@ void Window::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_MOVED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                _placeChangedAt = SDL_GetTicks();
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 _needsRepaint = true;

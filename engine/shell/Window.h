@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Texture.h"
 #include "engine/shell/Letterbox.h"
+#include "engine/shell/WindowPlace.h"
 #include "engine/shell/WindowShake.h"
 #include "engine/ui/Geometry.h"
 
@@ -20,10 +23,10 @@ namespace engine {
 
 // The desktop window: resizable to any shape down to a minimum, drawn at the display's pixel
 // density. The canvas keeps the phone's proportions and sits whole in the middle; the bands
-// beside it go on in the colour of the page's edge. The mouse is
-// the finger (only while the button is down does it move a pointer), Esc and Backspace are the
-// back key (Backspace edits text while a field has the focus), and typed text — IME included —
-// goes to the focused input field.
+// beside it go on in the colour of the page's edge. The mouse is the finger (only while the
+// button is down does it move a pointer), Esc and Backspace are the back key (Backspace edits
+// text while a field has the focus), and typed text — IME included — goes to the focused input
+// field.
 class Window {
   public:
     // The canvas's height over its width.
@@ -31,12 +34,12 @@ class Window {
     // Logical size; smaller asks are raised to it.
     static constexpr int kMinimumWidth = 296, kMinimumHeight = 640;
 
-    // Logical size; 0 picks a portrait size that fits the screen (480 x 1040 on a 1080p one).
-    Window(int width, int height);
+    // Logical size; 0 opens it where it was last (`saved`, if that still fits the displays), or
+    // picks a portrait size that fits the screen (480 x 1040 on a 1080p one).
+    Window(int width, int height, const std::optional<WindowPlace>& saved = std::nullopt);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
-
 
     // Input from now on goes to this canvas.
     void Attach(ui::Canvas& canvas);
@@ -44,6 +47,11 @@ class Window {
     void Detach();
     // Handles the pending events; sizes are refreshed here.
     void PollEvents();
+    // Called with the window's size and place once it has stood still for a moment after a
+    // move or resize, and by FlushPlace (while maximised, the size and place it returns to).
+    std::function<void(const WindowPlace&)> OnPlaced;
+    // A move or resize not yet given to OnPlaced is given now (before the app ends).
+    void FlushPlace();
     // Shows the frame; `changed` (frame pixels) limits what is sent to the display, unless
     // the window must be painted again whole.
     void Present(const Texture& frame, const SDL_Rect* changed = nullptr);
@@ -74,6 +82,7 @@ class Window {
     void Wheel(const SDL_MouseWheelEvent& wheel);
     void OnFocus(ui::InputField* field);
     void RefreshSize();
+    void CommitPlace();
     // The bands whose colour changed (all of them when `all`) are filled; their rects are added.
     void PaintBars(SDL_Surface& surface, const Texture& frame, bool all,
                    std::vector<SDL_Rect>& painted);
@@ -87,6 +96,8 @@ class Window {
     bool _mouseDown = false;
     bool _needsRepaint = false;
     WindowShake _shake;
+    WindowPlace _place;                     // as last committed, unmaximised
+    std::optional<uint32_t> _placeChangedAt;  // SDL ticks of a move or resize not committed
     bool _quit = false;
 };
 
