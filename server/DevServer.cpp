@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "engine/base/Files.h"
+#include "server/GuardedServer.h"
 #include "server/ReplyTime.h"
 #include "server/ServerCodes.h"
 #include "server/StaticFolder.h"
@@ -80,8 +81,13 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
     : _config(std::move(config)),
       _store(db),
       _guard(settings.SERVER_ACCESS_SECRET, Now),
-      _http(std::make_unique<httplib::Server>()) {
+      _http(std::make_unique<GuardedServer>(_config.maxConnectionsPerAddress,
+                                            std::chrono::seconds(_config.requestSeconds))) {
     LogLine = [](std::string_view line) { std::cerr << "devserver: " << line << std::endl; };
+    _http->OnRefused = [this](const std::string& address) {
+        Log("closed a connection from " + address + ": " +
+            std::to_string(_config.maxConnectionsPerAddress) + " already open");
+    };
     _http->set_keep_alive_timeout(1);
     // Every read of a request waits at most this long, so a silent or trickling client lets
     // its worker go soon; and there are workers enough that a few such clients leave room.

@@ -19,13 +19,14 @@
 #include "src/core/Settings.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 class ContentReader;
 }  // namespace httplib
 
 namespace KeltoProject::DevServer {
+
+class GuardedServer;
 
 // The development server: the app's HTTP protocol on 127.0.0.1, every signed call verified.
 class DevServer {
@@ -81,7 +82,7 @@ class DevServer {
     ServerConfig _config;
     FeedbackStore _store;
     RequestGuard _guard;
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<GuardedServer> _http;
     int _port = 0;
     std::set<std::string> _postPaths;  // the routes that read a body, within maxBodyBytes
     mutable std::mutex _voiceLock;

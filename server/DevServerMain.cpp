@@ -30,7 +30,7 @@ constexpr const char* Usage =
     "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
     "  voiceReplies [SpeechReqItem (time: seconds or \"+1d 15:00\"; delay: seconds) |\n"
     "  {code, data}], voiceLog, staticDir, packageBytesPerSecond, maxBodyBytes, testRoutes,\n"
-    "  fixedServerTime\n";
+    "  fixedServerTime, maxConnectionsPerAddress (16), requestSeconds (10: headers and body)\n";
 
 struct Options {
     int port = 8765;

@@ -34,6 +34,15 @@ T WholeNumber(const std::filesystem::path& file, const Json& value, const std::s
                                       : static_cast<T>(value.get<int64_t>());
 }
 
+// A count or a time, if the file has it: zero would refuse every client.
+template <std::integral T>
+void AboveZero(const std::filesystem::path& file, const Json& doc, const std::string& key,
+               T& into) {
+    if (!doc.contains(key)) return;
+    into = WholeNumber<T>(file, doc[key], key);
+    if (into == 0) Fail(file, "\"" + key + "\" must be above 0");
+}
+
 void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
     const std::string package = config.version.value("package", "");
     config.version.erase("package");
@@ -112,11 +121,12 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
         }
         if (doc.contains("maxBodyBytes"))
             c.maxBodyBytes = WholeNumber<size_t>(file, doc["maxBodyBytes"], "maxBodyBytes");
+        AboveZero(file, doc, "maxConnectionsPerAddress", c.maxConnectionsPerAddress);
+        AboveZero(file, doc, "requestSeconds", c.requestSeconds);
         if (doc.contains("packageBytesPerSecond")) {
-            c.packageBytesPerSecond =
-                WholeNumber<size_t>(file, doc["packageBytesPerSecond"], "packageBytesPerSecond");
-            if (*c.packageBytesPerSecond == 0)
-                Fail(file, "\"packageBytesPerSecond\" must be above 0");
+            size_t rate = 0;
+            AboveZero(file, doc, "packageBytesPerSecond", rate);
+            c.packageBytesPerSecond = rate;
         }
         if (doc.contains("testRoutes")) c.testRoutes = doc.at("testRoutes").get<bool>();
         if (doc.contains("fixedServerTime")) {

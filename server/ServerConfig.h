@@ -39,6 +39,10 @@ struct ServerConfig {
     // Packages trickle out at this rate instead of at once (a slow line, to watch the progress).
     std::optional<size_t> packageBytesPerSecond;
     size_t maxBodyBytes = 2 * 1024 * 1024;
+    // Connections one client address may hold at once; past it a connection is closed unread.
+    size_t maxConnectionsPerAddress = 16;
+    // Seconds a client has to send one whole request, headers and body, however it paces them.
+    uint32_t requestSeconds = 10;
     // Test-only routes under /Test/ (echo, stall, odd replies).
     bool testRoutes = false;
     // What /AI/GetTs reports instead of the clock (tests of a broken time service).

@@ -2,8 +2,10 @@
 // clients that hold a connection without finishing a request.
 #include <chrono>
 #include <fstream>
-#include <thread>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/integration/DevServerFixture.h"
 #include "tests/support/RawConnection.h"
@@ -59,9 +61,9 @@ TEST_F(ServerEdgesTest, AnEndlessBodyIsRefusedWhileItIsRead) {
             std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
             return size + bytes + "\r\n";
         };
-        std::string head = f.request + (f.chunked ? "Transfer-Encoding: chunked\r\n"
-                                                  : "Content-Length: " + std::to_string(flood) +
-                                                        "\r\n");
+        std::string head =
+            f.request + (f.chunked ? "Transfer-Encoding: chunked\r\n"
+                                   : "Content-Length: " + std::to_string(flood) + "\r\n");
         bool open = c.Send(head + "\r\n" + (f.opening.empty() ? "" : chunk(f.opening)));
         for (size_t sent = 0; open && sent < flood && !c.Answered(); sent += block.size()) {
             open = c.Send(chunk(block));
@@ -84,6 +86,66 @@ TEST_F(ServerEdgesTest, AClientThatTricklesARequestIsCut) {
         std::this_thread::sleep_for(std::chrono::seconds(3));
     }
     EXPECT_LT(sent, request.size()) << "the whole request went through: " << c.Read(1000);
+}
+
+// Under the read time-out, a byte at a time, a request would hold its worker without end; the
+// whole of one request (headers and body) has a deadline of its own.
+TEST_F(ServerEdgesTest, ARequestTrickledUnderTheReadTimeOutIsCutAtItsDeadline) {
+    auto config = DefaultConfig();
+    config["requestSeconds"] = 3;
+    Start(config);
+    const struct {
+        const char* name;
+        std::string fast;      // sent at once
+        std::string trickled;  // a byte each half second, far more than the deadline allows
+    } cases[] = {
+        {"headers", "GET /AI/GetTs HTTP/1.1\r\n", "X-Pad: " + std::string(20, 'a') + "\r\n\r\n"},
+        {"body",
+         "POST /AppManage/Feedback HTTP/1.1\r\nHost: x\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 30\r\n\r\n",
+         "content=" + std::string(22, 'a')},
+    };
+    for (const auto& trickle : cases) {
+        SCOPED_TRACE(trickle.name);
+        RawConnection c(server->Port());
+        ASSERT_TRUE(c.Send(trickle.fast));
+        size_t sent = 0;
+        while (sent < trickle.trickled.size() && c.Send(trickle.trickled.substr(sent, 1)) &&
+               !c.Answered()) {
+            ++sent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        EXPECT_LT(sent, trickle.trickled.size())
+            << "the whole request went through: " << c.Read(1000);
+    }
+}
+
+// One address holds a few workers at most; the rest stay for everyone else. Loopback gives a
+// test many addresses (127.0.0.0/8).
+TEST_F(ServerEdgesTest, PastTheCapAConnectionFromOneAddressIsClosed) {
+    const std::string request = "GET /AI/GetTs HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto answered = [&](RawConnection& c) {
+        return c.Send(request) && c.Read(3000, "}").find("\"code\":0") != std::string::npos;
+    };
+    // Each answered and kept open (keep-alive), so each is surely counted.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->Port()));
+        ASSERT_TRUE(answered(*held.back())) << "connection " << i + 1;
+    }
+    RawConnection surplus(server->Port());
+    EXPECT_FALSE(answered(surplus)) << "the 17th from 127.0.0.1 was served";
+    RawConnection other(server->Port(), "127.0.0.2");
+    EXPECT_TRUE(answered(other)) << "another address was refused";
+
+    held.clear();
+    bool servedAgain = false;
+    for (int attempt = 0; attempt < 40 && !servedAgain; ++attempt) {
+        RawConnection again(server->Port());
+        servedAgain = answered(again);
+        if (!servedAgain) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(servedAgain) << "127.0.0.1 still refused once its connections closed";
 }
 
 }  // namespace

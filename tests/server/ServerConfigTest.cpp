@@ -62,6 +62,12 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
         {R"({"maxBodyBytes": 1e30})", "maxBodyBytes"},
         {R"({"maxBodyBytes": 2.5})", "maxBodyBytes"},
         {R"({"packageBytesPerSecond": -5})", "packageBytesPerSecond"},
+        // No connection at all, or no time for a request, would refuse every client.
+        {R"({"maxConnectionsPerAddress": 0})", "maxConnectionsPerAddress"},
+        {R"({"maxConnectionsPerAddress": -16})", "maxConnectionsPerAddress"},
+        {R"({"requestSeconds": 0})", "requestSeconds"},
+        {R"({"requestSeconds": 4294967296})", "requestSeconds"},
+        {R"({"requestSeconds": "10"})", "requestSeconds"},
         {R"({"fixedServerTime": 4294967296})", "fixedServerTime"},
         {R"({"fixedServerTime": -1})", "fixedServerTime"},
         {R"({"maxBodyBytes": 10, "fixedServerTime": 4294967444444444444444444444296})",
