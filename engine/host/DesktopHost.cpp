@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/host/HostMessages.h"
+#include "engine/host/SystemOpener.h"
 
 namespace engine {
 namespace {
@@ -157,13 +158,30 @@ std::string DesktopHost::GetSystemInfo() const {
     return reply.dump();
 }
 
-// A desktop never runs a downloaded package; it tells where the package is for a manual look.
+std::string DesktopHost::UpdatePackageType() const {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return !ec && InstalledAs(self) == Installed::Prefix ? "" : "deb";
+}
+
+DesktopHost::Installed DesktopHost::InstalledAs(const std::filesystem::path& program) {
+    const auto share = program.parent_path().parent_path() / "share" / "kelto";
+    std::error_code ec;
+    if (FirstLine(share / "installed-from") == "deb") return Installed::Package;
+    if (std::filesystem::is_directory(share / "resources", ec)) return Installed::Prefix;
+    return Installed::BuildTree;
+}
+
+// The app never runs a downloaded package itself: the system's installer gets it and asks the
+// user; where none takes it, the folder is shown. Either way the package is there to be opened.
 std::string DesktopHost::InstallApk(const Args& args) const {
     ExpectArgCount(args, 1);
-    const std::string& path = TextArg(args, 0);
+    const std::filesystem::path path = TextArg(args, 0);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Reply(1, "安装包不存在：" + path);
-    return Reply(1, "桌面版不能自动安装，安装包已保存在：" + path);
+    if (!std::filesystem::is_regular_file(path, ec)) return Reply(1, "安装包不存在：" + path.string());
+    if (SystemOpener::Open(path)) return Reply(0, "installer");
+    if (SystemOpener::Open(path.parent_path())) return Reply(0, "folder");
+    return Reply(0, "saved");
 }
 
 std::string DesktopHost::OpenInputPopupWindow(const Args& args) {

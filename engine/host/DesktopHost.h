@@ -27,6 +27,14 @@ class DesktopHost : public HostActivity {
     // True when SDL lists a capture device; false when SDL audio cannot start (headless).
     bool HasMicrophone() override;
     HostDevice Device() const override { return HostDevice::Computer; }
+    // "deb", or "" for a copy that `cmake --install` put into a prefix.
+    std::string UpdatePackageType() const override;
+
+    // How the program at `program` came to be there: a .deb ships the marker
+    // <prefix>/share/kelto/installed-from (text "deb"); `cmake --install` leaves the resources in
+    // <prefix>/share/kelto without it; a build tree has neither (and updates like a package).
+    enum class Installed { Package, Prefix, BuildTree };
+    static Installed InstalledAs(const std::filesystem::path& program);
 
     // The shell shakes the window for `ms` milliseconds.
     std::function<void(int ms)> OnVibrate;

@@ -32,6 +32,9 @@ class HostActivity {
     virtual bool HasMicrophone() { return false; }
 
     virtual HostDevice Device() const { return HostDevice::Phone; }
+    // The kind of package this copy of the app updates from ("apk", "deb"); empty when it takes
+    // none (built and installed from source: a new version comes the same way).
+    virtual std::string UpdatePackageType() const { return "apk"; }
 
     // The app's receiver of host messages, by name.
     const std::string& Receiver() const { return _receiver; }

@@ -22,13 +22,25 @@ std::string Join(const std::vector<std::string>& ids) {
 
 }  // namespace
 
-std::string NativeWrapper::InstallPackage(const std::string& path) {
+std::string NativeWrapper::InstallPackage(const std::string& path, PackageHandover* handover) {
     const auto ret = AndroidNativeCall::Call<std::string>("InstallApk", {path});
     if (!ret) return NoInstallReply;
-    if (ret->code == 0) return "";
+    if (ret->code == 0) {
+        if (handover) {
+            *handover = ret->data == "folder"  ? PackageHandover::FolderShown
+                        : ret->data == "saved" ? PackageHandover::Saved
+                                               : PackageHandover::Installer;
+        }
+        return "";
+    }
     // An empty failure text would read as "installed".
     if (ret->data.empty()) return "code " + std::to_string(ret->code);
     return ret->data;
+}
+
+std::string NativeWrapper::UpdatePackageType() {
+    const engine::HostActivity* host = AndroidNativeCall::TarActivity();
+    return host ? host->UpdatePackageType() : "apk";
 }
 
 std::string NativeWrapper::PackageFileName() {

@@ -13,8 +13,15 @@ namespace KeltoProject::Commons {
 // AndroidNativeCall and turns its reply, or the lack of one, into a plain result. No state.
 class NativeWrapper {
   public:
-    // Empty when the host took the package over; otherwise what went wrong.
-    static std::string InstallPackage(const std::string& path);
+    // Where an update package went when the host took it: to the system's installer, or (on a
+    // computer with no installer for it) only kept in the data folder, its folder shown or not.
+    enum class PackageHandover { Installer, FolderShown, Saved };
+
+    // Empty when the host took the package over (`handover`, when given, says how); otherwise
+    // what went wrong.
+    static std::string InstallPackage(const std::string& path, PackageHandover* handover = nullptr);
+    // What the running copy updates from: "apk", "deb", or "" when it takes no package.
+    static std::string UpdatePackageType();
     // The name an update package is saved under in the data folder: the phone's .apk, or on a
     // computer the .deb its package installer takes.
     static std::string PackageFileName();

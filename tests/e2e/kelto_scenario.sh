@@ -454,6 +454,49 @@ JSON
       wait "$server_pid" 2>/dev/null || true
     done
     ;;
+  update_desktop | update_portable)
+    run accept_and_skip 2025-03-05T09:00:00 --host desktop
+    mkdir -p "$data/static/packages" "$data/bin"
+    package="$data/static/packages/qinglan-9.9.0.deb"
+    head -c 200000 /dev/urandom >"$package"
+    cat >"$data/update.json" <<JSON
+{"staticDir": "$data/static",
+ "version": {"version": "9.9.0", "description": "日程卡片可以左右滑动了。", "state": 1,
+             "package": "qinglan-9.9.0.deb"}}
+JSON
+    with_server "$data/update.json"
+    # The system's opener: alone on PATH, it notes what it is given and ends with $opener_status.
+    cat >"$data/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\\n' "\$1" >>"$data/opened.txt"
+exit \${opener_status:-0}
+SH
+    chmod +x "$data/bin/xdg-open"
+    saved="$data/kelto_new.deb"
+    # with_opener PROGRAM: a program that runs PROGRAM with that opener alone on PATH.
+    with_opener() {
+      printf '#!/bin/sh\nPATH="%s" exec "%s" "$@"\n' "$data/bin" "$1" >"$data/with-opener"
+      chmod +x "$data/with-opener"
+      echo "$data/with-opener"
+    }
+    if [[ $scenario == update_desktop ]]; then
+      kelto=$(with_opener "$kelto") run_served update_desktop 2025-03-05T13:00:00 --host desktop
+      cmp -s "$package" "$saved" || fail "kelto_new.deb is not the served package"
+      [[ "$(cat "$data/opened.txt")" == "$saved" ]] || fail "the opener got: $(cat "$data/opened.txt")"
+      rm "$data/opened.txt"
+      opener_status=3 kelto=$(with_opener "$kelto") run_served update_desktop_saved 2025-03-05T13:10:00 --host desktop
+      [[ "$(cat "$data/opened.txt")" == "$saved"$'\n'"$data" ]] || fail "not the package, then its folder: $(cat "$data/opened.txt")"
+    else
+      # Installed by `cmake --install` into a prefix: the program beside share/kelto/resources.
+      mkdir -p "$data/prefix/bin" "$data/prefix/share/kelto"
+      cp "$kelto" "$data/prefix/bin/kelto"
+      ln -s "$KELTO_RESOURCES" "$data/prefix/share/kelto/resources"
+      kelto=$(with_opener "$data/prefix/bin/kelto") run_served update_portable 2025-03-05T13:00:00 --host desktop
+      [[ ! -e "$saved" && ! -e "$data/opened.txt" ]] || fail "a copy from source downloaded or opened a package"
+    fi
+    reports=$(sqlite3 "$data/devserver.db" "SELECT title || ': ' || content FROM feedback")
+    [[ -z "$reports" ]] || fail "the desktop reported: $reports"
+    ;;
   schedule_views)
     run accept_and_skip 2025-03-05T09:00:00
     # Today: three open items and one done at 07:00; a weekly item on Fridays; items on the

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/utsname.h>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/host/HostMessages.h"
+#include "engine/host/SystemOpener.h"
 #include "tests/engine/host/HostTestSupport.h"
 #include "tests/engine/host/IcsInspect.h"
 
@@ -120,20 +122,96 @@ TEST_F(DesktopHostTest, SystemInfoComesFromTheOsWithTheConfiguredSdk) {
     EXPECT_EQ(Envelope(byDefault, "GetSystemInfo")["data"]["sdk"], "33");
 }
 
-TEST_F(DesktopHostTest, InstallingNeverRunsThePackageAndSaysWhereItIs) {
-    DesktopHost host(dir);
-    const auto package = (dir / "qll_new.apk").string();
+// The system's opener, played by a script alone on PATH that records what it was given.
+class DesktopHostOpenerTest : public DesktopHostTest {
+  protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        _path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        std::filesystem::create_directories(dir / "bin");
+        setenv("PATH", (dir / "bin").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", _path.c_str(), 1);
+        DesktopHostTest::TearDown();
+    }
+    // An xdg-open that runs `body` after noting its argument.
+    void Opener(const std::string& body) const {
+        const auto script = dir / "bin" / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" << Opened().string() << "'\n"
+                              << body << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path Opened() const { return dir / "opened.txt"; }
+    std::string OpenedText() const {
+        std::ifstream in(Opened());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+  private:
+    std::string _path;
+};
+
+TEST_F(DesktopHostOpenerTest, APackageGoesToTheInstallerOrItsFolderIsShownNeverRun) {
+    const auto package = dir / "kelto_new.deb";
     std::ofstream(package) << "#!/bin/sh\ntouch " << (dir / "ran").string() << "\n";
     std::filesystem::permissions(package, std::filesystem::perms::owner_all);
+    struct Case {
+        const char* opener;  // nullptr: none on PATH
+        const char* data;
+        std::string opened;
+    };
+    const std::string file = package.string() + "\n";
+    const std::string both = file + dir.string() + "\n";
+    const Case cases[] = {
+        {"exit 0", "installer", file},
+        {"[ -d \"$1\" ] && exit 0; exit 3", "folder", both},
+        {"exit 4", "saved", both},
+        {nullptr, "saved", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Opened());
+        std::filesystem::remove(dir / "bin" / "xdg-open");
+        if (c.opener) Opener(c.opener);
+        DesktopHost host(dir);
+        const auto reply = Envelope(host, "InstallApk", {package.string()});
+        EXPECT_EQ(reply["code"], 0) << (c.opener ? c.opener : "no opener");
+        EXPECT_EQ(reply["data"], c.data) << (c.opener ? c.opener : "no opener");
+        EXPECT_EQ(OpenedText(), c.opened) << (c.opener ? c.opener : "no opener");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran")) << "the package itself never runs";
 
-    const auto saved = Envelope(host, "InstallApk", {package});
-    EXPECT_NE(saved["code"], 0);
-    EXPECT_NE(saved["data"].get<std::string>().find(package), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
-
-    const auto missing = Envelope(host, "InstallApk", {(dir / "gone.apk").string()});
+    DesktopHost host(dir);
+    const auto missing = Envelope(host, "InstallApk", {(dir / "gone.deb").string()});
     EXPECT_NE(missing["code"], 0);
     EXPECT_NE(missing["data"].get<std::string>().find("不存在"), std::string::npos);
+}
+
+TEST_F(DesktopHostOpenerTest, AnOpenerStillRunningHasTakenIt) {
+    // The installer's window is up, waiting on the user: taken, not waited for (waiting would
+    // see the failing end).
+    Opener("/bin/sleep 3; exit 1");
+    EXPECT_TRUE(SystemOpener::Open(dir, 0.2));
+    Opener("exit 1");
+    EXPECT_FALSE(SystemOpener::Open(dir, 2));
+}
+
+TEST(DesktopHostInstalled, TheCopyIsToldByWhereItRunsFrom) {
+    const kelto::testing::TempDir prefix;
+    const auto root = prefix.Path();
+    std::filesystem::create_directories(root / "deb/share/kelto/resources");
+    std::ofstream(root / "deb/share/kelto/installed-from") << "deb\n";
+    std::filesystem::create_directories(root / "local/share/kelto/resources");
+    std::filesystem::create_directories(root / "build/bin");
+    struct Case {
+        const char* program;
+        DesktopHost::Installed installed;
+    };
+    for (const Case c : {Case{"deb/bin/kelto", DesktopHost::Installed::Package},
+                         Case{"local/bin/kelto", DesktopHost::Installed::Prefix},
+                         Case{"build/bin/kelto", DesktopHost::Installed::BuildTree}}) {
+        EXPECT_EQ(DesktopHost::InstalledAs(root / c.program), c.installed) << c.program;
+    }
 }
 
 TEST_F(DesktopHostTest, InputPopupSendsTheTypedTextToTheReceiver) {

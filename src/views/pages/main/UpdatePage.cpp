@@ -15,6 +15,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "src/core/CommonUtils.h"
+#include "src/core/DeviceWords.h"
 #include "src/core/EventBus.h"
 #include "src/core/NativeWrapper.h"
 #include "src/core/QlLog.h"
@@ -27,7 +28,9 @@ namespace KeltoProject::UiViews::Update {
 
 namespace ui = engine::ui;
 namespace tw = engine::tween;
+using Commons::DeviceWords;
 using Commons::NativeWrapper;
+using Handover = Commons::NativeWrapper::PackageHandover;
 using Commons::UiCommonUtils;
 
 namespace {
@@ -50,7 +53,50 @@ UpdatePage::~UpdatePage() {
 }
 
 std::filesystem::path UpdatePage::PackagePath() {
-    return engine::DataDirectory::Path() / PackageName;
+    return engine::DataDirectory::Path() / NativeWrapper::PackageFileName();
+}
+
+bool UpdatePage::UrlNamesPackage(const std::string& url, const std::string& type) {
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    const std::string suffix = "." + type;
+    return path.size() > suffix.size() &&
+           SameIgnoringCase(path.substr(path.size() - suffix.size()), suffix);
+}
+
+std::pair<std::string, std::string> UpdatePage::NextStepWords(NextStep step) const {
+    const std::string saved = DeviceWords::DataFolderText() + "/" + NativeWrapper::PackageFileName();
+    const std::string reopen = "装好后重新打开青岚，就是新版本了。";
+    switch (step) {
+        case NextStep::Installer:
+            if (!DeviceWords::OnComputer()) {
+                return {"安装包已交给系统",
+                        "新版本的安装包已下载，校验无误。请在系统的安装界面里确认安装，" + reopen};
+            }
+            return {"安装包已交给软件安装器",
+                    "新版本的安装包已下载，校验无误，已经用系统的软件安装器打开。请在安装器里确认"
+                    "安装，" + reopen};
+        case NextStep::FolderShown:
+            return {"安装包已准备好", "安装包已保存在 " + saved +
+                                          " ，请用系统的软件安装器打开。已经为你打开了这个文件夹，" +
+                                          reopen};
+        case NextStep::Saved:
+            return {"安装包已准备好", "安装包已保存在 " + saved +
+                                          " ，请用系统的软件安装器打开，或在终端里用 sudo apt "
+                                          "install 安装它。" + reopen};
+        case NextStep::FromSource:
+            if (_info.downloadUrl.empty()) {
+                return {"请从源码更新",
+                        "这份青岚是从源码构建安装的，不能在应用里更新。请取来新版本的源码，重新构建"
+                        "并安装。"};
+            }
+            return {"请自己下载新版本",
+                    "这份青岚是从源码构建安装的，不能在应用里更新。新版本的安装包在：\n" +
+                        _info.downloadUrl + "\n也可以取来新版本的源码，重新构建并安装。"};
+        case NextStep::NoPackage:
+            break;
+    }
+    return {"还没有桌面版的安装包",
+            "新版本 " + _info.version + " 暂时还没有电脑上用的安装包。等它发布了，再来这里更新吧。"};
 }
 
 std::string UpdatePage::PercentText(float progress) {
@@ -76,6 +122,9 @@ void UpdatePage::Init(const Models::Net::UpdateInfo& updateInfo) {
     ForceUpdateBtnGrp->SetActive(forced);
     OptionUpdateBtnGrp->SetActive(!forced);
     RetryBtnGrp->SetActive(false);
+    DoneBtnGrp->SetActive(false);
+    DoneBtnGrp->Find("Quit")->SetActive(forced);
+    DoneBtnGrp->Find("BtnClose")->SetActive(!forced);
     // Leaving a forced update is updating or quitting; the retry offers the same.
     RetryBtnGrp->Find("Quit")->SetActive(forced);
     RetryBtnGrp->Find("BtnClose")->SetActive(!forced);
@@ -104,7 +153,29 @@ void UpdatePage::DisplayCloseArea(bool isShow, float duration) {
 }
 
 void UpdatePage::EnterUpdate() {
+    const std::string type = NativeWrapper::UpdatePackageType();
+    if (type.empty()) return ShowNextStep(NextStep::FromSource);
+    // A phone takes whatever it is offered; elsewhere only a package of the copy's own kind.
+    if (type != "apk" && !UrlNamesPackage(_info.downloadUrl, type))
+        return ShowNextStep(NextStep::NoPackage);
     StartAndroidUpdate();
+}
+
+void UpdatePage::ShowNextStep(NextStep step) {
+    const auto [heading, words] = NextStepWords(step);
+    Version->Get<ui::Text>()->SetText(heading);
+    DescContent->Get<ui::Text>()->SetText(words);
+    ForceUpdateBtnGrp->SetActive(false);
+    OptionUpdateBtnGrp->SetActive(false);
+    RetryBtnGrp->SetActive(false);
+    DoneBtnGrp->SetActive(true);
+    ShowDescription();
+}
+
+void UpdatePage::ShowDescription() {
+    UiCommonUtils::DisplayCanvasRightNow(Description->Group(), true);
+    UiCommonUtils::DisplayCanvasRightNow(Updating->Group(), false);
+    PlaceClose(*Description);
 }
 
 void UpdatePage::StartAndroidUpdate() {
@@ -174,9 +245,16 @@ engine::Routine UpdatePage::DownloadPkg() {
         co_return;
     }
     NativeWrapper::RequestLWPclosing(false);
-    const std::string result = NativeWrapper::InstallPackage(PackagePath().string());
-    // Empty: the host has the package now, and the page stays as it is.
-    if (!result.empty()) co_await Fail("安装失败", "安装失败," + result, md5);
+    Handover handover = Handover::Installer;
+    const std::string result = NativeWrapper::InstallPackage(PackagePath().string(), &handover);
+    if (!result.empty()) {
+        co_await Fail("安装失败", "安装失败," + result, md5);
+        co_return;
+    }
+    co_await engine::Wait(0.5);
+    ShowNextStep(handover == Handover::Installer     ? NextStep::Installer
+                 : handover == Handover::FolderShown ? NextStep::FolderShown
+                                                     : NextStep::Saved);
 }
 
 engine::Routine UpdatePage::ProcessTime() {
@@ -213,9 +291,7 @@ engine::Routine UpdatePage::Fail(std::string message, std::string detail, std::s
     OptionUpdateBtnGrp->SetActive(false);
     RetryBtnGrp->SetActive(true);
     RetryBtnGrp->Find("FailText")->Get<ui::Text>()->SetText("更新没有完成：" + message);
-    UiCommonUtils::DisplayCanvasRightNow(Description->Group(), true);
-    UiCommonUtils::DisplayCanvasRightNow(Updating->Group(), false);
-    PlaceClose(*Description);
+    ShowDescription();
 }
 
 std::string UpdatePage::FailReport(const std::string& detail, const std::string& md5) const {

@@ -21,15 +21,19 @@ class Node;
 namespace KeltoProject::UiViews::Update {
 
 // The overlay that announces a newer version and brings it in: the version and its notes, then
-// the download with its progress, the package saved as "qll_new.apk" in the data folder, checked
-// against the announced MD5 and handed to the host to install. The app never runs the package
-// itself. Every failure is shown, logged and reported to the server, and offers a retry.
+// the download with its progress, the package saved in the data folder (the phone's
+// "qll_new.apk", a computer's "kelto_new.deb"), checked against the announced MD5 and handed to
+// the host to install; then what the user does next. The app never runs the package itself.
+// Every failure is shown, logged and reported to the server, and offers a retry; a step this
+// copy does not have (no installer for the package, a copy built from source) is explained.
 class UpdatePage : public engine::Component,
                    public IUpdateOverlay,
                    public engine::SingleInstance<UpdatePage> {
   public:
-    static constexpr const char* PackageName = "qll_new.apk";
     static constexpr int DownloadTimeoutSeconds = 600;
+
+    // After the download, or instead of it: what the user does next.
+    enum class NextStep { Installer, FolderShown, Saved, FromSource, NoPackage };
 
     // Lays the page out under `parent`; its root node is "UpdatePage".
     explicit UpdatePage(engine::ui::Node& parent);
@@ -48,8 +52,12 @@ class UpdatePage : public engine::Component,
     void Refresh();
     void SendUpdateFail(const std::string& detail, const std::string& md5);
 
-    // Where the package is saved: the data folder's "qll_new.apk".
+    // Where the package is saved in the data folder, under the host's package name.
     static std::filesystem::path PackagePath();
+    // Whether the announced download is a package of `type` ("deb"), by its file name.
+    static bool UrlNamesPackage(const std::string& url, const std::string& type);
+    // The heading and the words of a next step.
+    std::pair<std::string, std::string> NextStepWords(NextStep step) const;
     // The whole percent of a progress (0..1), truncated: "42%" for 0.427.
     static std::string PercentText(float progress);
     // The failure report's text, as logged and sent.
@@ -66,6 +74,7 @@ class UpdatePage : public engine::Component,
     engine::ui::Node* ForceUpdateBtnGrp = nullptr;
     engine::ui::Node* OptionUpdateBtnGrp = nullptr;
     engine::ui::Node* RetryBtnGrp = nullptr;
+    engine::ui::Node* DoneBtnGrp = nullptr;
     engine::ui::Node* QuitBtn = nullptr;
     engine::ui::Node* ForceUpdateBtn = nullptr;
     engine::ui::Node* CloseArea = nullptr;
@@ -78,6 +87,8 @@ class UpdatePage : public engine::Component,
   private:
     void Build(engine::ui::Node& canvas);
     void StartAndroidUpdate();
+    void ShowNextStep(NextStep step);
+    void ShowDescription();
     void StopDownload();
     void SetStatus(const std::string& text, engine::ui::Color color);
     void PlaceClose(const engine::ui::Node& card);

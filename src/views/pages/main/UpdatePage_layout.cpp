@@ -120,6 +120,11 @@ void UpdatePage::Build(ui::Node& canvas) {
     Button(*RetryBtnGrp, "BtnClose", "以后再说", left, false).OnClick([this] { BtnClose(); });
     Button(*RetryBtnGrp, "EnterUpdate", "重新下载", right, true).OnClick([this] { EnterUpdate(); });
 
+    // After the package went its way: close, or quit where the update is forced.
+    DoneBtnGrp = &Group(*Description, "DoneBtnGrp");
+    Button(*DoneBtnGrp, "Quit", "退出应用", 0, false).OnClick([this] { Quit(); });
+    Button(*DoneBtnGrp, "BtnClose", "好的", 0, true).OnClick([this] { BtnClose(); });
+
     Updating = &Card(*root, "Updating", 640);
     Updating->Add("Icon")
         .Anchor({0.5f, 1})

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/base/Files.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
@@ -41,15 +44,13 @@ class UpdatePageTest : public ::testing::Test {
               },
               desktopHost) {}
 
-    fs::path ServedPackage() const {
-        return served.dir.Path() / "static/packages/qinglan-9.9.0.apk";
-    }
+    fs::path ServedPackage() const { return served.dir.Path() / "static/packages" / packageFile; }
     void Serve(const std::string& bytes) { engine::WriteFileAtomically(ServedPackage(), bytes); }
     Models::Net::UpdateInfo Info(int state, std::string md5) const {
         Models::Net::UpdateInfo info;
         info.version = "9.9.0";
         info.description = "日程卡片可以左右滑动了";
-        info.downloadUrl = served.url + "/packages/qinglan-9.9.0.apk";
+        info.downloadUrl = served.url + "/packages/" + packageFile;
         info.md5 = std::move(md5);
         info.state = state;
         return info;
@@ -67,10 +68,11 @@ class UpdatePageTest : public ::testing::Test {
     std::string Status() const {
         return UpdatePage::GetInstance()->ProcessDesc->Get<engine::ui::Text>()->Value();
     }
-    fs::path Saved() const { return served.dir.Path() / UpdatePage::PackageName; }
+    fs::path Saved() const { return UpdatePage::PackagePath(); }
     Testing::AppHarness& App() { return *served.app; }
 
     ServedApp served;
+    std::string packageFile = "qinglan-9.9.0.apk";
 };
 
 struct GroupCase {
@@ -122,7 +124,7 @@ TEST_F(UpdatePageTest, AMatchingPackageIsSavedAndHandedToTheHost) {
     served.Settle(0.3);
 
     EXPECT_EQ(Status(), "下载成功");
-    EXPECT_TRUE(App().ShowsText("100%"));
+    EXPECT_EQ(UpdatePage::GetInstance()->ProcessText->Get<engine::ui::Text>()->Value(), "100%");
     EXPECT_EQ(engine::ReadFileBytes(Saved()), bytes);
     const auto calls = App().HostCalls();
     auto at = [&](const char* method) {
@@ -136,9 +138,18 @@ TEST_F(UpdatePageTest, AMatchingPackageIsSavedAndHandedToTheHost) {
     EXPECT_LT(at("RemoveLivePaper"), at("InstallApk")) << "the wallpaper closes first";
     EXPECT_EQ(calls[at("RemoveLivePaper")]["args"], nlohmann::json::parse("[false]"));
     EXPECT_EQ(calls[at("InstallApk")]["args"][0], Saved().string());
-    // The host has it now: the page stays on the download, and nothing was reported.
-    EXPECT_TRUE(App().Visible("UpdatePage/Updating"));
+    EXPECT_EQ(Saved().filename(), "qll_new.apk");
+    // The host has it now: the page says what comes next and how to leave, and nothing was
+    // reported.
+    EXPECT_FALSE(App().Visible("UpdatePage/Updating"));
+    EXPECT_TRUE(App().ShowsText("安装包已交给系统"));
+    EXPECT_TRUE(App().ShowsText("请在系统的安装界面里确认安装"));
+    EXPECT_TRUE(App().Visible("UpdatePage/DoneBtnGrp/BtnClose"));
+    EXPECT_FALSE(App().Visible("UpdatePage/DoneBtnGrp/Quit"));
     EXPECT_TRUE(served.Feedback().empty());
+    App().Tap("UpdatePage/DoneBtnGrp/BtnClose");
+    App().Wait(0.3);
+    EXPECT_FALSE(App().Visible("UpdatePage"));
 }
 
 struct FailCase {
@@ -212,30 +223,121 @@ INSTANTIATE_TEST_SUITE_P(Failures, UpdatePageFailTest,
                                                     false},
                                            FailCase{"mismatch", "安装失败", "安装失败,", true}));
 
-// The desktop host keeps the package and says it cannot install it.
+// On the desktop host the update is a .deb, handed to the system's opener. The opener here is a
+// script, alone on PATH, that records what it was given.
 class UpdatePageDesktopTest : public UpdatePageTest {
   protected:
-    UpdatePageDesktopTest() : UpdatePageTest(true) {}
+    UpdatePageDesktopTest() : UpdatePageTest(true) {
+        packageFile = "qinglan-9.9.0.deb";
+        _path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        fs::create_directories(Bin());
+        // Only this folder: a real opener of the machine is never started.
+        setenv("PATH", Bin().c_str(), 1);
+    }
+    ~UpdatePageDesktopTest() override { setenv("PATH", _path.c_str(), 1); }
+
+    fs::path Bin() const { return served.dir.Path() / "bin"; }
+    fs::path Opened() const { return served.dir.Path() / "opened.txt"; }
+    // An xdg-open that ends with `fileStatus` for a file and `folderStatus` for a folder.
+    void Opener(int fileStatus, int folderStatus) const {
+        const fs::path script = Bin() / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" << Opened().string()
+                              << "'\nif [ -d \"$1\" ]; then exit " << folderStatus << "; fi\nexit "
+                              << fileStatus << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    std::vector<std::string> OpenedLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(Opened());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+  private:
+    std::string _path;
 };
 
-TEST_F(UpdatePageDesktopTest, AHostThatRefusesEndsInAReportWithItsText) {
-    const std::string bytes = "PK-qinglan-9.9.0";
+TEST_F(UpdatePageDesktopTest, TheDebIsCheckedAndHandedOverOrExplainedNeverReported) {
+    struct Case {
+        const char* name;
+        int fileStatus;  // -1: no opener on PATH at all
+        int folderStatus;
+        const char* heading;
+        const char* words;
+        size_t opened;  // how many things the opener was given: the package, then its folder
+    };
+    const Case cases[] = {
+        {"installer", 0, 0, "安装包已交给软件安装器", "请在安装器里确认安装", 1},
+        {"no installer for it", 3, 0, "安装包已准备好", "已经为你打开了这个文件夹", 2},
+        {"nothing opens", 4, 4, "安装包已准备好", "sudo apt install", 2},
+        {"no opener", -1, -1, "安装包已准备好", "请用系统的软件安装器打开", 0},
+    };
+    const std::string bytes = "!<arch>\ndebian-binary 9.9.0";
     const std::string md5 = CommonUtils::Md5Encode(std::string_view(bytes));
     Serve(bytes);
-    Open(Info(2, md5));
-    Update("UpdatePage/ForceUpdateBtnGrp/EnterUpdate");
-    ASSERT_TRUE(served.WaitFor([&] { return served.Feedback().size() == 1; }));
-    const auto report = served.Feedback()[0].content;
-    EXPECT_NE(report.find("更新状态:2\n"), std::string::npos);
-    EXPECT_NE(report.find("更新包MD5:" + md5 + "\n用户下载包MD5:" + md5 +
-                          "\n详情:安装失败,桌面版不能自动安装"),
-              std::string::npos)
-        << report;
-    EXPECT_EQ(Status(), "安装失败");
-    // A forced update still only offers updating or quitting.
-    EXPECT_TRUE(App().Visible("UpdatePage/RetryBtnGrp/Quit"));
-    EXPECT_FALSE(App().Visible("UpdatePage/RetryBtnGrp/BtnClose"));
-    EXPECT_FALSE(App().Visible("UpdatePage/CloseArea"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Opened());
+        fs::remove(Bin() / "xdg-open");
+        if (c.fileStatus >= 0) Opener(c.fileStatus, c.folderStatus);
+        fs::remove(Saved());
+        Open(Info(2, md5));
+        Update("UpdatePage/ForceUpdateBtnGrp/EnterUpdate");
+
+        EXPECT_EQ(Saved(), served.dir.Path() / "kelto_new.deb");
+        EXPECT_EQ(engine::ReadFileBytes(Saved()), bytes);
+        const auto opened = OpenedLines();
+        ASSERT_EQ(opened.size(), c.opened);
+        if (c.opened > 0) {
+            EXPECT_EQ(opened[0], Saved().string());
+        }
+        if (c.opened > 1) {
+            EXPECT_EQ(opened[1], served.dir.Path().string());
+        }
+        EXPECT_TRUE(App().ShowsText(c.heading));
+        EXPECT_TRUE(App().ShowsText(c.words));
+        if (c.opened != 1) {
+            EXPECT_TRUE(App().ShowsText("安装包已保存在 " + Saved().string() + " ，请用系统的软件安装器打开"));
+        }
+        EXPECT_FALSE(App().Visible("UpdatePage/Updating")) << "no heading left at 正在更新";
+        // A forced update is left by quitting.
+        EXPECT_TRUE(App().Visible("UpdatePage/DoneBtnGrp/Quit"));
+        EXPECT_FALSE(App().Visible("UpdatePage/DoneBtnGrp/BtnClose"));
+        EXPECT_FALSE(App().Visible("UpdatePage/RetryBtnGrp"));
+    }
+    served.Settle(0.3);
+    EXPECT_TRUE(served.Feedback().empty()) << served.Feedback()[0].content;
+}
+
+TEST_F(UpdatePageDesktopTest, AVersionWithoutADebIsExplainedAndNotDownloaded) {
+    packageFile = "qinglan-9.9.0.apk";
+    Serve("PK-qinglan-9.9.0");
+    Opener(0, 0);
+    Open(Info(1, "00"));
+    App().Tap("UpdatePage/OptionUpdateBtnGrp/EnterUpdate");
+    served.Settle(0.3);
+    EXPECT_FALSE(UpdatePage::GetInstance()->Downloading());
+    EXPECT_TRUE(App().ShowsText("还没有桌面版的安装包"));
+    EXPECT_TRUE(App().ShowsText("新版本 9.9.0 暂时还没有电脑上用的安装包"));
+    EXPECT_TRUE(App().Visible("UpdatePage/DoneBtnGrp/BtnClose"));
+    EXPECT_FALSE(fs::exists(Saved()));
+    EXPECT_TRUE(OpenedLines().empty());
+    EXPECT_TRUE(served.Feedback().empty());
+}
+
+TEST(UpdatePageUrl, APackageIsChosenByItsFileName) {
+    struct Case {
+        const char* url;
+        bool deb;
+    };
+    for (const Case c : {Case{"http://h/packages/kelto_9.9.0_amd64.deb", true},
+                         Case{"http://h/p/KELTO.DEB", true},
+                         Case{"http://h/p/kelto.deb?sig=1#x", true},
+                         Case{"http://h/p/kelto.apk", false},
+                         Case{"http://h/p/kelto.apk?name=a.deb", false},
+                         Case{"http://h/p/debs/", false}, Case{".deb", false}, Case{"", false}}) {
+        EXPECT_EQ(UpdatePage::UrlNamesPackage(c.url, "deb"), c.deb) << c.url;
+    }
 }
 
 TEST_F(UpdatePageTest, ARetryDownloadsAgainAndReplacesThePackage) {
