@@ -28,7 +28,7 @@ PaintColor ToPaint(ui::Color c) {
 bool SameLayoutStyle(const ui::TextStyle& a, const ui::TextStyle& b) {
     return a.family == b.family && a.size == b.size && a.weight == b.weight && a.align == b.align &&
            a.valign == b.valign && a.wrap == b.wrap && a.ellipsis == b.ellipsis &&
-           a.lineSpacing == b.lineSpacing;
+           a.lineSpacing == b.lineSpacing && a.listIndent == b.listIndent;
 }
 
 // The gradient effect as stops along the rect: the colour at position u is Evaluate(u - offset),

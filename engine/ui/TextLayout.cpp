@@ -1,5 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/ui/LineBreaks.h"
+
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -148,6 +150,9 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
                                         height > 0 ? static_cast<int>(height * PANGO_SCALE) : -1);
             }
         }
+        if (style.listIndent && style.align != HAlign::Center) HangListItems(_layout, _text);
+        // An ellipsized text ends where the box cuts it, not at its paragraphs' ends.
+        if (!pango_layout_is_ellipsized(_layout)) KeepParagraphEndsFull(_layout, _text, width);
     } else {
         _width = 0;
     }

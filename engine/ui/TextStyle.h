@@ -25,6 +25,9 @@ struct TextStyle {
     TextWrap wrap = TextWrap::Word;
     bool ellipsis = false;  // end with "…" where the rect cuts the text (drawing only)
     float lineSpacing = 0;  // factor of the font's line height; 0 = the font's own
+    // Numbered items ("1. ", "一、") hang: a paragraph's following lines start under its text
+    // rather than under its number. Only when every paragraph of the text is such an item.
+    bool listIndent = false;
 
     TextStyle& Size(float s) {
         size = s;
@@ -49,6 +52,10 @@ struct TextStyle {
     }
     TextStyle& Ellipsis(bool on = true) {
         ellipsis = on;
+        return *this;
+    }
+    TextStyle& ListIndent(bool on = true) {
+        listIndent = on;
         return *this;
     }
     TextStyle& LineSpacing(float factor) {

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/Resources.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "src/character/InteractiveTables.h"
 #include "tests/src/character/BrainScene.h"
+#include "tests/support/ParagraphEnds.h"
 
 namespace KeltoProject::UiViews::Home {
 namespace {
@@ -67,6 +70,19 @@ TEST_F(TalkViewTest, SlidesUpFadingInThenClosesAfterItsDuration) {
     EXPECT_GT(talk().SelfCanvas->Alpha(), 0.0f);  // fading out
     brain.Run(0.2);
     EXPECT_EQ(talk().SelfCanvas->Alpha(), 0.0f);
+}
+
+TEST_F(TalkViewTest, NoneOfHerLinesEndsOnALoneWord) {
+    // The lines she ships with, not the scene's own small table.
+    engine::Resources::SetRoot({});
+    const auto tables = Controllers::InteractiveTables::LoadResources();
+    engine::Resources::SetRoot(brain.dir.Path() / "resources");
+    ASSERT_FALSE(tables.sentenceDict.empty());
+    for (const auto& [id, sentence] : tables.sentenceDict) {
+        talk().ShowTalk(sentence.text, 3, engine::tween::Ease::OutSine);
+        EXPECT_EQ(kelto::testing::ShortParagraphEnds(bubble()), std::vector<std::string>{})
+            << sentence.text;
+    }
 }
 
 TEST_F(TalkViewTest, ASecondLineReplacesTheFirstInPlaceForItsOwnDuration) {

@@ -1,11 +1,13 @@
 #include "src/views/pages/global/ProtocolReader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/ScrollBar.h"
 
@@ -29,8 +31,21 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
     _body = &_viewport->Add("Body")
                  .Anchor({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
-                 .Size({-2 * kSideMargin, 100});
-    _body->Text(text, Look::Paragraph().Size(38)).Raycast(false);
+                 .Size({-2 * kSideMargin, 100})
+                 .Raycast(false);
+    // A node a paragraph: a numbered item hangs its following lines under its own text, which
+    // one layout for the whole text cannot do for some paragraphs and not others.
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t newline = std::min(text.find('\n', from), text.size());
+        _paragraphs.push_back(
+            &_body->Add("P" + std::to_string(_paragraphs.size()))
+                 .Anchor({0, 1}, {1, 1})
+                 .Pivot({0.5f, 1})
+                 .Text(text.substr(from, newline - from), Look::Paragraph().Size(38).ListIndent())
+                 .Raycast(false));
+        from = newline + 1;
+    }
     _bar = std::make_unique<ScrollBar>(page, "Scrollbar");
     _bar->Root().Anchor({1, 0}, {1, 1}).Pivot({1, 0.5f}).Pos({-16, 0}).Size({10, -48});
 }
@@ -42,7 +57,21 @@ ui::CanvasGroup& ProtocolReader::Group() const {
 }
 
 float ProtocolReader::ContentHeight() const {
-    return _body->Get<ui::Text>()->PreferredHeightAt(_body->RectSize().x) + kBottomRoom;
+    const float width = _body->RectSize().x;
+    if (width != _laidOutWidth && !_paragraphs.empty()) {
+        _laidOutWidth = width;
+        // The spacing a single text would put between one paragraph's last line and the next.
+        const ui::Text& style = *_paragraphs.front()->Get<ui::Text>();
+        const float gap = ui::TextLayout::PreferredHeight("一\n一", style.Style(), 0) -
+                          2 * ui::TextLayout::PreferredHeight("一", style.Style(), 0);
+        _textHeight = 0;
+        for (ui::Node* paragraph : _paragraphs) {
+            const float height = paragraph->Get<ui::Text>()->PreferredHeightAt(width);
+            paragraph->Pos({0, -_textHeight}).Size({0, height});
+            _textHeight += height + gap;
+        }
+    }
+    return _textHeight + kBottomRoom;
 }
 
 float ProtocolReader::MaxOffset() const {

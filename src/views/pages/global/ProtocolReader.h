@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/NodeRef.h"
 
@@ -37,11 +38,15 @@ class ProtocolReader {
 
   private:
     void OnDrag(const engine::ui::PointerEvent& ev);
+    // Lays the paragraphs out one under another when the width changed.
     float ContentHeight() const;
 
     engine::ui::NodeRef _page;
     engine::ui::Node* _viewport = nullptr;
     engine::ui::Node* _body = nullptr;
+    std::vector<engine::ui::Node*> _paragraphs;
+    mutable float _laidOutWidth = -1;  // the paragraphs' places hold for this width
+    mutable float _textHeight = 0;
     std::unique_ptr<ScrollBar> _bar;
     float _offset = 0;
 };

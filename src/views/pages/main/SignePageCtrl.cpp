@@ -260,8 +260,11 @@ void SignePageCtrl::BuildRule(ui::Node& canvas) {
         .Pos({0, -56})
         .Size({-96, 80})
         .Text("打卡规则", Look::PageTitle().Size(52).Align(ui::HAlign::Center));
-    const auto style =
-        Look::Body().Size(36).Align(ui::HAlign::Left, ui::VAlign::Top).LineSpacing(1.15f);
+    const auto style = Look::Body()
+                           .Size(36)
+                           .Align(ui::HAlign::Left, ui::VAlign::Top)
+                           .LineSpacing(1.15f)
+                           .ListIndent();
     card.Add("Text").Stretch({56, 220}, {-56, -170}).Text(kRule, style);
     PillButton(card, "RuleToSignPg", "知道了").OnClick([this] { RuleToSignPg(); });
     RulePg->SetActive(false);

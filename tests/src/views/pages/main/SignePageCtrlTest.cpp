@@ -15,6 +15,7 @@
 #include "src/views/schedule/Notification.h"
 #include "tests/src/schedule/StoreFixture.h"
 #include "tests/src/views/ViewsScene.h"
+#include "tests/support/ParagraphEnds.h"
 
 namespace KeltoProject::UiViews::Sign {
 namespace {
@@ -285,6 +286,18 @@ TEST_F(SignePageTest, BackClosesTheOpenPartFirstThenGoesHome) {
     page->HandleEscape();
     EXPECT_EQ(router.CurrentPageName, ViewPageEnum::Home);
     EXPECT_FALSE(page->root->Visible());
+}
+
+TEST_F(SignePageTest, TheRulesHangTheirNumbersAndEndNoItemOnALoneWord) {
+    Enter();
+    page->ShowRule();
+    app.Run(0.3);
+    EXPECT_EQ(kelto::testing::ShortParagraphEnds(*page->RulePg), std::vector<std::string>{});
+    const ui::Node& text = *page->RulePg->Find("Card/Text");
+    const ui::TextLayout layout(text.Get<ui::Text>()->Value(), text.Get<ui::Text>()->Style(),
+                                text.RectSize().x);
+    EXPECT_LT(pango_layout_get_indent(layout.Layout()), 0)
+        << "continued lines start under the text";
 }
 
 TEST_F(SignePageTest, ASwipeToTheRightGoesBackAndAVerticalOneScrolls) {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "engine/base/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "src/core/Main.h"
 #include "src/views/pages/global/AutoHideBar.h"
 #include "src/views/pages/global/ScrollBar.h"
 #include "src/views/pages/onboarding/ProtocolTips.h"
 #include "tests/src/views/pages/onboarding/OnboardingScene.h"
+#include "tests/support/ParagraphEnds.h"
 
 namespace KeltoProject {
 namespace {
@@ -46,6 +49,35 @@ struct ProtocolTipsTest : ::testing::Test {
         s.Run(0.3);
     }
 };
+
+TEST_F(ProtocolTipsTest, BothTextsHangTheirItemsAndEndNoParagraphOnALoneWord) {
+    Open();
+    struct Case {
+        const char* button;
+        const char* body;
+    };
+    for (const Case c : {Case{"ProtocolTips/BtnOpenServiceProtocol", "UserServicePage/Body"},
+                         Case{"ProtocolTips/BtnOpenPrivacyProtocol", "PrivacyPage/Body"}}) {
+        SCOPED_TRACE(c.body);
+        s.TapCentre(Find(c.button));
+        s.Run(0.3);
+        const Node& body = Find(c.body);
+        EXPECT_EQ(kelto::testing::ShortParagraphEnds(body), std::vector<std::string>{});
+        int items = 0;
+        for (const auto& paragraph : body.Children()) {
+            const auto& text = *paragraph->Get<engine::ui::Text>();
+            const engine::ui::TextLayout layout(text.Value(), text.Style(),
+                                                paragraph->RectSize().x);
+            if (std::isdigit(static_cast<unsigned char>(text.Value()[0])) &&
+                layout.LineCount() > 1) {
+                ++items;
+                EXPECT_LT(pango_layout_get_indent(layout.Layout()), 0) << text.Value();
+            }
+        }
+        EXPECT_GT(items, 0) << "the text has numbered items that wrap";
+        s.TapCentre(Find("ProtocolTips/BtnBackToMain"));
+    }
+}
 
 TEST_F(ProtocolTipsTest, StartsHiddenWithTheButtonsSharingTheRow) {
     EXPECT_TRUE(Hidden(*tips.Self));
@@ -99,9 +131,9 @@ TEST_F(ProtocolTipsTest, ReaderOpensEitherTextAtItsTopAndClosesAtOnce) {
     EXPECT_TRUE(Shown(*tips.ProtocolPage));
     EXPECT_TRUE(Shown(*tips.UserServicePage));
     EXPECT_TRUE(Hidden(*tips.PrivacyPage));
-    EXPECT_FALSE(s.Canvas().Match("UserServicePage/Body").empty());
-    const auto& body = *s.Canvas().Match("UserServicePage/Body")[0]->Get<engine::ui::Text>();
-    EXPECT_NE(body.Value().find("青岚用户服务协议"), std::string::npos);
+    ASSERT_FALSE(s.Canvas().Match("UserServicePage/Body/P0").empty());
+    const auto& title = *s.Canvas().Match("UserServicePage/Body/P0")[0]->Get<engine::ui::Text>();
+    EXPECT_EQ(title.Value(), "青岚用户服务协议");
 
     // Read down a little, then the scroll bar fades once the finger rests.
     Node& viewport = *s.Canvas().Match("UserServicePage/Viewport")[0];

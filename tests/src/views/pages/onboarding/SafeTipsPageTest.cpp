@@ -4,6 +4,7 @@
 #include "src/core/EventBus.h"
 #include "src/views/pages/onboarding/SafeTipsPage.h"
 #include "tests/src/views/pages/onboarding/OnboardingScene.h"
+#include "tests/support/ParagraphEnds.h"
 
 namespace KeltoProject::UiViews::Global::SafeTips {
 namespace {
@@ -21,6 +22,12 @@ struct SafeTipsPageTest : ::testing::Test {
     }
     engine::ui::Node& Root() { return *s.Root().Find("SafeTipsPage"); }
 };
+
+TEST_F(SafeTipsPageTest, NoParagraphEndsOnALoneWord) {
+    tips.Display(true, 0.2f);
+    s.Run(0.3);
+    EXPECT_EQ(kelto::testing::ShortParagraphEnds(Root()), std::vector<std::string>{});
+}
 
 TEST_F(SafeTipsPageTest, IllustrationOnlyWhileShown) {
     EXPECT_FALSE(tips.Icon->ActiveSelf());
