@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include "engine/audio/SdlAudio.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine::audio {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!SdlAudio::Start()) {
         error = std::string("cannot start the audio system: ") + SDL_GetError();
         return nullptr;
     }

@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 
+#include "engine/audio/SdlAudio.h"
 #include "engine/base/Log.h"
 
 namespace engine::audio {
 
 std::vector<std::unique_ptr<SdlMicrophone>> SdlMicrophone::List() {
     std::vector<std::unique_ptr<SdlMicrophone>> out;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return out;
+    if (!SdlAudio::Start()) return out;
     const int count = SDL_GetNumAudioDevices(1);
     for (int i = 0; i < count; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 1);
@@ -24,7 +25,7 @@ SdlMicrophone::~SdlMicrophone() {
 
 bool SdlMicrophone::Open(int frequency) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!SdlAudio::Start()) return false;
     SDL_AudioSpec want{};
     want.freq = frequency;
     want.format = AUDIO_F32SYS;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/audio/SdlAudio.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -96,7 +97,7 @@ std::optional<std::string> DesktopHost::Call(std::string_view method, const Args
 }
 
 bool DesktopHost::HasMicrophone() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!audio::SdlAudio::Start()) return false;
     const int captureDevices = SDL_GetNumAudioDevices(1);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return captureDevices > 0;

@@ -80,9 +80,11 @@ store() {
     || fail "could not write the store"
 }
 
-# launch [kelto args...]: kelto in a window; waits for its window and its first tree dump.
+# launch [kelto args...]: kelto in a window; waits for its window and its first tree dump. Its
+# sound goes to SDL's dummy driver unless the test sets audio_driver.
+audio_driver=dummy
 launch() {
-  KELTO_TREE_DUMP="$dump_file" SDL_AUDIODRIVER=dummy \
+  KELTO_TREE_DUMP="$dump_file" SDL_AUDIODRIVER="$audio_driver" \
     orphan_safe "$kelto" --clock virtual --now "$now" --data-dir "$data" --settings "$data/settings.json" \
     --server http://127.0.0.1:9 --host fake --host-log "$work/host.jsonl" "$@" \
     >"$work/kelto.out" 2>"$work/kelto.err" &

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# No sound card: ALSA (reached through SDL) has no device to open. The terminal gets one line,
+# the engine log's, and the app runs on silently.
+source "$(dirname "$0")/lib.sh"
+# An ALSA with no configuration has no default device, whatever the machine's cards.
+: >"$work/no-card.conf"
+export ALSA_CONFIG_PATH="$work/no-card.conf"
+audio_driver=alsa
+launch
+wait_until '[named("MenuBar/Schedule")] | length == 1' || fail "no home page"
+click MenuBar/Schedule
+wait_until 'shows("2025年3月5日 周三")' || fail "the app did not go on: $(q 'texts | join(" ")')"
+stop "$app_pid"
+app_pid=""
+err=$(cat "$work/kelto.err")
+[[ $(grep -c . <<<"$err") -eq 1 ]] || fail "stderr is not one line: $err"
+[[ "$err" == "[engine warning] audio: "*"playing silently" ]] || fail "not the engine's audio line: $err"
