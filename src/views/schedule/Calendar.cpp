@@ -48,6 +48,7 @@ DayItem MakeDay(int year, int month, int day) {
         std::string festival = Commons::LunarCalendar::GetFestival(date);
         if (!festival.empty()) {
             item.Tips = std::move(festival);
+            item.isFestival = true;
         } else {
             item.Tips = item.LunData.DayNum == 1 ? item.LunData.MonthName : item.LunData.DayName;
         }

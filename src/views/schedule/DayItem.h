@@ -18,7 +18,8 @@ class DayItem {
     int32_t Year = 0;
     int32_t Month = 0;
     int32_t Day = 0;
-    std::string Tips;  // the lunar text under the number
+    std::string Tips;         // the lunar text under the number
+    bool isFestival = false;  // Tips names a festival or a solar term
     bool isHidden = false;
     Commons::LunDayData LunData;
     bool hasPlan = false;

@@ -69,7 +69,7 @@ void DayItemView::SetData(const DayItem& item) {
     DayValue = item.Day;
     KillTweens();
     Tips->Get<ui::Text>()->SetText(item.Tips);
-    Tips->Get<ui::Text>()->SetColor(unSelectedTipsColor);
+    Tips->Get<ui::Text>()->SetColor(TipsColor());
     Day->Get<ui::Text>()->SetColor(unSelectedDayColor);
     HasPlanPoint->Get<ui::Image>()->SetColor(unSelectedPointColor);
     const bool today = !item.isHidden && IsToday();
@@ -85,7 +85,11 @@ void DayItemView::SetData(const DayItem& item) {
 DayItemView::CellLook DayItemView::LookOf(bool isSelected) const {
     if (isSelected) return {SelectedColor, SelectedColor, SelectedPointColor, 1};
     if (IsToday()) return {unSelectedPointColor, unSelectedPointColor, unSelectedPointColor, 0};
-    return {unSelectedDayColor, unSelectedTipsColor, unSelectedPointColor, 0};
+    return {unSelectedDayColor, TipsColor(), unSelectedPointColor, 0};
+}
+
+engine::ui::Color DayItemView::TipsColor() const {
+    return _dayItem.isFestival ? FestivalTipsColor : unSelectedTipsColor;
 }
 
 void DayItemView::KillTweens() {

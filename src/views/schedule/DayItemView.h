@@ -51,6 +51,8 @@ class DayItemView {
     engine::ui::Color SelectedColor = Look::PrimaryButton.ink;
     engine::ui::Color unSelectedDayColor = Look::TextMain;
     engine::ui::Color unSelectedTipsColor = Look::TextSecondary;
+    // Festivals and solar terms stand apart from the ordinary lunar days.
+    engine::ui::Color FestivalTipsColor = Look::AccentOnCard.ink;
     engine::ui::Color unSelectedPointColor = Look::AccentOnCard.ink;
     engine::ui::Color SelectedPointColor = Look::PrimaryButton.ink;
     int32_t DayValue = 0;
@@ -62,6 +64,7 @@ class DayItemView {
         float disc = 0;
     };
     CellLook LookOf(bool isSelected) const;
+    engine::ui::Color TipsColor() const;  // the lunar text's colour when not chosen
     void Apply(const CellLook& look);
     void KillTweens();
 

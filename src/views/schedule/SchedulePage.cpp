@@ -21,8 +21,8 @@
 #include "src/schedule/LunDay.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
-#include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/pages/global/PageFrame.h"
+#include "src/views/pages/global/UiCommonUtils.h"
 #include "src/views/schedule/Calendar.h"
 #include "src/views/schedule/CardScroller.h"
 #include "src/views/schedule/EmptyShow.h"
@@ -132,6 +132,12 @@ void SchedulePage::BuildTitleBar() {
     TitleSub = &text.Add("TitleSub").Pos({0, -44}).Size({640, 48});
     TitleSub->Text("", Look::Secondary().Size(30).Align(ui::HAlign::Center));
 
+    // Away from today, the way back to it, beside the title.
+    TodayButton = &TitleBar->Add("BtnToday").Pos({300, 24}).Size({88, 88});
+    TodayButton->Image(Look::Chosen.ground).Radius(44).OnClick([this] { BtnToday(); });
+    TodayButton->Add("Label").Stretch().Raycast(false).Text(
+        "今", Look::SectionTitle().Colour(Look::Chosen.ink).Align(ui::HAlign::Center));
+
     // Today, folded: a warmer title than the date.
     ui::Node& picture = TitleBar->Add("ImageTitle").Stretch();
     ImageTitle = &picture.Group();
@@ -139,8 +145,6 @@ void SchedulePage::BuildTitleBar() {
     picture.Find("Glow")->Raycast(false);
     picture.Add("Today").Pos({0, 30}).Size({400, 96}).Text(
         "今天", Look::PageTitle().Size(64).Colour(Look::Chosen.ink).Align(ui::HAlign::Center));
-    picture.Add("Sun").Pos({-98, 66}).Size({22, 22}).Image(Look::Ornament).Radius(11);
-    picture.Find("Sun")->Raycast(false);
     TodaySub = &picture.Add("TodaySub").Pos({0, -52}).Size({700, 48});
     TodaySub->Text("", Look::Secondary().Size(30).Align(ui::HAlign::Center));
     UiCommonUtils::DisplayCanvasRightNow(*ImageTitle, false);
@@ -269,6 +273,7 @@ void SchedulePage::UpdateDateTitle(bool isCollapse) {
     TodaySub->Get<ui::Text>()->SetText(DateText::YearMonthDay(_selectDate) + " " + weekday +
                                        (lunar.empty() ? "" : " · " + lunar));
     ShowTitle(isCollapse && CommonUtils::IsToday(_selectDate));
+    TodayButton->SetActive(!CommonUtils::IsToday(_selectDate));
 }
 
 // The picture title and the dated one stand in one place: the one leaving fades out before the
@@ -322,24 +327,31 @@ engine::Routine SchedulePage::RequestScheduleRoutine() {
 
 void SchedulePage::Step(int direction) {
     if (_isCollapse) {
-        _selectDate = _selectDate.AddDays(direction);
-        _year = _selectDate.Year();
-        _month = _selectDate.Month();
-        SwitchCalendar(_year, _month, _selectDate.Day());
-        CalendarCollapse(_isCollapse, 0);
-        RequestSchedule();
-    } else {
-        _month += direction;
-        if (_month < 1) {
-            _month = 12;
-            --_year;
-        } else if (_month > 12) {
-            _month = 1;
-            ++_year;
-        }
-        SwitchCalendar(_year, _month,
-                       SameMonth(_selectDate, _year, _month) ? _selectDate.Day() : -1);
+        ShowDay(_selectDate.AddDays(direction));
+        return;
     }
+    int year = _year;
+    int month = _month + direction;
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    // Another month opens on its 1st, today's month on today; the cards follow the choice.
+    ShowDay(SameMonth(DateTime::Today(), year, month)
+                ? DateTime::Now()
+                : DateTime(year, month, 1, 0, 0, 0, engine::DateTimeKind::Local));
+}
+
+void SchedulePage::ShowDay(const DateTime& day) {
+    _selectDate = day;
+    _year = day.Year();
+    _month = day.Month();
+    SwitchCalendar(_year, _month, day.Day());
+    CalendarCollapse(_isCollapse, 0);
+    RequestSchedule();
 }
 
 void SchedulePage::BtnBack() {
@@ -348,6 +360,10 @@ void SchedulePage::BtnBack() {
 
 void SchedulePage::BtnForward() {
     Step(1);
+}
+
+void SchedulePage::BtnToday() {
+    ShowDay(DateTime::Now());
 }
 
 void SchedulePage::BtnTopPullArea() {
@@ -372,13 +388,7 @@ void SchedulePage::BtnAddSchedule() {
 }
 
 void SchedulePage::OnAddSchFinish(const Models::ActivityPtr& activity) {
-    if (!activity) return;
-    _selectDate = activity->Deadline;
-    _year = _selectDate.Year();
-    _month = _selectDate.Month();
-    SwitchCalendar(_year, _month, _selectDate.Day());
-    CalendarCollapse(_isCollapse, 0);
-    RequestSchedule();
+    if (activity) ShowDay(activity->Deadline);
 }
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Component.h"
-#include "engine/base/SingleInstance.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/SingleInstance.h"
 #include "src/core/IHandleNotch.h"
 #include "src/core/router/IShowsSchedule.h"
 #include "src/models/ActivityData.h"
@@ -62,6 +62,8 @@ class SchedulePage : public engine::Component,
 
     void BtnBack();
     void BtnForward();
+    // Back to today, folded or not.
+    void BtnToday();
     void BtnTopPullArea();
     void BtnAddSchedule();
     // The next half hour from now, as the editor proposes it.
@@ -95,6 +97,7 @@ class SchedulePage : public engine::Component,
     engine::ui::CanvasGroup* TextTile = nullptr;
     engine::ui::Node* CardArea = nullptr;
     engine::ui::Node* AddButton = nullptr;
+    engine::ui::Node* TodayButton = nullptr;
     CardScroller* cardScroller = nullptr;
     std::unique_ptr<EmptyShow> EmptyShowView;
     float Gap = 24;
@@ -104,6 +107,8 @@ class SchedulePage : public engine::Component,
     void BuildTitleBar();
     void OnAddSchFinish(const Models::ActivityPtr& activity);
     void Step(int direction);
+    // Chooses the day, shows its month and reads its cards.
+    void ShowDay(const engine::DateTime& day);
     void ShowTitle(bool picture);
     engine::Routine RequestScheduleRoutine();
 

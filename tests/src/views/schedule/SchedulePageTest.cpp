@@ -102,6 +102,20 @@ TEST_F(SchedulePageTest, CellsShowFestivalsLunarMonthsAndLunarDays) {
     EXPECT_EQ(Tips(28), "二月") << "the 1st of a lunar month names the month";
     ShowMonth(2025, 12);
     EXPECT_EQ(Tips(21), "冬至");
+
+    // Festivals and solar terms are set in the accent, ordinary lunar days are not; chosen
+    // and left again, a festival goes back to the accent.
+    ShowMonth(2026, 2);
+    const ui::Color festival = Cell(16).FestivalTipsColor;
+    EXPECT_NE(festival, Cell(16).unSelectedTipsColor);
+    EXPECT_EQ(Cell(16).Tips->Get<ui::Text>()->Style().color, festival);
+    EXPECT_EQ(Cell(17).Tips->Get<ui::Text>()->Style().color, festival);
+    EXPECT_EQ(Cell(18).Tips->Get<ui::Text>()->Style().color, Cell(18).unSelectedTipsColor);
+    Cell(16).SetSelect(true);
+    Cell(16).SetSelect(false);
+    EXPECT_EQ(Cell(16).Tips->Get<ui::Text>()->Style().color, festival);
+    ShowMonth(2025, 12);
+    EXPECT_EQ(Cell(21).Tips->Get<ui::Text>()->Style().color, festival) << "冬至";
 }
 
 TEST_F(SchedulePageTest, TodayIsMarkedAndKeepsTheAccentWhenDeselected) {
@@ -121,12 +135,13 @@ TEST_F(SchedulePageTest, TodayIsMarkedAndKeepsTheAccentWhenDeselected) {
     EXPECT_EQ(Cell(12).Day->Get<ui::Text>()->Style().color, today.SelectedColor);
     EXPECT_EQ(app.page->SelectDate(), Local(2025, 3, 12));
 
-    // Away to April and back: still "今" in the accent colour.
+    // Away to April and back: still "今", and chosen again, as today's month opens on today.
     app.page->BtnForward();
+    EXPECT_EQ(SelectedDays(), std::vector<int>{1}) << "April opens on its 1st";
     app.page->BtnBack();
     EXPECT_EQ(Number(5), "今");
-    EXPECT_EQ(Cell(5).Day->Get<ui::Text>()->Style().color, Cell(5).unSelectedPointColor);
-    EXPECT_EQ(SelectedDays(), std::vector<int>{12});
+    EXPECT_EQ(SelectedDays(), std::vector<int>{5});
+    EXPECT_EQ(app.page->SelectDate().Date(), Local(2025, 3, 5));
 }
 
 TEST_F(SchedulePageTest, DotsComeFromBothQueries) {
@@ -150,13 +165,48 @@ TEST_F(SchedulePageTest, SteppingOnFromDecemberWhileUnfolded) {
     EXPECT_EQ(app.page->Year(), 2026);
     EXPECT_EQ(app.page->Month(), 1);
     EXPECT_EQ(app.Title(), "2026年1月");
-    EXPECT_TRUE(SelectedDays().empty()) << "the selected day lies in December";
+    EXPECT_EQ(SelectedDays(), std::vector<int>{1});
     EXPECT_EQ(Dots(), std::vector<int>{1});
-    EXPECT_EQ(app.page->SelectDate().Day(), 30) << "the cards still show the 30th";
+    EXPECT_EQ(app.page->SelectDate(), Local(2026, 1, 1));
+    app.Run(0.1);
+    ASSERT_EQ(app.page->cardScroller->Items().size(), 1u) << "the cards of the 1st";
 
     app.page->BtnBack();
     EXPECT_EQ(app.Title(), "2025年12月");
     EXPECT_EQ(SelectedDays(), std::vector<int>{30});
+    EXPECT_EQ(app.page->SelectDate().Date(), Local(2025, 12, 30));
+}
+
+TEST_F(SchedulePageTest, TheTodayButtonShowsAwayFromTodayAndGoesBack) {
+    app.Add("今天的事", Local(2025, 3, 5, 12));
+    app.Open();
+    ui::Node& button = *app.page->TodayButton;
+    EXPECT_FALSE(button.ActiveSelf()) << "on today";
+    struct Case {
+        const char* name;
+        bool unfold;
+        int steps;
+    };
+    for (const Case c :
+         {Case{"folded, three days on", false, 3}, Case{"unfolded, a month back", true, -1},
+          Case{"unfolded, two months on", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        if (c.unfold != !app.page->IsCollapse()) c.unfold ? Unfold() : app.page->BtnTopPullArea();
+        app.Run(0.3);
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            c.steps > 0 ? app.page->BtnForward() : app.page->BtnBack();
+        app.Run(0.1);
+        EXPECT_TRUE(button.ActiveSelf());
+        EXPECT_TRUE(app.page->cardScroller->Items().empty());
+        app.TapCentre(button);
+        app.Run(0.1);
+        EXPECT_FALSE(button.ActiveSelf());
+        EXPECT_EQ(app.page->SelectDate().Date(), Local(2025, 3, 5));
+        EXPECT_EQ(app.page->Month(), 3);
+        EXPECT_EQ(SelectedDays(), std::vector<int>{5});
+        EXPECT_EQ(app.page->IsCollapse(), !c.unfold) << "the fold stays as it was";
+        ASSERT_EQ(app.page->cardScroller->Items().size(), 1u);
+    }
 }
 
 TEST_F(SchedulePageTest, FoldedNextAndSwipesMoveTheDay) {
@@ -182,7 +232,7 @@ TEST_F(SchedulePageTest, FoldedNextAndSwipesMoveTheDay) {
     EXPECT_TRUE(app.page->cardScroller->Items().empty());
 }
 
-TEST_F(SchedulePageTest, UnfoldedSwipesStepTheMonthWithoutReloadingTheCards) {
+TEST_F(SchedulePageTest, UnfoldedSwipesStepTheMonthAndTheCardsFollow) {
     app.Add("今天的事", Local(2025, 3, 5, 12));
     app.Open();
     Unfold();
@@ -193,14 +243,18 @@ TEST_F(SchedulePageTest, UnfoldedSwipesStepTheMonthWithoutReloadingTheCards) {
     Cell(10).OnDragEnd(end);
     EXPECT_EQ(app.Title(), "2025年2月");
     app.Run(0.1);
-    EXPECT_EQ(app.page->SelectDate().Day(), 5);
-    ASSERT_EQ(app.page->cardScroller->Items().size(), 1u) << "still today's cards";
+    EXPECT_EQ(app.page->SelectDate(), Local(2025, 2, 1));
+    EXPECT_EQ(SelectedDays(), std::vector<int>{1});
+    EXPECT_TRUE(app.page->cardScroller->Items().empty()) << "the 1st of February has none";
 
     start = At(800, 900);
     end = At(500, 900);
     Cal().OnDragStart(start);
     Cal().OnDragEnd(end);
     EXPECT_EQ(app.Title(), "2025年3月");
+    app.Run(0.1);
+    EXPECT_EQ(SelectedDays(), std::vector<int>{5});
+    ASSERT_EQ(app.page->cardScroller->Items().size(), 1u) << "today's cards again";
 }
 
 TEST_F(SchedulePageTest, ArrowKeysStepLikeTheButtons) {
