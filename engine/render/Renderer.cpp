@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <pango/pangocairo.h>
 
@@ -170,29 +171,33 @@ void Renderer::DrawNode(const ui::Node& node, Painter& painter, const cairo_matr
     painter.PopAlpha();
 }
 
-void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, double h) {
-    const auto* image = node.Get<ui::Image>();
-    if (!image) return;
-    ui::Color color = image->GetColor();
-    if (const auto* button = node.Get<ui::Button>(); button && button->Pressed()) {
-        color = color * button->pressedTint;
+namespace {
+
+// Square corners on one side: the rounded shape reaches a radius past that side and is cut
+// along it. Its shadow keeps to the rounded side of the cut.
+struct CutShape {
+    PaintRect rounded;
+    PaintRect shadowSide;
+};
+
+std::optional<CutShape> CutOf(const ui::Image& image, double w, double h) {
+    const double r = std::clamp(double(image.CornerRadius()), 0.0, std::min(w, h) / 2);
+    if (image.RoundCorners() == ui::Corners::All || r <= 0) return std::nullopt;
+    constexpr double kFar = 1e5;
+    if (image.RoundCorners() == ui::Corners::Top) {
+        return CutShape{{0, 0, w, h + r}, {-kFar, -kFar, w + 2 * kFar, h + kFar}};
     }
-    if (color.a <= 0) return;
+    return CutShape{{0, -r, w, h + r}, {-kFar, 0, w + 2 * kFar, h + kFar}};
+}
+
+// The image's picture, gradient or plain colour over the node's rect (w by h).
+void DrawFill(const ui::Node& node, const ui::Image& image, Painter& painter, ui::Color color,
+              double radius, double w, double h) {
     const PaintRect rect{0, 0, w, h};
-    const double radius = image->CornerRadius();
-    if (const ui::Shadow* s = image->GetShadow()) {
-        PaintColor shadowColor = ToPaint(s->color);
-        shadowColor.a *= color.a;
-        // A plain opaque card hides the middle of its own shadow.
-        const bool opaque = !image->GetTexture() && !node.Get<ui::Gradient>() && color.a >= 1 &&
-                            painter.Alpha() >= 1;
-        painter.DrawShadow(rect, radius,
-                           PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor}, opaque);
-    }
     const auto* gradient = node.Get<ui::Gradient>();
-    const auto& texture = image->GetTexture();
+    const auto& texture = image.GetTexture();
     if (texture) {
-        const auto fit = image->PreserveAspect() ? TextureFit::Contain : TextureFit::Stretch;
+        const auto fit = image.PreserveAspect() ? TextureFit::Contain : TextureFit::Stretch;
         if (gradient) {
             const LinearGradient g = MakeGradient(*gradient, ui::Color::White(), w, h);
             painter.DrawTexture(texture, rect, ToPaint(color), fit, radius, &g);
@@ -203,6 +208,44 @@ void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, doubl
         painter.FillLinearGradient(rect, radius, MakeGradient(*gradient, color, w, h));
     } else {
         painter.FillRoundedRect(rect, radius, ToPaint(color));
+    }
+}
+
+}  // namespace
+
+void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, double h) {
+    const auto* image = node.Get<ui::Image>();
+    if (!image) return;
+    ui::Color color = image->GetColor();
+    if (const auto* button = node.Get<ui::Button>(); button && button->Pressed()) {
+        color = color * button->pressedTint;
+    }
+    if (color.a <= 0) return;
+    const PaintRect rect{0, 0, w, h};
+    double radius = image->CornerRadius();
+    const std::optional<CutShape> cut = CutOf(*image, w, h);
+    if (const ui::Shadow* s = image->GetShadow()) {
+        PaintColor shadowColor = ToPaint(s->color);
+        shadowColor.a *= color.a;
+        // A plain opaque card hides the middle of its own shadow.
+        const bool opaque = !image->GetTexture() && !node.Get<ui::Gradient>() && color.a >= 1 &&
+                            painter.Alpha() >= 1;
+        if (cut) painter.PushClip(cut->shadowSide);
+        painter.DrawShadow(cut ? cut->rounded : rect, radius,
+                           PaintShadow{s->offset.x, s->offset.y, s->blur, shadowColor}, opaque);
+        if (cut) painter.PopClip();
+    }
+    // A cut shape is a clip: the longer rounded rect, then the node's own rect; the picture
+    // fills it square.
+    if (cut) {
+        painter.PushClip(cut->rounded, radius);
+        painter.PushClip(rect);
+        radius = 0;
+    }
+    DrawFill(node, *image, painter, color, radius, w, h);
+    if (cut) {
+        painter.PopClip();
+        painter.PopClip();
     }
 }
 

@@ -4,6 +4,10 @@
 
 namespace engine::ui {
 
+// Which corners of a rounded rectangle are round; the others are square. A sheet that rises
+// from the bottom edge rounds only its top.
+enum class Corners { All, Top, Bottom };
+
 // A point or size in canvas units.
 struct Vec2 {
     float x = 0;

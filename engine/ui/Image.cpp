@@ -24,6 +24,12 @@ void Image::SetCornerRadius(float radius) {
     Changed();
 }
 
+void Image::SetRoundCorners(Corners corners) {
+    if (corners == _corners) return;
+    _corners = corners;
+    Changed();
+}
+
 void Image::SetPreserveAspect(bool on) {
     if (on == _preserveAspect) return;
     _preserveAspect = on;

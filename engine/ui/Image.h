@@ -32,6 +32,8 @@ class Image : public Element {
     void SetColor(Color color);
     float CornerRadius() const { return _radius; }
     void SetCornerRadius(float radius);
+    Corners RoundCorners() const { return _corners; }
+    void SetRoundCorners(Corners corners);
     // Keeps the texture's aspect ratio inside the rect (fit), instead of stretching.
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool on);
@@ -43,6 +45,7 @@ class Image : public Element {
     std::shared_ptr<const Texture> _texture;
     Color _color = Color::White();
     float _radius = 0;
+    Corners _corners = Corners::All;
     bool _preserveAspect = false;
     bool _hasShadow = false;
     Shadow _shadow;

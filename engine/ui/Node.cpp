@@ -406,8 +406,10 @@ Node& Node::Image(std::shared_ptr<const engine::Texture> texture, ui::Color tint
     return *this;
 }
 
-Node& Node::Radius(float cornerRadius) {
-    Ensure<ui::Image>().SetCornerRadius(cornerRadius);
+Node& Node::Radius(float cornerRadius, Corners corners) {
+    auto& image = Ensure<ui::Image>();
+    image.SetCornerRadius(cornerRadius);
+    image.SetRoundCorners(corners);
     return *this;
 }
 

@@ -189,7 +189,7 @@ class Node {
     Node& Image(ui::Color color);
     Node& Image(std::shared_ptr<const engine::Texture> texture,
                 ui::Color tint = ui::Color::White());
-    Node& Radius(float cornerRadius);  // on the image
+    Node& Radius(float cornerRadius, Corners corners = Corners::All);  // on the image
     Node& Icon(std::string name, float size = 64, ui::Color color = ui::Color::Black());
     Node& Alpha(float alpha);                      // on the canvas group
     Node& OnClick(std::function<void()> onClick);  // makes the node a button

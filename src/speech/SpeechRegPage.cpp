@@ -80,7 +80,7 @@ void SpeechRegPage::Build(ui::Node& canvas) {
     root = &canvas.Add("SpeechRegPage").Stretch().Image(Look::Mask.WithAlpha(0.55f));
     root->Group();
     auto& frame = root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1460});
-    frame.Image(Look::Card).Radius(Look::CardRadius);
+    frame.Image(Look::Card).Radius(Look::SheetRadius, ui::Corners::Top);
 
     Title = &frame.Add("Title").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos({0, -90}).Size({900, 80});
     Title->Text("说出你的日程", Look::PageTitle().Align(ui::HAlign::Center));

@@ -76,7 +76,7 @@ void Notification::Build(ui::Node& canvas) {
     Mask->Group().SetAlpha(0);
     Mask->OnClick([this] { BtnExit(); });
     Frame = &root->Add("Frame").Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kFrameHeight});
-    Frame->Pos(ClosePos).Image(Look::Card).Radius(Look::CardRadius);
+    Frame->Pos(ClosePos).Image(Look::Card).Radius(Look::SheetRadius, ui::Corners::Top);
     Frame->Get<ui::Image>()->SetShadow(Look::SheetShadow);
 
     // The handle: dragging it down by any distance closes the panel.

@@ -231,7 +231,7 @@ ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std
                                               const std::string& closeName, float height,
                                               std::function<void()> close) {
     auto& popup = root->Add(name).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, height});
-    popup.Pos({0, -height}).Image(Look::Card).Radius(Look::SheetRadius);
+    popup.Pos({0, -height}).Image(Look::Card).Radius(Look::SheetRadius, ui::Corners::Top);
     popup.Group().SetAlpha(0);
     popup.Add("Heading")
         .Anchor({0, 1}, {1, 1})

@@ -138,6 +138,32 @@ TEST(Renderer, GroupAlphaAndClipping) {
     EXPECT_EQ(At(r, 100, 800), 0xff000000u);
 }
 
+// Square corners on one side: the fill reaches them, and its shadow stays off that side.
+TEST(Renderer, RoundsOnlyTheCornersAsked) {
+    struct Case {
+        ui::Corners corners;
+        bool topRound;
+    };
+    for (const Case c : {Case{ui::Corners::Top, true}, Case{ui::Corners::Bottom, false}}) {
+        ui::Canvas canvas{2340};
+        // Canvas y 1000..1400, x 100..500; the page is black.
+        auto& box = canvas.Root().Add("Box").Anchor({0, 1}).Pivot({0, 1}).Pos({100, -1000});
+        box.Size({400, 400}).Image(Color::White()).Radius(48, c.corners);
+        box.Get<ui::Image>()->SetShadow({Color::Hex("#FF0000"), {0, 0}, 24});
+        Renderer r(1080, 2340);
+        r.Render(canvas);
+        const uint32_t white = 0xffffffffu;
+        const bool top = At(r, 101, 1001) == white, bottom = At(r, 101, 1398) == white;
+        EXPECT_EQ(top, !c.topRound) << "top corner";
+        EXPECT_EQ(bottom, c.topRound) << "bottom corner";
+        EXPECT_EQ(At(r, 300, 1200), white);
+        // Beside the square side the shadow is cut; beside the round side it shows.
+        const uint32_t aboveTop = At(r, 300, 996), belowBottom = At(r, 300, 1404);
+        EXPECT_EQ(c.topRound ? belowBottom : aboveTop, 0xff000000u) << "shadow past the cut";
+        EXPECT_NE(c.topRound ? aboveTop : belowBottom, 0xff000000u) << "shadow on the round side";
+    }
+}
+
 TEST(Renderer, GradientEffectTintsAndFadesWithItsOffset) {
     ui::Canvas canvas{2340};
     canvas.Root().Add("Back").Stretch().Image(Color::White());

@@ -66,7 +66,7 @@ void UpdatePage::Build(ui::Node& canvas) {
     Description = &Card(*root, "Description", kCardHeight);
     auto& header =
         Description->Add("Header").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 360});
-    header.Image(ui::Color::White()).Radius(40).Raycast(false);
+    header.Image(ui::Color::White()).Radius(40, ui::Corners::Top).Raycast(false);
     header.Ensure<ui::Gradient>().SetKeys(
         {{0, Look::Banner.ground}, {1, Look::PrimaryButton.ground}}, {{0, 1}, {1, 1}});
     header.Add("Icon")

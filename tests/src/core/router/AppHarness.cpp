@@ -9,6 +9,7 @@
 #include "engine/base/Scene.h"
 #include "engine/base/Time.h"
 #include "engine/host/HostMessages.h"
+#include "engine/render/Renderer.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Node.h"
@@ -157,6 +158,28 @@ bool AnyTextContains(const engine::ui::Node& node, const std::string& text) {
     return false;
 }
 }  // namespace
+
+std::array<bool, 4> AppHarness::RoundCorners(const std::string& path) const {
+    const engine::ui::Rect r = One(path).WorldRect();
+    engine::ui::Canvas& canvas = _shell->GetCanvas();
+    engine::Renderer renderer(int(canvas.Width()), int(canvas.Height()));
+    renderer.Render(canvas);
+    const auto at = [&](float x, float y) {
+        const int px = std::clamp(int(x), 0, renderer.Width() - 1);
+        const int py = std::clamp(int(y), 0, renderer.Height() - 1);
+        return renderer.Frame().Pixels()[size_t(py) * size_t(renderer.Width()) + size_t(px)];
+    };
+    // Two units in from each corner, and then a fifth of the side further in.
+    const float inX = r.width / 5, inY = r.height / 5;
+    const auto round = [&](float x, float y, float dx, float dy) {
+        const uint32_t corner = at(x, y);
+        return corner != at(x + dx, y) && corner != at(x, y + dy);
+    };
+    const float left = r.x + 2, right = r.x + r.width - 3;
+    const float top = r.y + 2, bottom = r.y + r.height - 3;
+    return {round(left, top, inX, inY), round(right, top, -inX, inY),
+            round(right, bottom, -inX, -inY), round(left, bottom, inX, -inY)};
+}
 
 bool AppHarness::ShowsText(const std::string& text) const {
     return AnyTextContains(_shell->GetCanvas().Root(), text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -69,6 +71,10 @@ public:
     bool Visible(const std::string& path) const { return !Find(path).empty(); }
     // Some visible text node's text contains `text`.
     bool ShowsText(const std::string& text) const;
+    // The corners of the one visible node at `path` as drawn: whether each (top left, top right,
+    // bottom right, bottom left) shows round, that is, its very corner has neither the colour
+    // found a little way in along its row nor along its column (a gradient runs along one).
+    std::array<bool, 4> RoundCorners(const std::string& path) const;
     // Moves the pressed finger to a canvas point.
     void MoveTo(float x, float y);
     // The fake host's calls so far, one JSON object each.

@@ -109,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(States, UpdatePageGroupTest,
                                            GroupCase{1, "OptionUpdateBtnGrp", true},
                                            GroupCase{-1, "OptionUpdateBtnGrp", true}));
 
+// The teal header follows the card's round top and meets the white body square, no notches.
+TEST_F(UpdatePageTest, TheHeaderIsRoundOnlyWhereTheCardIs) {
+    Open(Info(1, "00"));
+    const auto [topLeft, topRight, bottomRight, bottomLeft] =
+        App().RoundCorners("UpdatePage/Description/Header");
+    EXPECT_TRUE(topLeft && topRight);
+    EXPECT_FALSE(bottomLeft || bottomRight);
+}
+
 TEST_F(UpdatePageTest, AMatchingPackageIsSavedAndHandedToTheHost) {
     const std::string bytes(300 * 1024, 'k');
     Serve(bytes);
