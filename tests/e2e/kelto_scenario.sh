@@ -439,6 +439,10 @@ JSON
       || fail "the item marked done by the menu is not stored so: $plain"
     [[ $(count card_menu DeleteCalendarEvents) -eq 2 ]] || fail "not two deletions reached the host"
     ;;
+  keys_new)
+    run accept_and_skip 2025-03-05T09:00:00
+    run keys_new 2025-03-05T09:00:00
+    ;;
   update_back)
     # An optional update, and a forced one that the back key does not close.
     run accept_and_skip 2025-03-05T09:00:00

@@ -8,6 +8,8 @@ namespace KeltoProject {
 class IShowsSchedule : public IMainPage {
 public:
     virtual void RequestSchedule() = 0;
+    // Opens the editor on a new item, as the page's add button does.
+    virtual void BtnAddSchedule() = 0;
 };
 
 }  // namespace KeltoProject

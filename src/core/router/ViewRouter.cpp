@@ -10,6 +10,8 @@
 #include "src/core/router/MenuBar.h"
 #include "src/net/CommonApi.h"
 #include "src/net/UpdateInfo.h"
+#include "src/views/pages/global/ConfirmDialog.h"
+#include "src/views/pages/global/ContextMenu.h"
 #include "src/views/pages/global/Loading.h"
 
 namespace KeltoProject {
@@ -323,7 +325,19 @@ engine::Routine ViewRouter::CheckUpdateRoutine() {
 
 void ViewRouter::Update() {
     auto* ui = engine::ui::UiSystem::GetInstance();
-    if (ui && ui->GetCanvas().Events().GetKeyDown(engine::ui::Key::Back)) HandleBackKey();
+    if (!ui) return;
+    const auto& events = ui->GetCanvas().Events();
+    if (events.GetKeyDown(engine::ui::Key::Back)) HandleBackKey();
+    if (events.GetKeyDown(engine::ui::Key::N, {.ctrl = true})) HandleNewItemKey();
+}
+
+void ViewRouter::HandleNewItemKey() {
+    // Under an overlay, the dialog or the editor itself, a second editor would open unseen.
+    if (is_edit || is_voice || is_plan || layer > 0) return;
+    if (const auto* dialog = ConfirmDialog::GetInstance(); dialog && dialog->IsOpen()) return;
+    if (auto* menu = ContextMenu::GetInstance()) menu->Close();
+    IShowsSchedule* page = CurrentPageName == ViewPageEnum::Schedule ? ScheduleUI : HomeUI;
+    if (page) page->BtnAddSchedule();
 }
 
 void ViewRouter::HandleBackKey() {

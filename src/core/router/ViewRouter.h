@@ -56,6 +56,8 @@ class ViewRouter : public engine::Component, public engine::SingleInstance<ViewR
     void ShowPlan();
     // The back key, once per released press.
     void HandleBackKey();
+    // Ctrl+N: a new item from whichever page shows, unless something lies over it.
+    void HandleNewItemKey();
 
     // The first-run flag: true while "IsFirst" is 0 or absent.
     static bool IsFirst();

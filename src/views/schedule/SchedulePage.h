@@ -65,7 +65,7 @@ class SchedulePage : public engine::Component,
     // Back to today, folded or not.
     void BtnToday();
     void BtnTopPullArea();
-    void BtnAddSchedule();
+    void BtnAddSchedule() override;
     // The next half hour from now, as the editor proposes it.
     static engine::DateTime setDefaultTime();
 

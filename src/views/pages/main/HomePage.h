@@ -51,7 +51,7 @@ class HomePage : public engine::Component,
     engine::Routine UpdateTime();
 
     void BtnNotification();
-    void BtnAddSchedule();
+    void BtnAddSchedule() override;
     void BtnSetting();
     void BtnSign();
     // Turns the background button's icon; the button takes no tap until the turn ends.
