@@ -429,15 +429,16 @@ JSON
       {"id":20250305,"data":{
         "a1":{"localId":"a1","name":"去邮局寄信","deadline":"2025-03-05T14:30:00","advanceTime":5},
         "a2":{"localId":"a2","name":"买菜","deadline":"2025-03-05T18:00:00","advanceTime":5},
-        "a3":{"localId":"a3","name":"给花浇水","deadline":"2025-03-05T20:00:00","advanceTime":5}}}],
+        "a3":{"localId":"a3","name":"给花浇水","deadline":"2025-03-05T20:00:00","advanceTime":5},
+        "a4":{"localId":"a4","name":"交水费","deadline":"2025-03-05T21:00:00","advanceTime":5}}}],
       "RRuleList":[]}'
     run card_menu 2025-03-05T09:00:00
     plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
-    jq -e '[.StorageActivitySortList[].data[] | .name] == ["给花浇水"]' <<<"$plain" >/dev/null \
+    jq -e '[.StorageActivitySortList[].data[] | .name] == ["交水费"]' <<<"$plain" >/dev/null \
       || fail "the store does not hold only the item left: $plain"
-    jq -e '.StorageActivitySortList[].data.a3.FinishList | length == 1' <<<"$plain" >/dev/null \
+    jq -e '.StorageActivitySortList[].data.a4.FinishList | length == 1' <<<"$plain" >/dev/null \
       || fail "the item marked done by the menu is not stored so: $plain"
-    [[ $(count card_menu DeleteCalendarEvents) -eq 2 ]] || fail "not two deletions reached the host"
+    [[ $(count card_menu DeleteCalendarEvents) -eq 3 ]] || fail "not three deletions reached the host"
     ;;
   keys_new)
     run accept_and_skip 2025-03-05T09:00:00

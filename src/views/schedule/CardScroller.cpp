@@ -12,7 +12,6 @@
 #include "src/core/NativeWrapper.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleWriter.h"
-#include "src/views/pages/global/ConfirmDialog.h"
 #include "src/views/pages/global/ContextMenu.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
@@ -192,14 +191,9 @@ void CardScroller::ClickDelete(int dataIndex) {
 }
 
 void CardScroller::Delete(const Models::ActivityPtr& act) {
-    auto* store = KeltoFileSystem::GetInstance();
-    if (!store || !act) return;
-    Controllers::ScheduleWriter writer(*store);
-    const bool saved = SavedOrTold([&] { writer.Delete(act); });
-    NativeWrapper::RefreshWidgetData();
+    if (!act) return;
+    DeleteAndTell(act);
     if (schedulePage) schedulePage->RequestSchedule();
-    if (!saved) return;
-    if (auto* toast = MessageView::GetInstance()) toast->ShowMsg("删除成功", 3);
 }
 
 int CardScroller::IndexOf(const std::string& localId) const {
@@ -218,9 +212,9 @@ void CardScroller::Select(int dataIndex) {
 }
 
 void CardScroller::AskDelete(const Models::ActivityPtr& act) {
-    auto* dialog = ConfirmDialog::GetInstance();
-    if (!dialog || !act) return;
-    dialog->Ask("删除这条日程？", "删除", [this, act] { Delete(act); });
+    AskAndDelete(act, [this] {
+        if (schedulePage) schedulePage->RequestSchedule();
+    });
 }
 
 void CardScroller::AskDeleteSelected() {

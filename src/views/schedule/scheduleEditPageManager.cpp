@@ -25,6 +25,7 @@
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleTitle.h"
 #include "src/schedule/ScheduleWriter.h"
+#include "src/core/router/ViewRouter.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
@@ -132,6 +133,7 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
     HighlightChips();
     const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
     EditTitle->Get<ui::Text>()->SetText(isNew ? "添加日程" : "修改日程");
+    DeleteItemR->SetActive(!isNew);
 }
 
 void scheduleEditPageManager::Display(bool isShow, float duration) {
@@ -382,6 +384,14 @@ void scheduleEditPageManager::RemindBackToMain() {
 void scheduleEditPageManager::BtnBackToMain() {
     Display(false, 0);
     if (OnCancel) OnCancel(_activityData);
+}
+
+void scheduleEditPageManager::BtnDeleteItem() {
+    if (!_activityData || _activityData->LocalId.value_or("").empty()) return;
+    AskAndDelete(_activityData, [this] {
+        BtnBackToMain();
+        if (auto* router = ViewRouter::GetInstance()) router->NotifyGlobalUpdateSchedule();
+    });
 }
 
 void scheduleEditPageManager::OnPointerDown(ui::Vec2 position) {

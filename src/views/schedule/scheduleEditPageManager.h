@@ -92,6 +92,8 @@ class scheduleEditPageManager : public engine::Component,
     void BtnBackToMain();
     void backToLastMainPage() { BtnBackToMain(); }
     void BtnFinish();
+    // A stored item only: asks, then deletes it and leaves the editor.
+    void BtnDeleteItem();
     // The swipe-back gesture on the page.
     void OnPointerDown(engine::ui::Vec2 position);
     void StartDrag();
@@ -129,6 +131,7 @@ class scheduleEditPageManager : public engine::Component,
     engine::ui::Node* timeR = nullptr;
     engine::ui::Node* repeatR = nullptr;
     engine::ui::Node* remindR = nullptr;
+    engine::ui::Node* DeleteItemR = nullptr;
     std::unique_ptr<FancyDatePickerController> TimePicker;
     std::unique_ptr<Schedule::RepeatInitor> RepeatInitor;
     std::unique_ptr<Schedule::RemindCtrl> RemindCtrl;

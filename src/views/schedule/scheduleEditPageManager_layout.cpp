@@ -224,6 +224,12 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
     remindR = &panel.Add("remindR").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({-96, 156});
     RemindText = BuildSettingRow(*remindR, "alarm", "提醒", "RemindText");
     remindR->OnClick([this] { BtnEnterRemind(); });
+    DeleteItemR = &panel.Add("BtnDeleteItem").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
+    DeleteItemR->Size({-96, 130}).Image(Look::Card).Radius(Look::CardRadius);
+    DeleteItemR->OnClick([this] { BtnDeleteItem(); });
+    DeleteItemR->Add("Label").Stretch().Raycast(false).Text(
+        "删除日程", Look::Body().Colour(Look::AlertOnCard.ink).Align(ui::HAlign::Center,
+                                                                     ui::VAlign::Middle));
     LayoutRows(false);
 }
 
@@ -264,6 +270,7 @@ void scheduleEditPageManager::LayoutRows(bool tall) {
     timeR->SetAnchoredPosition({0, -(241 + shift)});
     repeatR->SetAnchoredPosition({0, -(397 + shift)});
     remindR->SetAnchoredPosition({0, -(553 + shift)});
+    DeleteItemR->SetAnchoredPosition({0, -(749 + shift)});
 }
 
 }  // namespace KeltoProject::UiViews::Schedule
