@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "engine/shell/X11Window.h"
 #include "engine/ui/Canvas.h"
@@ -30,10 +31,18 @@ CompanionWindow::CompanionWindow(int width, int height, std::optional<Point> pos
     // The X events themselves, for what SDL leaves out (Ctrl held at a wheel turn).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     const Point at = position.value_or(Point{0, 0});
+    // With a compositor her window carries her alpha, so her edges blend smoothly into any
+    // desktop; the hint holds for this window only (her pop-ups keep the screen's visual).
+    const unsigned long visual = X11Window::CompositedVisual();
+    _composited = visual != 0;
+    if (_composited) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    }
     // Hidden until shaped and placed, so no rectangle flashes up first.
     _window = SDL_CreateWindow("青岚", at.x, at.y, width, height,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                    SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+    if (_composited) SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     if (!_window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -50,6 +59,8 @@ CompanionWindow::CompanionWindow(int width, int height, std::optional<Point> pos
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
+    // Where nothing is drawn the window is clear, alpha included.
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
     _placed = position.has_value();
 }
 
@@ -226,10 +237,15 @@ void CompanionWindow::Present(const Texture& frame) {
         if (_texture) SDL_DestroyTexture(_texture);
         _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
+        // Copied as it is, alpha included: the frame is premultiplied already, as a compositor
+        // takes a 32-bit window's pixels.
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
         _textureWidth = frame.Width();
         _textureHeight = frame.Height();
     }
-    if (_shape.Trace(frame)) X11Window::Apply(_window, _shape);
+    // Clicks beside her always go through; the picture is cut out by the shape only where no
+    // compositor blends her alpha.
+    if (_shape.Trace(frame)) X11Window::Apply(_window, _shape, !_composited);
     if (!_placed && !_shape.Empty()) PlaceAtStart();
     if (_placed && !_shown) {
         SDL_ShowWindow(_window);

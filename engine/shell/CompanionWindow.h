@@ -42,7 +42,8 @@ class CompanionWindow {
     void Detach();
     // Handles pending events of this window and its pop-ups (and the app's quit).
     void PollEvents();
-    // Shows the frame and shapes the window to its opaque pixels.
+    // Shows the frame (premultiplied ARGB) and shapes the window's input to its opaque pixels,
+    // and its outline too without a compositor.
     void Present(const Texture& frame);
     bool NeedsRepaint() const { return _needsRepaint; }
     // Another size, keeping her feet where they stand.
@@ -91,6 +92,7 @@ class CompanionWindow {
     int _textureWidth = 0, _textureHeight = 0;
     int _width = 0, _height = 0;
     WindowShape _shape;
+    bool _composited = false;  // a 32-bit visual for a compositor, decided at opening
     bool _placed = false;
     bool _shown = false;
     bool _needsRepaint = false;

@@ -2,8 +2,11 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,7 +18,25 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
     return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
 }  // namespace
+
+unsigned long X11Window::CompositedVisual() {
+    const std::unique_ptr<Display, DisplayCloser> owner(XOpenDisplay(nullptr));
+    Display* display = owner.get();
+    if (!display) return 0;
+    const int screen = DefaultScreen(display);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
+    if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None) {
+        return 0;
+    }
+    XVisualInfo info;
+    if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info)) return 0;
+    return info.visualid;
+}
 
 bool X11Window::DisplayAvailable() {
     Display* display = XOpenDisplay(nullptr);
@@ -26,7 +47,7 @@ bool X11Window::DisplayAvailable() {
     return shape;
 }
 
-bool X11Window::Apply(SDL_Window* window, const WindowShape& shape) {
+bool X11Window::Apply(SDL_Window* window, const WindowShape& shape, bool bounding) {
     SDL_SysWMinfo info;
     if (!X11Info(window, info)) return false;
     std::vector<XRectangle> rects;
@@ -37,6 +58,7 @@ bool X11Window::Apply(SDL_Window* window, const WindowShape& shape) {
     }
     if (rects.empty()) rects.push_back({0, 0, 1, 1});
     for (int kind : {ShapeBounding, ShapeInput}) {
+        if (kind == ShapeBounding && !bounding) continue;
         XShapeCombineRectangles(info.info.x11.display, info.info.x11.window, kind, 0, 0,
                                 rects.data(), int(rects.size()), ShapeSet, YXSorted);
     }

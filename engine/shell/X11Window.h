@@ -16,9 +16,14 @@ class X11Window {
   public:
     // True when an X display can be opened (DISPLAY set, server answering, SHAPE present).
     static bool DisplayAvailable();
-    // Sets the window's bounding and input shape to the boxes; false when it is no X11 window.
+    // The id of a 32-bit TrueColor visual when a compositor runs on the default screen (the
+    // screen's `_NET_WM_CM_S<n>` selection has an owner), else 0. Asked once, at a window's
+    // opening: a compositor started or stopped later is seen at the next start.
+    static unsigned long CompositedVisual();
+    // Sets the window's input shape to the boxes, and its bounding shape too when `bounding`
+    // (without a compositor the shape is all that cuts her out); false when it is no X11 window.
     // No boxes at all would make it vanish for good on some servers: a single pixel stays.
-    static bool Apply(SDL_Window* window, const WindowShape& shape);
+    static bool Apply(SDL_Window* window, const WindowShape& shape, bool bounding = true);
     // Asks window managers for no frame (Motif hints, decorations off).
     static bool Undecorate(SDL_Window* window);
     // For an SDL_SYSWMEVENT that is a wheel turn over the window: whether Ctrl was held then.

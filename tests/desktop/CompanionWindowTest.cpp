@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/shell/X11Window.h"
 #include "engine/ui/Canvas.h"
@@ -123,6 +124,45 @@ TEST_F(CompanionWindowTest, ShapeIsHerOutlineAndFollowsHerMotion) {
         const auto rects = ShapeRects(server.display(), id, kind);
         EXPECT_TRUE(InShape(rects, 150, 60)) << "her raised hand";
         EXPECT_NE(rects.size(), before.size());
+    }
+}
+
+// A compositor (its selection owned) blends her window's alpha: the frame's premultiplied
+// pixels reach the server as they are and only the input is cut to her outline. Without one
+// the outline cuts out the picture too, and her half-covered edge is not darkened twice.
+TEST_F(CompanionWindowTest, HerEdgesCarryAlphaWhereACompositorRuns) {
+    constexpr uint32_t kHalf = 0x801f5c57;  // her colour at half cover, premultiplied
+    struct Case {
+        bool compositor;
+        int depth;
+        bool bounding;
+        unsigned long mask;
+    };
+    Display* d = server.display();
+    for (const Case c : {Case{false, 24, true, 0xffffff}, Case{true, 32, false, 0xffffffff}}) {
+        SCOPED_TRACE(c.compositor ? "with a compositor" : "without one");
+        window.reset();
+        std::optional<kelto_test::CompositorSelection> selection;
+        if (c.compositor) selection.emplace(d);
+        window = std::make_unique<CompanionWindow>(kW, kH, kAt);
+        Texture frame = Figure(false);
+        frame.Pixels()[size_t(200) * kW + 69] = kHalf;  // left of her body's edge
+        window->Present(frame);
+        Settle();
+        const ::Window w = ::Window(X11Window::WindowId(window->Handle()));
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(d, w, &attributes));
+        EXPECT_EQ(attributes.depth, c.depth);
+        EXPECT_EQ(kelto_test::BoundingShaped(d, w), c.bounding);
+        const auto input = ShapeRects(d, w, ShapeInput);
+        EXPECT_TRUE(InShape(input, 100, 200)) << "a click on her body is hers";
+        EXPECT_FALSE(InShape(input, 10, 10)) << "a click beside her goes through";
+        EXPECT_EQ(kelto_test::WindowPixel(d, w, 69, 200) & c.mask, kHalf & c.mask) << std::hex
+            << kelto_test::WindowPixel(d, w, 69, 200);
+        EXPECT_EQ(kelto_test::WindowPixel(d, w, 100, 200) & c.mask, 0xff3fb8afu & c.mask);
+        if (c.compositor) {
+            EXPECT_EQ(kelto_test::WindowPixel(d, w, 10, 10), 0u) << "clear beside her";
+        }
     }
 }
 

@@ -156,6 +156,45 @@ inline bool InShape(const std::vector<XRectangle>& rects, int x, int y) {
     return false;
 }
 
+// Announces a compositor on screen 0 the way one does, by owning `_NET_WM_CM_S0` (with a small
+// window of the test's own), for as long as it lives; it blends nothing.
+class CompositorSelection {
+  public:
+    explicit CompositorSelection(Display* d) : _display(d) {
+        _owner = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(d, XInternAtom(d, "_NET_WM_CM_S0", False), _owner, CurrentTime);
+        XSync(d, False);
+    }
+    ~CompositorSelection() {
+        XDestroyWindow(_display, _owner);
+        XSync(_display, False);
+    }
+    CompositorSelection(const CompositorSelection&) = delete;
+    CompositorSelection& operator=(const CompositorSelection&) = delete;
+
+  private:
+    Display* _display;
+    Window _owner = 0;
+};
+
+// Whether the window's bounding shape was set (an unshaped window is its whole rectangle).
+inline bool BoundingShaped(Display* d, Window w) {
+    Bool bounding = False, clip = False;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    unsigned int width = 0, height = 0, cw = 0, ch = 0;
+    XShapeQueryExtents(d, w, &bounding, &x, &y, &width, &height, &clip, &cx, &cy, &cw, &ch);
+    return bounding;
+}
+
+// One pixel of a window as the server holds it (all its depth's bits, alpha too at depth 32).
+inline unsigned long WindowPixel(Display* d, Window w, int x, int y) {
+    XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
 // Runs xdotool with the arguments (pointer moves and clicks go through XTEST, as a user's).
 inline bool Xdotool(const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
