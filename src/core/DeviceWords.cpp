@@ -27,7 +27,7 @@ bool DeviceWords::OnComputer() {
 }
 
 std::string DeviceWords::MicMissingToast() {
-    return Pick("请开启录音权限", "没有找到麦克风，请接上或在系统的声音设置里打开它");
+    return Pick("请开启录音权限", "没有找到可用的麦克风");
 }
 
 std::string DeviceWords::MicTipsTitle() {

@@ -199,8 +199,11 @@ case "$scenario" in
       || fail "the link did not bring up the schedule page"
     ;;
   desktop_words)
-    # No sound card: the desktop host finds no microphone.
+    # SDL's dummy driver: a microphone is there.
     SDL_AUDIODRIVER=dummy run desktop_words 2025-03-05T09:00:00 --host desktop
+    # An ALSA with no configuration has no device at all: no microphone either.
+    : >"$data/no-card.conf"
+    SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$data/no-card.conf" run desktop_no_mic 2025-03-05T10:00:00 --host desktop
     for tree in desktop_welcome_tree desktop_privacy_tree; do
       jq -e --arg d "$data" 'any(.[]; (.text // "") | contains($d))' "$out/$tree.json" >/dev/null \
         || fail "$tree names no data folder $data"
