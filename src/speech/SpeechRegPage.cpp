@@ -399,7 +399,10 @@ engine::Routine SpeechRegPage::RequestSpeechReg() {
     FadeTo(PointingAni, 0, 0);
     FadeTo(DefaultAni, 0, 0);
     _lockMicBtn = true;
-    if (auto* loading = Global::Loading::GetInstance()) loading->Display(true, 0.05f, "识别中");
+    // Over the level bars: the screen's middle holds the page's title.
+    if (auto* loading = Global::Loading::GetInstance()) {
+        loading->DisplayOver(*VoiceWav->VoiceWavList, 0.05f, "识别中");
+    }
     ParamDict params;
     params.Add("audio_rate", std::string("8k"));
     params.Add("file", _audioRecorder->SaveToBytes(_sampleData));

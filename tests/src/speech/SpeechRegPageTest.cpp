@@ -250,6 +250,28 @@ TEST_F(SpeechRegPageTest, TheLevelBarsMoveWhileRecording) {
     EXPECT_GT(tallest, 100);
 }
 
+TEST_F(SpeechRegPageTest, TheRecognisingPanelCoversNeitherTitleNorButton) {
+    const auto overlap = [](engine::ui::Rect a, engine::ui::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    Start({NeedTime(), NeedTime()});
+    size_t answers = 0;
+    for (const char* title : {"SpeechRegPage/Title", "SpeechRegPage/NoDateTimeTitle"}) {
+        SCOPED_TRACE(title);
+        Say(1);
+        app->Wait(0.05);
+        ASSERT_TRUE(app->ShowsText("识别中"));
+        const auto panel = app->Find("Loading/Panel");
+        ASSERT_EQ(panel.size(), 1u);
+        const auto shown = app->Find(title);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(overlap(panel[0]->WorldRect(), shown[0]->WorldRect()));
+        EXPECT_FALSE(overlap(panel[0]->WorldRect(), page->MicBtn->WorldRect()));
+        Answered(++answers);
+    }
+}
+
 TEST_F(SpeechRegPageTest, AMissingTimeIsAskedForAndTheContextTravelsBack) {
     const uint32_t due = 1741242600;  // 2025-03-06 14:30 in Shanghai
     Start({NeedTime(), {{"state", 0}, {"eventContent", "开会"}, {"time", due}}});

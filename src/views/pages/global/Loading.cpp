@@ -56,6 +56,7 @@ void Loading::Build(Node& parent) {
     _root = root.Ref();
     Commons::UiCommonUtils::DisplayCanvasRightNow(root.Group(), false);
     Node& panel = root.Add("Panel").Size({300, 300}).Image(Look::Card).Radius(Look::CardRadius);
+    _panel = &panel;
     panel.Ensure<engine::ui::Image>().SetShadow(Look::PopupShadow);
     Img = &panel.Add("Img").Pos({0, 30}).Size({120, 120});
     BuildSpinner(*Img);
@@ -95,8 +96,14 @@ void Loading::Display(bool isShow, float duration) {
     Display(isShow, duration, "");
 }
 
+void Loading::DisplayOver(const Node& area, float duration, const std::string& text) {
+    Display(true, duration, text);
+    _panel->Pos(Root().CanvasToLocal(area.WorldRect().Center()));
+}
+
 void Loading::Display(bool isShow, float duration, const std::string& text) {
     Node& root = Root();
+    _panel->Pos({0, 0});
     Commons::UiCommonUtils::DisplayCanvas(Group(), isShow, duration);
     if (isShow && !root.ActiveSelf()) root.SetActive(true);
     StopSpin();

@@ -28,6 +28,9 @@ class Loading : public engine::Component, public engine::SingleInstance<Loading>
     void Display(bool isShow);
     void Display(bool isShow, float duration);
     void Display(bool isShow, float duration, const std::string& text);
+    // Shown with the panel over the middle of `area` instead of the screen's, where a page's
+    // own title or buttons would lie under the screen's middle.
+    void DisplayOver(const engine::ui::Node& area, float duration, const std::string& text);
 
     engine::ui::Node& Root() const;
     engine::ui::CanvasGroup& Group() const;
@@ -41,6 +44,7 @@ class Loading : public engine::Component, public engine::SingleInstance<Loading>
     void StopSpin();
     void StartSpin();
 
+    engine::ui::Node* _panel = nullptr;
     engine::tween::SequencePtr _seq;
     engine::ui::NodeRef _root;
 };
