@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -166,6 +171,41 @@ TEST_F(HomePageTest, TheNotificationButtonOpensThePanelAndItsExitClosesIt) {
     panel->BtnExit();
     EXPECT_FALSE(router.is_popupMSG);
     EXPECT_FALSE(panel->IsShown());
+}
+
+// The night sky keeps a calm patch behind the clock and the date: no star or sparkle under
+// their text, nor close around it. The picture is drawn over the whole 1080 x 2340 canvas.
+TEST_F(HomePageTest, TheNightSkyHasNoStarsBehindTheClockAndDate) {
+    Start();
+    app.Run(0.1);
+    std::ifstream file(std::filesystem::path(std::getenv("KELTO_RESOURCES")) /
+                       "backgrounds/night.svg");
+    ASSERT_TRUE(file);
+    const std::string svg{std::istreambuf_iterator<char>(file), {}};
+    // Stars are small circles; sparkles are paths that start at their top point.
+    std::vector<engine::ui::Vec2> stars;
+    const std::regex circle(R"re(<circle cx="([\d.]+)" cy="([\d.]+)")re");
+    const std::regex sparkle(
+        R"re(<path d="M ([\d.]+),([\d.]+) C[^"]*" fill="#FFFFFF" fill-opacity)re");
+    for (const std::regex* pattern : {&circle, &sparkle}) {
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), *pattern);
+             it != std::sregex_iterator(); ++it) {
+            stars.push_back({std::stof((*it)[1]), std::stof((*it)[2])});
+        }
+    }
+    ASSERT_FALSE(stars.empty()) << "no star read from the picture";
+    constexpr float kMargin = 40;
+    for (engine::ui::Node* node : {home->Time, home->Dt}) {
+        const auto* text = node->Get<engine::ui::Text>();
+        ASSERT_FALSE(text->Value().empty());
+        const engine::ui::Rect box = node->WorldRect();
+        const float right = box.x + text->PreferredWidth() + kMargin;
+        for (const engine::ui::Vec2 star : stars) {
+            EXPECT_FALSE(star.x > box.x - kMargin && star.x < right && star.y > box.y - kMargin &&
+                         star.y < box.y + box.height + kMargin)
+                << "a star at " << star.x << "," << star.y << " behind " << text->Value();
+        }
+    }
 }
 
 TEST_F(HomePageTest, TheSpeechBubbleLivesInThePageBesideItsControls) {
