@@ -144,7 +144,7 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             Frames(1);
             break;
         case K::Move:
-            events.PointerMove({c.x, c.y});
+            events.PointerMove(Target(c));
             Frames(1);
             break;
         case K::Release:

@@ -103,8 +103,10 @@ class LineParser {
             case K::RightTap:
                 ParseTap();
                 break;
-            case K::Press:
             case K::Move:
+                ParseTap();
+                break;
+            case K::Press:
             case K::Release:
                 ParsePoint();
                 break;
@@ -147,7 +149,7 @@ class LineParser {
             {"tap", "tap X Y | tap @PATH"},
             {"right-tap", "right-tap X Y | right-tap @PATH"},
             {"press", "press X Y"},
-            {"move", "move X Y"},
+            {"move", "move X Y | move @PATH"},
             {"release", "release X Y"},
             {"drag", "drag X1 Y1 X2 Y2 SECONDS"},
             {"key", "key back | key NAME | key ctrl+NAME | key shift+NAME"},

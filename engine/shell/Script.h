@@ -11,7 +11,8 @@
 namespace engine {
 
 // One line of a headless script. Which fields mean something depends on the kind:
-//   Wait: seconds; Tap/RightTap/Press/Move/Release: x, y (or path for a tap at "@PATH");
+//   Wait: seconds; Tap/RightTap/Press/Move/Release: x, y (or path for "@PATH": tap, right-tap
+//   and move);
 //   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key, "ctrl+n");
 //   Type: text (typed into the field being edited, as the window's text input);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;

@@ -447,6 +447,15 @@ JSON
     run accept_and_skip 2025-03-05T09:00:00
     run keys_new 2025-03-05T09:00:00
     ;;
+  keys_editor)
+    run accept_and_skip 2025-03-05T09:00:00
+    items=""
+    for h in $(seq 6 21); do
+      items+="\"c$h\":{\"localId\":\"c$h\",\"name\":\"第${h}点的事\",\"deadline\":\"2025-03-05T$(printf %02d "$h"):00:00\",\"advanceTime\":0},"
+    done
+    store "{\"StorageActivitySortList\":[{\"id\":20250305,\"data\":{${items%,}}}],\"RRuleList\":[]}"
+    run keys_editor 2025-03-05T09:00:00
+    ;;
   update_back)
     # An optional update, and a forced one that the back key does not close.
     run accept_and_skip 2025-03-05T09:00:00

@@ -11,6 +11,7 @@
 #include "engine/base/Texture.h"
 #include "engine/render/SvgRaster.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
@@ -26,12 +27,14 @@
 #include "src/schedule/ScheduleTitle.h"
 #include "src/schedule/ScheduleWriter.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/views/pages/global/ConfirmDialog.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
+#include "src/views/schedule/RowFocus.h"
 #include "src/views/schedule/ScheduleSave.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -90,6 +93,7 @@ void scheduleEditPageManager::Start() {
 
 void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
     AndroidTxt->SetActive(true);
+    _rowFocus->Clear();
     _currentState = EditSubState::Main;
     root->SetActive(true);
     _needMessage = needMsg;
@@ -138,6 +142,18 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
 
 void scheduleEditPageManager::Display(bool isShow, float duration) {
     FadePage(*root, isShow, duration);
+}
+
+void scheduleEditPageManager::LateUpdate() {
+    if (!root->ActiveInHierarchy() || !root->Group().Interactable()) return;
+    if (_currentState != EditSubState::Main) return;
+    if (const auto* dialog = ConfirmDialog::GetInstance(); dialog && dialog->IsOpen()) return;
+    ui::Canvas* canvas = root->GetCanvas();
+    if (!canvas) return;
+    const auto& events = canvas->Events();
+    if (events.GetKeyDown(ui::Key::Tab, {})) _rowFocus->Step(1);
+    if (events.GetKeyDown(ui::Key::Tab, {.shift = true})) _rowFocus->Step(-1);
+    if (events.GetKeyDown(ui::Key::Enter)) _rowFocus->Activate();
 }
 
 void scheduleEditPageManager::HandleEscape() {

@@ -34,6 +34,7 @@ namespace KeltoProject::UiViews::Schedule {
 class FancyDatePickerController;
 class RemindCtrl;
 class RepeatInitor;
+class RowFocus;
 
 // The schedule editor: one full-screen page that creates an item or changes a stored one. The
 // title comes from the host's text pop-up, the deadline from two chips or the date-time wheel,
@@ -57,6 +58,9 @@ class scheduleEditPageManager : public engine::Component,
     // Out of line: the members own types this header only names.
     ~scheduleEditPageManager() override;
     void Start() override;
+    // The keyboard: Tab and Shift+Tab walk the rows, Enter opens the chosen one. Late, so that
+    // a pop-up over the page has taken its keys first.
+    void LateUpdate() override;
 
     void Init(Models::ActivityPtr activity, bool needMsg) override;
     void Display(bool isShow, float duration) override;
@@ -171,6 +175,7 @@ class scheduleEditPageManager : public engine::Component,
     engine::ui::Vec2 _pointerVect{0, 0};
     engine::ui::Vec2 _lastDragVect{0, 0};
     EditSubState _currentState = EditSubState::Main;
+    std::unique_ptr<RowFocus> _rowFocus;
     engine::RoutineHandle _saveFunc;
 };
 

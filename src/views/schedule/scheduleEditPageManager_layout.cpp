@@ -10,6 +10,7 @@
 #include "src/views/schedule/FancyDatePickerController.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
+#include "src/views/schedule/RowFocus.h"
 #include "src/views/schedule/scheduleEditPageManager.h"
 
 namespace KeltoProject::UiViews::Schedule {
@@ -227,6 +228,12 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
     DeleteItemR = &panel.Add("BtnDeleteItem").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1});
     DeleteItemR->Size({-96, 130}).Image(Look::Card).Radius(Look::CardRadius);
     DeleteItemR->OnClick([this] { BtnDeleteItem(); });
+    _rowFocus = std::make_unique<RowFocus>(
+        panel, std::vector<RowFocus::Row>{{inputR, [this] { BtEnterTitleInput(); }},
+                                          {timeR, [this] { BtnEnterTimeSet(); }},
+                                          {repeatR, [this] { BtnEnterRepeate(); }},
+                                          {remindR, [this] { BtnEnterRemind(); }},
+                                          {DeleteItemR, [this] { BtnDeleteItem(); }}});
     DeleteItemR->Add("Label").Stretch().Raycast(false).Text(
         "删除日程", Look::Body().Colour(Look::AlertOnCard.ink).Align(ui::HAlign::Center,
                                                                      ui::VAlign::Middle));
