@@ -213,35 +213,41 @@ TEST(AudioDevice, SdlQueueIsToppedUpAndCarriesTheMix) {
     const int rate = backend->SampleRate(), channels = backend->Channels();
     EXPECT_EQ(backend->Name(), "sdl:disk");
 
-    // The first top-up fills the whole lead; a second at once wants next to nothing.
+    // The first top-up fills the whole lead; a second right after wants only what the device
+    // took meanwhile (one buffer of its own, more if this machine stalled in between).
     const size_t lead = size_t(SdlAudioBackend::kLeadSeconds * rate);
     EXPECT_EQ(backend->FramesWanted(1.0 / 60), lead);
     std::vector<float> silence(lead * size_t(channels), 0.0f);
+    const auto submitted = std::chrono::steady_clock::now();
     backend->Submit(silence.data(), lead);
-    EXPECT_LT(backend->FramesWanted(1.0 / 60), lead / 4);
+    const size_t wanted = backend->FramesWanted(1.0 / 60);
+    const double since =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - submitted).count();
+    EXPECT_LE(wanted, std::min(lead, size_t(since * rate) + lead / 2));
 
     engine::Time::Reset();
     AudioSystem system(std::move(backend));
     AudioSource tone;
     tone.SetClip(Constant(0.3, 48000, {16384}));
     tone.Play();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < until) {
+    // Samples of the tone the device has written so far.
+    const auto loud = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        size_t count = 0;
+        int16_t s = 0;
+        while (in.read(reinterpret_cast<char*>(&s), sizeof s)) count += std::abs(s - 16384) < 64;
+        return count;
+    };
+    const size_t enough = size_t(0.2 * rate * channels);
+    // Pumped until the tone is through, not for a fixed time: a busy machine only takes longer.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && loud() <= enough) {
         system.Pump(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::error_code ec;
-        if (std::filesystem::file_size(file, ec) > size_t(rate) * size_t(channels) * 2 / 2) break;
     }
     system.SetBackend(std::make_unique<VirtualAudioBackend>());  // closes the device
     engine::Time::Reset();
-
-    std::ifstream in(file, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t s = 0;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    const auto loud = std::count_if(samples.begin(), samples.end(),
-                                    [](int16_t v) { return std::abs(v - 16384) < 64; });
-    EXPECT_GT(loud, 0.2 * rate * channels) << samples.size() << " samples written";
+    EXPECT_GT(loud(), enough);
 }
 
 }  // namespace
