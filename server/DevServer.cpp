@@ -15,6 +15,7 @@
 #include "server/ServerCodes.h"
 #include "server/StaticFolder.h"
 #include "server/WavCheck.h"
+#include "server/WorkerPool.h"
 
 namespace KeltoProject::DevServer {
 namespace {
@@ -90,9 +91,10 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
     };
     _http->set_keep_alive_timeout(1);
     // Every read of a request waits at most this long, so a silent or trickling client lets
-    // its worker go soon; and there are workers enough that a few such clients leave room.
+    // its worker go soon; and a connection gets a worker of its own while the others are held,
+    // up to 256 (sixteen addresses at the cap).
     _http->set_read_timeout(2);
-    _http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    _http->new_task_queue = [] { return new WorkerPool(256); };
     _http->set_payload_max_length(_config.maxBodyBytes);
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -173,6 +175,7 @@ int DevServer::Bind(int port) {
         }
         _port = port;
     }
+    _http->LongerListenQueue();
     return _port;
 }
 

@@ -10,6 +10,11 @@ namespace KeltoProject::DevServer {
 GuardedServer::GuardedServer(size_t maxPerAddress, std::chrono::seconds requestTime)
     : _maxPerAddress(maxPerAddress), _requestTime(requestTime) {}
 
+void GuardedServer::LongerListenQueue() {
+    // Listening again on a listening socket only changes the length of its queue.
+    ::listen(svr_sock_, SOMAXCONN);
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock) {
     using std::chrono::microseconds;
     using std::chrono::seconds;

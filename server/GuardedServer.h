@@ -20,6 +20,10 @@ class GuardedServer : public httplib::Server {
   public:
     GuardedServer(size_t maxPerAddress, std::chrono::seconds requestTime);
 
+    // After binding: the library listens with a queue of five connections not yet accepted, so
+    // a burst of connections makes the rest wait for the kernel to retry them a second later.
+    void LongerListenQueue();
+
     // A connection closed for being past the cap, with its address.
     std::function<void(const std::string&)> OnRefused;
 

@@ -148,4 +148,40 @@ TEST_F(ServerEdgesTest, PastTheCapAConnectionFromOneAddressIsClosed) {
     EXPECT_TRUE(servedAgain) << "127.0.0.1 still refused once its connections closed";
 }
 
+// Clients at the cap from several addresses hold more connections than a fixed set of workers
+// could serve; a newcomer from yet another address is still answered while they trickle on.
+TEST_F(ServerEdgesTest, ClientsAtTheCapFromManyAddressesLeaveRoomForAnother) {
+    auto config = DefaultConfig();
+    config["requestSeconds"] = 60;
+    Start(config);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    // Each held one a byte every half second, inside the read time-out (a burst of connections
+    // may take seconds to be accepted).
+    auto last = std::chrono::steady_clock::now();
+    const auto trickle = [&] {
+        if (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(500)) return;
+        last = std::chrono::steady_clock::now();
+        for (auto& c : held) c->Send("a");
+    };
+    for (int address = 2; address < 7; ++address) {
+        for (int i = 0; i < 16; ++i) {
+            held.push_back(std::make_unique<RawConnection>(server->Port(),
+                                                           "127.0.0." + std::to_string(address)));
+            ASSERT_TRUE(held.back()->Send("GET /AI/GetTs HTTP/1.1\r\nX-Pad: "));
+            trickle();
+        }
+    }
+    RawConnection newcomer(server->Port(), "127.0.0.9");
+    ASSERT_TRUE(newcomer.Send("GET /AI/GetTs HTTP/1.1\r\nHost: x\r\n\r\n"));
+    for (int tick = 0; tick < 80 && !newcomer.Answered(); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        trickle();
+    }
+    EXPECT_NE(newcomer.Read(100, "}").find("\"code\":0"), std::string::npos)
+        << "the newcomer waited behind the held connections";
+    size_t cut = 0;
+    for (auto& c : held) cut += c->Answered() ? 1 : 0;
+    EXPECT_EQ(cut, 0u) << "held connections were cut early, so the check above proves nothing";
+}
+
 }  // namespace
