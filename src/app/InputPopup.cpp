@@ -6,7 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "src/views/pages/global/DialogKeys.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::App {
@@ -66,12 +66,8 @@ void InputPopup::Open(int id, const std::string& text, Done done) {
 }
 
 void InputPopup::Update() {
-    auto* system = ui::UiSystem::GetInstance();
-    if (!_open || !system) return;
     // Keys the field did not take (it was left): the pop-up's, not the page's below it.
-    auto& events = system->GetCanvas().Events();
-    if (events.TakeKeyDown(ui::Key::Back)) return BtnCancel();
-    if (events.TakeKeyDown(ui::Key::Enter)) BtnConfirm();
+    if (_open) TakeDialogKeys([this] { BtnConfirm(); }, [this] { BtnCancel(); });
 }
 
 void InputPopup::BtnConfirm() {

@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "src/views/pages/global/DialogKeys.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject {
@@ -74,11 +73,7 @@ void ConfirmDialog::Close() {
 }
 
 void ConfirmDialog::Update() {
-    auto* system = ui::UiSystem::GetInstance();
-    if (!_open || !system) return;
-    auto& events = system->GetCanvas().Events();
-    if (events.TakeKeyDown(ui::Key::Back)) return BtnCancel();
-    if (events.TakeKeyDown(ui::Key::Enter)) BtnConfirm();
+    if (_open) TakeDialogKeys([this] { BtnConfirm(); }, [this] { BtnCancel(); });
 }
 
 }  // namespace KeltoProject

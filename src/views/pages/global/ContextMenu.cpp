@@ -4,11 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "src/views/pages/global/DialogKeys.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject {
@@ -69,9 +68,7 @@ void ContextMenu::Close() {
 }
 
 void ContextMenu::Update() {
-    auto* system = ui::UiSystem::GetInstance();
-    if (!_open || !system) return;
-    if (system->GetCanvas().Events().TakeKeyDown(ui::Key::Back)) Close();
+    if (_open) TakeDialogKeys({}, [this] { Close(); });
 }
 
 }  // namespace KeltoProject

@@ -15,7 +15,8 @@ class Node;
 namespace KeltoProject {
 
 // A small menu at the pointer, as a right click opens it: one row per choice on a floating card.
-// A choice closes the menu and then runs; a tap beside it or Esc closes it with no choice.
+// A choice closes the menu and then runs; a tap beside it or Esc closes it with no choice; the
+// pages below hear neither Esc nor Enter while it is open.
 class ContextMenu : public engine::Component, public engine::SingleInstance<ContextMenu> {
   public:
     struct Item {
