@@ -47,6 +47,10 @@ struct Rect {
     bool Contains(Vec2 p) const {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
+    // Some area in common (touching edges do not count).
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -22,6 +22,7 @@
 #include "src/app/InputPopup.h"
 #include "src/character/CharacterController.h"
 #include "src/character/InteractiveManager.h"
+#include "src/character/TalkView.h"
 #include "src/character/VoicePlayer.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/core/GameInfo.h"
@@ -182,16 +183,30 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     // On the desktop she stands on nothing: the sky and the home page's controls (whose fade in
     // would outlast hideHomeUI) stay behind in the window.
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) {
-        desktop->OnOpenCompanion = [&shell, &background, &home] {
+        // There a toast rises above her and her bubble instead of crossing her.
+        const auto keepClearOfHer = [&character, &home](bool on) {
+            auto* toast = MessageView::GetInstance();
+            if (!toast || !character.Drawables || !home.talkView) return;
+            for (engine::ui::Node* node : {character.Drawables, &home.talkView->Root()}) {
+                if (on) {
+                    toast->KeepClearOf(*node);
+                } else {
+                    toast->LetGo(*node);
+                }
+            }
+        };
+        desktop->OnOpenCompanion = [&shell, &background, &home, keepClearOfHer] {
             if (!shell.OpenCompanion()) return false;
             if (background.root) background.root->SetActive(false);
             if (home.Controls) home.Controls->SetActive(false);
+            keepClearOfHer(true);
             return true;
         };
-        desktop->OnCloseCompanion = [&shell, &background, &home] {
+        desktop->OnCloseCompanion = [&shell, &background, &home, keepClearOfHer] {
             shell.CloseCompanion();
             if (background.root) background.root->SetActive(true);
             if (home.Controls) home.Controls->SetActive(true);
+            keepClearOfHer(false);
         };
     }
     home.OnChangeBG = [&background] { background.ChangeBG(); };
@@ -225,6 +240,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     scene.Add<ContextMenu>(canvas);
     scene.Add<ConfirmDialog>(canvas);
     auto& toast = scene.Add<MessageView>(canvas);
+    if (speech.MicBtn) toast.KeepClearOf(*speech.MicBtn);
     // Host messages (wallpaper, typed text); its debug panel lies over everything.
     auto& wallpaper = scene.Add<LiveWallpaperManager>(canvas);
     wallpaper.SetEditTitle = [&editor](const std::string& text) { editor.SetTitle(text); };

@@ -397,6 +397,9 @@ TEST_F(SpeechRegPageTest, AServerThatIsGoneIsANetworkFailure) {
     app->Wait(0.5);
     EXPECT_TRUE(app->ShowsText("您的网络已断开"));
     EXPECT_TRUE(app->Visible("SpeechRegPage/ErrorPage"));
+    // The toast says it above the button, not over it.
+    const auto toast = app->Find("MessageView").front()->WorldRect();
+    EXPECT_FALSE(toast.Overlaps(app->Find("SpeechRegPage/MicBtn").front()->WorldRect()));
 }
 
 TEST_F(SpeechRegPageTest, WhileSendingTheButtonTheDragAndTheWayOutAreLocked) {

@@ -22,6 +22,7 @@ constexpr float kFadeSeconds = 0.2f;
 constexpr float kBottom = 420;     // the toast's centre above the canvas's bottom edge
 constexpr float kSideMargin = 60;  // the toast never comes closer to the screen's sides
 constexpr float kMaxRadius = 60;   // a one-line toast is a pill, a taller one a rounded panel
+constexpr float kClearGap = 24;    // between the toast and what it keeps clear of
 
 engine::ui::TextStyle ToastStyle() {
     return Look::ToastText()
@@ -84,8 +85,38 @@ void MessageView::Open(const std::string& text, float duration) {
     const float boxHeight = height + PaddingHeight;
     root.Size({width + PaddingWidth, boxHeight});
     root.Radius(std::min(boxHeight / 2, kMaxRadius));
+    Place();
     root.SetAsLastSibling();
     Commons::UiCommonUtils::DisplayCanvas(*Canvas, true, duration);
+}
+
+void MessageView::KeepClearOf(Node& node) {
+    LetGo(node);
+    _keepClear.push_back(node.Ref());
+}
+
+void MessageView::LetGo(const Node& node) {
+    std::erase_if(_keepClear,
+                  [&](const engine::ui::NodeRef& ref) { return !ref.Get() || ref.Get() == &node; });
+}
+
+// At its usual height, or raised just above each visible node it would cover, lowest first.
+void MessageView::Place() {
+    Node& root = Root();
+    root.SetAnchoredPosition({0, kBottom});
+    std::vector<engine::ui::Rect> clear;
+    for (const auto& ref : _keepClear) {
+        if (const Node* node = ref.Get(); node && node->Visible())
+            clear.push_back(node->WorldRect());
+    }
+    std::sort(clear.begin(), clear.end(),
+              [](const auto& a, const auto& b) { return a.y + a.height > b.y + b.height; });
+    for (const engine::ui::Rect& r : clear) {
+        const engine::ui::Rect toast = root.WorldRect();
+        if (!toast.Overlaps(r)) continue;
+        const float canvasHeight = root.GetCanvas() ? root.GetCanvas()->Height() : 0;
+        root.SetAnchoredPosition({0, canvasHeight - r.y + kClearGap + toast.height / 2});
+    }
 }
 
 void MessageView::Close(float duration) {

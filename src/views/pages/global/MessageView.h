@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Component.h"
 #include "engine/base/SingleInstance.h"
@@ -31,6 +32,9 @@ class MessageView : public engine::Component, public engine::SingleInstance<Mess
     void Close(float duration);
 
     engine::ui::Node& Root() const;
+    // While `node` is visible the toast does not cover it: it rises above it. Until let go.
+    void KeepClearOf(engine::ui::Node& node);
+    void LetGo(const engine::ui::Node& node);
 
     engine::ui::Text* Content = nullptr;
     engine::ui::CanvasGroup* Canvas = nullptr;
@@ -40,8 +44,10 @@ class MessageView : public engine::Component, public engine::SingleInstance<Mess
   private:
     engine::Routine ShowFor(std::string msg, float sec);
     void Build(engine::ui::Node& parent);
+    void Place();
 
     engine::ui::NodeRef _root;
+    std::vector<engine::ui::NodeRef> _keepClear;
 };
 
 }  // namespace KeltoProject

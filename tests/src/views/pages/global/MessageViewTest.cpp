@@ -42,6 +42,36 @@ TEST_F(MessageViewTest, FadesInStaysForItsSecondsAndFadesOut) {
     EXPECT_EQ(Alpha(), 0);
 }
 
+// A button where the toast would sit: the toast rises above it while it shows, and sits in its
+// usual place when it is hidden or let go.
+TEST_F(MessageViewTest, RisesAboveWhatItKeepsClearOf) {
+    auto& low = _app.Root().Add("Low").Anchor({0.5f, 0}).Pos({0, 420}).Size({240, 240});
+    auto& high = _app.Root().Add("High").Anchor({0.5f, 0}).Pos({0, 640}).Size({600, 100});
+    _toast.ShowMsg("您的网络已断开", 3);
+    const engine::ui::Rect usual = _toast.Root().WorldRect();
+    ASSERT_TRUE(usual.Overlaps(low.WorldRect()));
+
+    _toast.KeepClearOf(low);
+    _toast.ShowMsg("您的网络已断开", 3);
+    EXPECT_FALSE(_toast.Root().WorldRect().Overlaps(low.WorldRect()));
+    EXPECT_LT(_toast.Root().WorldRect().y, low.WorldRect().y);
+    // Raised onto a second one, it goes above that too.
+    ASSERT_TRUE(_toast.Root().WorldRect().Overlaps(high.WorldRect()));
+    _toast.KeepClearOf(high);
+    _toast.ShowMsg("您的网络已断开", 3);
+    EXPECT_FALSE(_toast.Root().WorldRect().Overlaps(high.WorldRect()));
+    EXPECT_FALSE(_toast.Root().WorldRect().Overlaps(low.WorldRect()));
+
+    low.SetActive(false);
+    high.SetActive(false);
+    _toast.ShowMsg("您的网络已断开", 3);
+    EXPECT_EQ(_toast.Root().WorldRect(), usual) << "hidden";
+    low.SetActive(true);
+    _toast.LetGo(low);
+    _toast.ShowMsg("您的网络已断开", 3);
+    EXPECT_EQ(_toast.Root().WorldRect(), usual) << "let go";
+}
+
 TEST_F(MessageViewTest, IsSizedToItsTextPlusPadding) {
     _toast.ShowMsg("您的网络已断开", 3);
     const auto size = _toast.Root().RectSize();
