@@ -383,6 +383,11 @@ case "$scenario" in
     [[ "$rows" == "1|早上的提醒能不能让青岚用语音说出来？"* ]] || fail "feedback not stored with its type: '$rows'"
     [[ $(sqlite3 "$data/devserver.db" 'SELECT count(*) FROM feedback') -eq 1 ]] || fail "the placeholder was sent too"
     ;;
+  feedback_back)
+    run accept_and_skip 2025-03-05T09:00:00
+    with_server plain.json
+    run_served feedback_back 2025-03-05T13:00:00
+    ;;
   settings_pages)
     run accept_and_skip 2025-03-05T09:00:00
     with_server plain.json

@@ -14,6 +14,8 @@ public:
     virtual void Display(bool isShow, float duration, bool needAutoExit) = 0;
     virtual void DisplayForFeedBack(bool isShow, float duration) = 0;
     virtual void StartAutoExit() = 0;
+    // The back key, asked before the page below: true when the note took it.
+    virtual bool TakeBackKey() { return false; }
 
     std::function<void()> OnNoteFinish;
 };

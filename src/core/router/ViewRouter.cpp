@@ -345,6 +345,7 @@ void ViewRouter::HandleBackKey() {
     for (IOverlay* over : {static_cast<IOverlay*>(safeTips), static_cast<IOverlay*>(updatePage)}) {
         if (over && over->TakeBackKey()) return;
     }
+    if (EveryDayNote && EveryDayNote->TakeBackKey()) return;
     if (is_edit) return scheduleEdit->HandleEscape();
     if (is_voice) return speechReg->BtnExit();
     if (is_popupMSG) {

@@ -173,6 +173,12 @@ engine::Routine Note::AutoExit() {
     Finish();
 }
 
+bool Note::TakeBackKey() {
+    if (!_showing || isForNote) return false;
+    BtnExit();
+    return true;
+}
+
 void Note::BtnExit() {
     // A card already on its way out has finished once; a second press must not finish it again.
     if (!_showing) return;

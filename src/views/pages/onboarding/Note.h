@@ -44,6 +44,8 @@ class Note : public engine::Component,
     void DisplayForFeedBack(bool isShow, float duration) override;
     void DisplayNormal(bool isShow, float duration);
     void StartAutoExit() override;
+    // The thanks for a feedback close as with their button; the day's note goes on its own.
+    bool TakeBackKey() override;
     void BtnExit();
     // Puts one note into the labels: one line in s3, two lines side by side in s1 (the right
     // column, read first) and s2.
