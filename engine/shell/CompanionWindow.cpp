@@ -217,6 +217,17 @@ void CompanionWindow::Resize(int width, int height) {
     if (OnPlaced) OnPlaced(Position());
 }
 
+ui::Rect CompanionWindow::OnScreen() const {
+    SDL_Rect usable{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(_window), 0), &usable);
+    const Point at = Position();
+    const int left = std::clamp(usable.x - at.x, 0, _width);
+    const int top = std::clamp(usable.y - at.y, 0, _height);
+    const int right = std::clamp(usable.x + usable.w - at.x, left, _width);
+    const int bottom = std::clamp(usable.y + usable.h - at.y, top, _height);
+    return {ToCanvas(left), ToCanvas(top), ToCanvas(right - left), ToCanvas(bottom - top)};
+}
+
 WindowShape::Box CompanionWindow::Outline() const {
     return _shape.Empty() ? WindowShape::Box{0, 0, _width, _height} : _shape.Bounds();
 }

@@ -50,6 +50,9 @@ class CompanionWindow {
     void Resize(int width, int height);
     void Shake(double seconds = 0.3);
 
+    // The part of the canvas inside the screen's usable area, in the canvas's units: all of it
+    // unless her window reaches past a screen edge.
+    ui::Rect OnScreen() const;
     // The pointer wherever it is on the screen, in the canvas's units.
     ui::Vec2 PointerOnCanvas() const;
     // A menu at the pointer; picking a line runs its action.

@@ -183,6 +183,13 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     // On the desktop she stands on nothing: the sky and the home page's controls (whose fade in
     // would outlast hideHomeUI) stay behind in the window.
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) {
+        // Her bubble stays on the screen where her window reaches past its edge.
+        if (home.talkView) {
+            home.talkView->OnScreen = [&shell]() -> std::optional<engine::ui::Rect> {
+                if (auto* companion = shell.GetCompanion()) return companion->OnScreen();
+                return std::nullopt;
+            };
+        }
         // There a toast rises above her and her bubble instead of crossing her.
         const auto keepClearOfHer = [&character, &home](bool on) {
             auto* toast = MessageView::GetInstance();

@@ -27,6 +27,7 @@ constexpr float kSlide = 50;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kFadeInSeconds = 0.25f;
 constexpr float kTextFadeSeconds = 0.2f;
+constexpr float kScreenMargin = 16;  // between the bubble and a screen edge it is kept from
 
 }  // namespace
 
@@ -109,8 +110,10 @@ void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease sho
     } else {
         tw::Kill(SelfCanvas);
         tw::Kill(&root);
-        root.SetAnchoredPosition(_hiddenPos);
-        auto slide = tw::Move(root, _hiddenPos + ui::Vec2{0, kSlide}, kSlideSeconds);
+        root.SetAnchoredPosition(_hiddenPos);  // where SideShift measures it
+        const ui::Vec2 from = _hiddenPos + ui::Vec2{SideShift(), 0};
+        root.SetAnchoredPosition(from);
+        auto slide = tw::Move(root, from + ui::Vec2{0, kSlide}, kSlideSeconds);
         slide->SetEase(showEase);
         SelfCanvas->SetAlpha(0);
         tw::Fade(*SelfCanvas, 1, kFadeInSeconds);
@@ -119,6 +122,18 @@ void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease sho
         _isShow = true;
     }
     _delayCloseFunc = StartRoutine(DelayClose(duration));
+}
+
+// How far the bubble, at its usual place, moves sideways to lie wholly where it can be seen.
+float TalkView::SideShift() const {
+    const std::optional<ui::Rect> seen = OnScreen ? OnScreen() : std::nullopt;
+    if (!seen || seen->width <= 0) return 0;
+    const ui::Rect r = Root().WorldRect();
+    const float left = seen->x + kScreenMargin;
+    const float right = seen->x + seen->width - kScreenMargin;
+    if (r.x < left) return left - r.x;
+    if (r.x + r.width > right) return std::max(right - (r.x + r.width), left - r.x);
+    return 0;
 }
 
 engine::Routine TalkView::DelayClose(float afterSec) {

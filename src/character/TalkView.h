@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/Component.h"
@@ -40,12 +42,17 @@ class TalkView : public engine::Component, public engine::SingleInstance<TalkVie
     bool IsShow() const { return _isShow; }
     engine::ui::Node& Root() const;
 
+    // The part of the canvas the user can see, in canvas units (her desktop window may reach past
+    // the screen's edge); unset or empty: all of it.
+    std::function<std::optional<engine::ui::Rect>()> OnScreen;
+
     engine::ui::Text* Content = nullptr;
     engine::ui::CanvasGroup* SelfCanvas = nullptr;
     float yPadding = 35;
 
   private:
     void Build(engine::ui::Node& parent);
+    float SideShift() const;
 
     engine::ui::NodeRef _root;
     bool _isShow = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/base/Resources.h"
@@ -36,6 +37,38 @@ class TalkViewTest : public ::testing::Test {
 
     BrainScene brain;
 };
+
+// Where the screen shows only part of the canvas (her desktop window past a screen edge), the
+// bubble moves sideways to lie inside that part; where it shows all, the bubble stays put.
+TEST_F(TalkViewTest, KeepsInsideThePartOfTheCanvasOnScreen) {
+    struct Case {
+        const char* name;
+        std::optional<ui::Rect> seen;
+    };
+    const Case cases[] = {
+        {"right edge cut", ui::Rect{0, 0, 760, 2340}},
+        {"left edge cut", ui::Rect{300, 0, 780, 2340}},
+        {"all on screen", std::nullopt},
+    };
+    talk().ShowTalk("你好呀", 3, engine::tween::Ease::OutSine);
+    brain.Run(0.5);
+    const ui::Rect usual = bubble().WorldRect();
+    talk().Display(false);
+    for (const Case& c : cases) {
+        talk().OnScreen = [&] { return c.seen; };
+        talk().ShowTalk("今天也要好好吃饭哦", 3, engine::tween::Ease::OutSine);
+        brain.Run(0.5);
+        const ui::Rect r = bubble().WorldRect();
+        if (c.seen) {
+            EXPECT_GE(r.x, c.seen->x) << c.name;
+            EXPECT_LE(r.x + r.width, c.seen->x + c.seen->width) << c.name;
+        } else {
+            EXPECT_EQ(r.x, usual.x) << c.name;
+        }
+        EXPECT_EQ(r.y, usual.y) << c.name << ": only sideways";
+        talk().Display(false);
+    }
+}
 
 TEST_F(TalkViewTest, StartsHiddenAndLetsTouchesThrough) {
     EXPECT_TRUE(bubble().ActiveSelf());
