@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kBigCard = "BigCard";
 constexpr const char* kSmallCard = "SmallCard";
-// The last card clears the menu bar and the add button.
+// The last card clears the menu bar; the schedule page sets the room its add button needs.
 constexpr float kListEndPadding = 300;
 // Beyond this many titles the remembered sizes start afresh.
 constexpr size_t kMaxRememberedTitles = 4096;
@@ -47,6 +47,10 @@ CardScroller::CardScroller(ui::Node& parent) {
 CardScroller::~CardScroller() {
     if (_context) _context->Clear();
     if (Scroller && Scroller->DataSource() == this) Scroller->SetDataSource(nullptr);
+}
+
+void CardScroller::SetEndInset(float inset) {
+    Scroller->paddingAfter = inset;
 }
 
 void CardScroller::Build(ui::Node& parent) {

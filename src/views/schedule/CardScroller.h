@@ -41,6 +41,8 @@ class CardScroller : public engine::Component, public engine::ui::ListDataSource
     void NotifyUpdate(const std::vector<Models::ActivityPtr>& activities,
                       const engine::DateTime& selectDate);
     void HideAllBlock();
+    // Room after the last card, so that it can scroll clear of what covers the list's foot.
+    void SetEndInset(float inset);
     // Delete on the keyboard: asks for the selected card, then deletes it as its strip does.
     void AskDeleteSelected();
     void Select(int dataIndex);

@@ -164,6 +164,13 @@ float SchedulePage::CardScrollerOriginPosY() const {
              CalendarBottomHeight + Gap);
 }
 
+// The last card stops above the add button; unfolded, the list runs on below the screen by the
+// grid's height.
+float SchedulePage::ListEndInset(bool isCollapse) const {
+    const float button = AddButton->AnchoredPosition().y + AddButton->SizeDelta().y / 2 + Gap;
+    return button + (isCollapse ? 0 : CardScrollerCollapsePosY() - CardScrollerOriginPosY());
+}
+
 float SchedulePage::CardScrollerCollapsePosY() const {
     return -(TopTitleHeight + CalendarBottomHeight + Gap);
 }
@@ -251,6 +258,7 @@ void SchedulePage::CalendarCollapse(bool isCollapse, float duration) {
         tw::MoveY(*CardArea, cardY, duration)->SetEase(tw::Ease::OutCubic);
     }
     TopPullArea->SetActive(!isCollapse);
+    if (cardScroller) cardScroller->SetEndInset(ListEndInset(isCollapse));
     UpdateDateTitle(isCollapse);
     if (SameMonth(_selectDate, _year, _month)) calendar->SetSelect(_selectDate.Day());
     if (!isCollapse && cardScroller) cardScroller->HideAllBlock();

@@ -74,6 +74,7 @@ class SchedulePage : public engine::Component,
     float CalendarCollapsePosY() const;
     float CardScrollerOriginPosY() const;
     float CardScrollerCollapsePosY() const;
+    float ListEndInset(bool isCollapse) const;
 
     bool IsCollapse() const { return _isCollapse; }
     const engine::DateTime& SelectDate() const { return _selectDate; }

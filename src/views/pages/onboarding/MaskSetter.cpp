@@ -52,6 +52,10 @@ MaskSetter::MaskSetter(ui::Node& parentNode, cardSetter& card) : _card(&card) {
     parent = &root;
     TargetReference = &card.Root();
     TargetReference->Pos({0, -kCardTop});
+    // Under the card, the window's own dark: what shows round the card's rounded corners is the
+    // mask's colour, so the window takes the card's shape.
+    Backing = &parentNode.Add("WindowBacking").Image(kDark).Raycast(false);
+    Backing->SetAsFirstSibling();
     Build(root);
 }
 
@@ -132,7 +136,10 @@ void MaskSetter::setStatus() {
     _card->Reset();
     UiCommonUtils::DisplayCanvasRightNow(*full, false);
     SkipText->SetActive(true);
-    SkipText->Pos({-48, -(KeltoProject::Main::StatusBarInset() + 40)});
+    // Under the page's title bar: on it, it would cover the next-day button.
+    using KeltoProject::UiViews::Schedule::SchedulePage;
+    SkipText->Pos(
+        {-48, -(KeltoProject::Main::StatusBarInset() + SchedulePage::TopTitleHeight + 64)});
     initBasicTar();
     if (!_glowPulse || !_glowPulse->IsActive()) {
         _glow->Get<ui::Image>()->SetColor(Look::Accent.WithAlpha(0));
@@ -178,7 +185,7 @@ void MaskSetter::ApplyWindow(Window window) {
     const ui::Vec2 size = parent->RectSize();
     const float top = offsetTop + kWindowTop;
     for (ui::Node* piece : {topPart, buttonPart, leftPart, rightPart, sidLeftPart, sideRightPart,
-                            selfSidLeftPart, selfSideRightPart, Mask}) {
+                            selfSidLeftPart, selfSideRightPart, Mask, Backing}) {
         piece->SetActive(true);
     }
     topPart->Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, 0}).Size({0, top});
@@ -204,6 +211,8 @@ void MaskSetter::ApplyWindow(Window window) {
             leftSide = inner - kRightEndWidth;
             break;
     }
+    Backing->Anchor(Mask->AnchorMin(), Mask->AnchorMax()).Pivot(Mask->Pivot());
+    Backing->Pos(Mask->AnchoredPosition()).Size(Mask->SizeDelta());
     PlaceTopEdge(*sidLeftPart, kSideGap, leftSide, false);
     PlaceTopEdge(*sideRightPart, kSideGap, rightSide, true);
     // The self-side pieces run the whole height beside the window.
@@ -257,7 +266,7 @@ void MaskSetter::finalTutorial() {
     _step = 8;
     des->Get<ui::Text>()->SetText("");
     for (ui::Node* piece : {topPart, buttonPart, leftPart, rightPart, sidLeftPart, sideRightPart,
-                            selfSidLeftPart, selfSideRightPart, Mask}) {
+                            selfSidLeftPart, selfSideRightPart, Mask, Backing}) {
         piece->SetActive(false);
     }
     if (_glowPulse) _glowPulse->Kill();

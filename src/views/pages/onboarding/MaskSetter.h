@@ -55,6 +55,7 @@ class MaskSetter : public engine::Component, public engine::SingleInstance<MaskS
     engine::ui::Node* TargetReference = nullptr;
     engine::ui::Node* Target = nullptr;
     engine::ui::Node* Mask = nullptr;
+    engine::ui::Node* Backing = nullptr;  // under the card, the window's dark
     engine::ui::Node* topPart = nullptr;
     engine::ui::Node* buttonPart = nullptr;
     engine::ui::Node* leftPart = nullptr;

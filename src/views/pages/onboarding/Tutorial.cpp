@@ -68,7 +68,6 @@ void Tutorial::BtnNext() {
             UiCommonUtils::DisplayCanvas(*SignBtnStep, true, kFadeSeconds);
             break;
         case 2:
-            SkipText->SetActive(false);
             UiCommonUtils::DisplayCanvas(*SignBtnStep, false, kFadeSeconds);
             UiCommonUtils::DisplayCanvas(*MicBtnStep, true, kFadeSeconds);
             SetNextLabel("去日程页看看");

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/RecyclingList.h"
 #include "src/core/Main.h"
 #include "src/views/schedule/Calendar.h"
 #include "src/views/schedule/CardScroller.h"
@@ -367,6 +368,28 @@ TEST(SchedulePageFold, TheHiddenMonthIsNotPaintedAndNoPixelShowsIt) {
         app.Run(0.3);
         EXPECT_TRUE(cal.Main->DrawsNothing());
         EXPECT_TRUE(cal.WeekTitle->DrawsNothing());
+    }
+}
+
+TEST_F(SchedulePageTest, TheLastCardScrollsClearOfTheAddButtonFoldedOrNot) {
+    for (int i = 0; i < 9; ++i)
+        app.Add("第" + std::to_string(i + 1) + "件事", Local(2025, 3, 5, 11 + i));
+    app.Open();
+    app.Run(0.1);
+    auto& list = *app.page->cardScroller->Scroller;
+    for (const bool unfold : {false, true}) {
+        SCOPED_TRACE(unfold ? "unfolded" : "folded");
+        if (unfold) Unfold();
+        list.SetScrollPosition(list.ScrollSize());
+        app.Run(0.1);
+        const ui::Node* last = nullptr;
+        for (const ui::ListCell* cell : list.ActiveCells()) {
+            if (cell->DataIndex() == list.NumberOfCells() - 1) last = &cell->GetNode();
+        }
+        ASSERT_NE(last, nullptr) << "the last card is on screen";
+        // Canvas y grows downwards: the card's foot lies above the button's top.
+        EXPECT_LT(last->WorldRect().y + last->WorldRect().height,
+                  app.page->AddButton->WorldRect().y);
     }
 }
 

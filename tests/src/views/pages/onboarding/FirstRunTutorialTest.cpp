@@ -74,6 +74,27 @@ TEST_F(FirstRunTutorial, HomeStepsThenThePracticeCardOnTheSchedulePage) {
     EXPECT_EQ(app.companion.firstOpen, 1);
 }
 
+TEST_F(FirstRunTutorial, SkipStaysOnEveryStepAndCoversNoButtonOfThePageBelow) {
+    const auto overlap = [](engine::ui::Rect a, engine::ui::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(app.Find("Tutorial/BtnExitThis").size(), 1u) << "skip is offered";
+        app.Tap("Tutorial/BtnNext");
+        app.Wait(0.3);
+    }
+    ASSERT_EQ(Mask().CurrentStep(), 2);
+    const auto skip = app.Find("MaskSetter/OnSkip");
+    ASSERT_EQ(skip.size(), 1u);
+    for (const char* button : {"SchedulePage/BtnForward", "SchedulePage/BtnBack"}) {
+        const auto under = app.Find(button);
+        ASSERT_EQ(under.size(), 1u) << button;
+        EXPECT_FALSE(overlap(skip[0]->WorldRect(), under[0]->WorldRect())) << button;
+    }
+}
+
 TEST_F(FirstRunTutorial, SkippingTheHomePartAlsoLandsOnTheSchedulePage) {
     app.Tap("Tutorial/BtnNext");
     app.Wait(0.3);

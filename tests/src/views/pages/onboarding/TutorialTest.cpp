@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvent.h"
@@ -78,7 +79,7 @@ TEST_F(TutorialTest, NextWalksTheHomeButtonsThenTheSchedulePart) {
     EXPECT_TRUE(tutorial.SkipText->ActiveInHierarchy());
     Next();
     EXPECT_EQ(ShownHomeSteps(), Steps{"MicBtnStep"});
-    EXPECT_FALSE(tutorial.SkipText->ActiveInHierarchy()) << "no skipping the last home step";
+    EXPECT_TRUE(tutorial.SkipText->ActiveInHierarchy()) << "skipping stays on the last home step";
     EXPECT_EQ(mask.CurrentStep(), 0);
     Next();
     EXPECT_EQ(tutorial.step, 4);
@@ -91,7 +92,7 @@ TEST_F(TutorialTest, NextWalksTheHomeButtonsThenTheSchedulePart) {
 }
 
 TEST_F(TutorialTest, SkipAtAnyHomeStepStartsTheSchedulePart) {
-    for (int presses = 0; presses < 3; ++presses) {
+    for (int presses = 0; presses < 4; ++presses) {
         tutorial.Init();
         s.Run(0.1);
         for (int i = 0; i < presses; ++i) Next();
@@ -294,6 +295,44 @@ TEST_F(TutorialTest, TheRightButtonOfAFinishedCardUndoes) {
     s.Run(0.35);
     EXPECT_EQ(FaceX(), 0);
     EXPECT_EQ(card.BlockStatus(), cardSetter::BlockShowType::None);
+}
+
+TEST_F(TutorialTest, TheWindowIsRoundedLikeTheCardItShows) {
+    // A white page under the tutorial: whatever of it shows through the window is white.
+    s.Root().Add("Page").Stretch().Image(engine::ui::Color::White()).SetAsFirstSibling();
+    ToScheduleStep2();
+    engine::Renderer renderer{540, 1170};
+    const auto brightness = [&](Vec2 at) {
+        const engine::Texture& frame = renderer.Frame();
+        const float scale = float(frame.Width()) / 1080;
+        const uint32_t p = frame.Pixels()[int(at.y * scale) * frame.Width() + int(at.x * scale)];
+        return int(p & 0xFF) + int((p >> 8) & 0xFF) + int((p >> 16) & 0xFF);
+    };
+    // The corners where the window meets the card's own rounded ends.
+    struct Case {
+        MaskSetter::Window window;
+        bool left, right;
+    };
+    for (const Case c : {Case{MaskSetter::Window::WholeCard, true, true},
+                         Case{MaskSetter::Window::LeftEnd, true, false},
+                         Case{MaskSetter::Window::RightEnd, false, true}}) {
+        SCOPED_TRACE(int(c.window));
+        mask.ApplyWindow(c.window);
+        s.Run(0.1);
+        s.Canvas().MarkChanged();
+        renderer.Render(s.Canvas());
+        const Rect hole = mask.Mask->WorldRect();
+        const int dim = brightness({hole.x + 4, hole.y - 8});
+        std::vector<float> xs;
+        if (c.left) xs.push_back(hole.x + 4);
+        if (c.right) xs.push_back(hole.x + hole.width - 4);
+        for (const float x : xs) {
+            for (const float y : {hole.y + 4, hole.y + hole.height - 4}) {
+                EXPECT_NEAR(brightness({x, y}), dim, 30)
+                    << "the window's corner at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(TutorialTest, SkipInTheSchedulePartGoesToTheLastScreen) {
