@@ -115,8 +115,8 @@ void SaveWindowPlace(const WindowPlace& place) {
 void Shell::OpenWindow() {
     if (_options.headless || _window) return;
     const auto saved = _options.rememberWindow ? SavedWindowPlace() : std::nullopt;
-    _window = std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0),
-                                       saved);
+    _window =
+        std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0), saved);
     if (_options.rememberWindow) _window->OnPlaced = SaveWindowPlace;
     Resize(_window->PixelWidth(), _window->PixelHeight());
     _window->Attach(GetCanvas());
@@ -131,8 +131,10 @@ void Shell::ShakeWindow(double seconds) {
     }
 }
 
-float Shell::CompanionScale() {
-    return std::clamp(Preferences::GetFloat("CompanionScale", kCompanionScale), kCompanionScaleMin,
+float Shell::CompanionScale() const {
+    const float text = hooks.CompanionTextSize;
+    const float first = text > 0 ? kCompanionTextPixels / text : kCompanionScale;
+    return std::clamp(Preferences::GetFloat("CompanionScale", first), kCompanionScaleMin,
                       kCompanionScaleMax);
 }
 

@@ -41,6 +41,9 @@ struct ShellHooks {
     std::function<std::vector<PopupWindow::Line>()> CompanionMenu;
     // What the companion's menu and notes are drawn in.
     PopupLook CompanionPopup;
+    // The size of the smallest text she shows on the desktop (her bubble's), in canvas units;
+    // her first size there shows it at least Shell::kCompanionTextPixels tall. 0: not told.
+    float CompanionTextSize = 0;
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
@@ -96,16 +99,18 @@ class Shell {
     void CloseCompanion();
     CompanionWindow* GetCompanion() const { return _companion.get(); }
     // Her size on the desktop in pixels a canvas unit, remembered with her place.
+    // Before she has been sized by hand: kCompanionScale, or what shows her text this tall.
     static constexpr float kCompanionScale = 0.25f, kCompanionScaleMin = 0.12f,
-                           kCompanionScaleMax = 0.6f, kCompanionZoomStep = 1.1f;
+                           kCompanionScaleMax = 0.6f, kCompanionZoomStep = 1.1f,
+                           kCompanionTextPixels = 14;
 
   private:
     int RunWindow();
     int RunHeadless();
     void EndCompanion();
     void ZoomCompanion(int steps);
-    // The remembered size, kept within bounds.
-    static float CompanionScale();
+    // The remembered size (else the first one), kept within bounds.
+    float CompanionScale() const;
     void CompanionSize(float scale, int& width, int& height);
 
     ShellOptions _options;

@@ -144,6 +144,7 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
                                                                const std::string& text) {
         engine::HostMessages::Send(receiver, method, text);
     };
+    shell.hooks.CompanionTextSize = Look::Body().size;  // her bubble's
     shell.hooks.IsNetworkBusy = [] { return engine::HttpClient::Shared().InFlight() > 0; };
 }
 

@@ -157,8 +157,8 @@ TEST_F(CompanionWindowTest, HerEdgesCarryAlphaWhereACompositorRuns) {
         const auto input = ShapeRects(d, w, ShapeInput);
         EXPECT_TRUE(InShape(input, 100, 200)) << "a click on her body is hers";
         EXPECT_FALSE(InShape(input, 10, 10)) << "a click beside her goes through";
-        EXPECT_EQ(kelto_test::WindowPixel(d, w, 69, 200) & c.mask, kHalf & c.mask) << std::hex
-            << kelto_test::WindowPixel(d, w, 69, 200);
+        EXPECT_EQ(kelto_test::WindowPixel(d, w, 69, 200) & c.mask, kHalf & c.mask)
+            << std::hex << kelto_test::WindowPixel(d, w, 69, 200);
         EXPECT_EQ(kelto_test::WindowPixel(d, w, 100, 200) & c.mask, 0xff3fb8afu & c.mask);
         if (c.compositor) {
             EXPECT_EQ(kelto_test::WindowPixel(d, w, 10, 10), 0u) << "clear beside her";

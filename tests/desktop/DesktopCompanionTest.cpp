@@ -298,6 +298,30 @@ TEST_F(DesktopCompanionTest, DraggedSheStaysThereAcrossARestart) {
     EXPECT_EQ(Companion()->Position().y, to.y);
 }
 
+// At first her bubble's text reads on the desktop; a size the user picked with Ctrl + wheel is
+// the one she comes back in.
+TEST_F(DesktopCompanionTest, HerBubbleReadsAtTheFirstSizeAndAPickedSizeIsKept) {
+    Start();
+    const auto pixels = [&](float canvasUnits) {
+        return canvasUnits * float(Companion()->PixelWidth()) / engine::ui::Canvas::kWidth;
+    };
+    ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Head") + " click 1"));
+    ASSERT_TRUE(RunUntil([&] { return !Bubble().empty(); }, 3)) << "no answer";
+    const auto* text =
+        engine::ResolveNodePath(shell->GetCanvas(), "TalkView/Content").Get<engine::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(pixels(text->Style().size), 14.0f) << "her bubble's text in pixels on the screen";
+
+    const int first = Companion()->PixelWidth();
+    ASSERT_TRUE(
+        Xdotool("mousemove " + OnScreen("Character/Body") + " keydown ctrl click 5 keyup ctrl"));
+    ASSERT_TRUE(RunUntil([&] { return Companion()->PixelWidth() < first; }, 2));
+    const int picked = Companion()->PixelWidth();
+    Stop();
+    Start();
+    EXPECT_EQ(Companion()->PixelWidth(), picked);
+}
+
 TEST_F(DesktopCompanionTest, MenuMutesAndPutsHerIntoTheSessionStart) {
     Start();
     const auto pick = [&](const std::string& text) {
