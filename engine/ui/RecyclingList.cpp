@@ -318,21 +318,11 @@ void RecyclingList::EndDrag(PointerEvent&) {
     _snapPending = snapping;
 }
 
-// Where a scroll key takes the list: a tenth of the view a line, most of it a page.
 float RecyclingList::StepTarget(ScrollStep step) const {
     const float at = _motion.Position();
-    const float view = ViewportSize();
-    switch (step) {
-        case ScrollStep::Up: return at - view / 10;
-        case ScrollStep::Down: return at + view / 10;
-        case ScrollStep::PageUp: return at - view * 0.9f;
-        case ScrollStep::PageDown: return at + view * 0.9f;
-        // A loop has no ends.
-        case ScrollStep::Start: return loop ? at : 0;
-        case ScrollStep::End: return loop ? at : ScrollSize();
-        case ScrollStep::None: break;
-    }
-    return at;
+    // A loop has no ends.
+    if (loop && (step == ScrollStep::Start || step == ScrollStep::End)) return at;
+    return KeyStepTarget(step, at, ViewportSize(), ScrollSize());
 }
 
 void RecyclingList::Scroll(PointerEvent& ev) {

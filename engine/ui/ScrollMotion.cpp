@@ -15,6 +15,19 @@ float AlongAxis(ScrollAxis axis, Vec2 v) {
     return axis == ScrollAxis::Vertical ? v.y : v.x;
 }
 
+float KeyStepTarget(ScrollStep step, float position, float viewport, float end) {
+    switch (step) {
+        case ScrollStep::Up: return position - viewport / 10;
+        case ScrollStep::Down: return position + viewport / 10;
+        case ScrollStep::PageUp: return position - viewport * 0.9f;
+        case ScrollStep::PageDown: return position + viewport * 0.9f;
+        case ScrollStep::Start: return 0;
+        case ScrollStep::End: return end;
+        case ScrollStep::None: break;
+    }
+    return position;
+}
+
 void ScrollMotion::Halt() {
     _animation.running = false;
     _velocity = 0;

@@ -15,6 +15,10 @@ enum class WheelPause { None, Waiting, Ended };
 
 float AlongAxis(ScrollAxis axis, Vec2 v);
 
+// Where a scroll key takes a position that runs from 0 to `end` under a view `viewport` long: a
+// tenth of the view a line, nine tenths a page, the ends for Home and End; not clamped.
+float KeyStepTarget(ScrollStep step, float position, float viewport, float end);
+
 // The moving part shared by the scrolling elements: position, velocity, drag bookkeeping,
 // inertia, the wheel pause and the out-cubic move to a target. It knows nothing of cells or
 // bounds; the element asks it for the next position and applies that itself.

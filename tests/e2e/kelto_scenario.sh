@@ -383,6 +383,19 @@ case "$scenario" in
     [[ "$rows" == "1|早上的提醒能不能让青岚用语音说出来？"* ]] || fail "feedback not stored with its type: '$rows'"
     [[ $(sqlite3 "$data/devserver.db" 'SELECT count(*) FROM feedback') -eq 1 ]] || fail "the placeholder was sent too"
     ;;
+  keys_privacy)
+    run accept_and_skip 2025-03-05T09:00:00
+    run keys_privacy 2025-03-05T09:00:00
+    # top NAME: the top of the privacy text's body in that dump, in canvas units.
+    top() { jq '[.[] | select(.path | endswith("Viewport/Body"))][0].rect[1] | round' "$out/$1.json"; }
+    t0=$(top privacy_top) tend=$(top privacy_end) thome=$(top privacy_home)
+    tpage=$(top privacy_page) tline=$(top privacy_line)
+    (( t0 - tend > 2000 )) || fail "End moved the text from $t0 only to $tend"
+    (( thome == t0 )) || fail "Home left the text at $thome, not $t0"
+    (( t0 - tpage > 500 )) || fail "Page Down moved the text from $t0 only to $tpage"
+    (( tpage - tline > 20 && tpage - tline < t0 - tpage )) \
+      || fail "Down moved the text from $tpage to $tline, not a line"
+    ;;
   feedback_back)
     run accept_and_skip 2025-03-05T09:00:00
     with_server plain.json

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/ScrollMotion.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "src/views/pages/global/Look.h"
@@ -27,7 +28,10 @@ ProtocolReader::ProtocolReader(ui::Node& parent, std::string name, const std::st
     _viewport = &page.Add("Viewport").Stretch().Clip(true).Raycast(true);
     _viewport->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
     // The wheel's amount is how far a finger would have pushed the text up.
-    _viewport->OnScroll([this](ui::PointerEvent& ev) { SetOffset(_offset + ev.scroll.y); });
+    _viewport->OnScroll([this](ui::PointerEvent& ev) {
+        if (ev.step == ui::ScrollStep::None) return SetOffset(_offset + ev.scroll.y);
+        SetOffset(ui::KeyStepTarget(ev.step, _offset, _viewport->RectSize().y, MaxOffset()));
+    });
     _body = &_viewport->Add("Body")
                  .Anchor({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
