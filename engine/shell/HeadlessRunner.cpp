@@ -106,6 +106,17 @@ void HeadlessRunner::WaitMotion(const ScriptCommand& c) {
                           "the motion still plays after " + std::to_string(c.seconds) + " s");
 }
 
+// Waits until a text shows, at most the given seconds: for what comes when a server answers,
+// whose pace a busy machine decides, not the script.
+void HeadlessRunner::WaitText(const ScriptCommand& c) {
+    const int limit = FrameCount(c.seconds);
+    for (int i = 0; i < limit && !VisibleTextContains(_shell.GetCanvas(), c.text); ++i) Frames(1);
+    if (!VisibleTextContains(_shell.GetCanvas(), c.text)) {
+        throw ScriptError(c.line, "no visible text contains \"" + c.text + "\" after " +
+                                      std::to_string(c.seconds) + " s" + ShownTexts());
+    }
+}
+
 void HeadlessRunner::Mic(const ScriptCommand& c) {
     if (!_shell.hooks.OnMicFile) throw ScriptError(c.line, "no virtual microphone in this app");
     std::filesystem::path file = c.text;
@@ -194,6 +205,9 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             break;
         case K::WaitMotion:
             WaitMotion(c);
+            break;
+        case K::WaitText:
+            WaitText(c);
             break;
     }
 }

@@ -37,6 +37,7 @@ class HeadlessRunner {
     ui::Vec2 Target(const ScriptCommand& command) const;
     void Mic(const ScriptCommand& command);
     void WaitMotion(const ScriptCommand& command);
+    void WaitText(const ScriptCommand& command);
     void Snapshot(const std::string& name);
     void DumpTreeTo(const std::string& file);
     std::string ShownTexts() const;

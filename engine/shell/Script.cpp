@@ -90,7 +90,8 @@ class LineParser {
                                                          {"dump-tree", K::DumpTree},
                                                          {"expect-text", K::ExpectText},
                                                          {"expect-no-text", K::ExpectNoText},
-                                                         {"wait-motion", K::WaitMotion}};
+                                                         {"wait-motion", K::WaitMotion},
+                                                         {"wait-text", K::WaitText}};
         const auto it = kinds.find(_command);
         if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
         _out.kind = it->second;
@@ -136,6 +137,9 @@ class LineParser {
             case K::WaitMotion:
                 _out.seconds = _rest.empty() ? 5.0 : Seconds(Args(1)[0]);
                 break;
+            case K::WaitText:
+                ParseWaitText();
+                break;
         }
         return _out;
     }
@@ -160,7 +164,8 @@ class LineParser {
             {"dump-tree", "dump-tree FILE"},
             {"expect-text", "expect-text TEXT"},
             {"expect-no-text", "expect-no-text TEXT"},
-            {"wait-motion", "wait-motion [SECONDS]"}};
+            {"wait-motion", "wait-motion [SECONDS]"},
+            {"wait-text", "wait-text SECONDS TEXT"}};
         return std::string(usage.at(_command));
     }
 
@@ -202,6 +207,14 @@ class LineParser {
     }
 
     void ParseWait() { _out.seconds = Seconds(Args(1)[0]); }
+
+    // The longest wait, then the text: the text may hold spaces.
+    void ParseWaitText() {
+        const size_t space = _rest.find(' ');
+        if (space == std::string_view::npos) Fail("expected \"" + Usage() + "\"");
+        _out.seconds = Seconds(_rest.substr(0, space));
+        _out.text = std::string(_rest.substr(_rest.find_first_not_of(' ', space)));
+    }
 
     void ParsePoint() {
         const auto a = Args(2);

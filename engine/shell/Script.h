@@ -16,7 +16,8 @@ namespace engine {
 //   Drag: x, y, x2, y2, seconds; Key: text (the key name, "back" for the back key, "ctrl+n");
 //   Type: text (typed into the field being edited, as the window's text input);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
-//   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait).
+//   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait);
+//   WaitText: seconds (the longest wait), text (the rest of the line).
 struct ScriptCommand {
     enum class Kind {
         Wait,
@@ -34,7 +35,8 @@ struct ScriptCommand {
         DumpTree,
         ExpectText,
         ExpectNoText,
-        WaitMotion
+        WaitMotion,
+        WaitText
     };
     Kind kind = Kind::Wait;
     int line = 0;

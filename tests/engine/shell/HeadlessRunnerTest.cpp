@@ -156,6 +156,16 @@ TEST_F(HeadlessRunnerTest, WaitMotionWaitsForTheMotionToEndAndFailsWithoutOne) {
         << stderrText;
 }
 
+// The clock of the test scene shows a new second each second: a wait for a text ends when it
+// shows (the next line sees it still), and fails naming the text once the time is up.
+TEST_F(HeadlessRunnerTest, WaitTextEndsWhenTheTextShowsAndFailsWhenItNeverDoes) {
+    EXPECT_EQ(Run("wait-text 5 10:30:02\nexpect-text 10:30:02\n"), 0) << stderrText;
+    EXPECT_EQ(Run("wait-text 0.5 10:30:03\n"), 1);
+    EXPECT_NE(stderrText.find("script:1: no visible text contains \"10:30:03\" after 0.5"),
+              std::string::npos)
+        << stderrText;
+}
+
 TEST_F(HeadlessRunnerTest, HostMessagesKeysAndDragsReachTheApp) {
     withHost = true;
     const int code =

@@ -144,6 +144,9 @@ TEST(Script, BadLinesNameTheirLine) {
         {"expect-no-text   ", "expect-no-text TEXT"},
         {"wait-motion soon", "not a number"},
         {"wait-motion 1 2", "wait-motion [SECONDS]"},
+        {"wait-text", "wait-text SECONDS TEXT"},
+        {"wait-text 5", "wait-text SECONDS TEXT"},
+        {"wait-text soon 青岚", "not a number"},
     };
     for (const auto& c : cases) {
         const std::string script = "# header\nwait 0\n\n" + std::string(c.line) + "\nwait 1\n";
