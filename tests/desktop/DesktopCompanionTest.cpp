@@ -272,6 +272,43 @@ TEST_F(DesktopCompanionTest, TapOnHerHeadIsAnsweredWithAHeadLineInHerBubble) {
     Shot("desktop-companion-menu");
 }
 
+// Nothing of the app lies on her: the start's toast rises above her, and her bubble stays inside
+// the screen while she stands at its right edge, partly past it.
+TEST_F(DesktopCompanionTest, HerToastAndBubbleKeepOffHerAndOnTheScreen) {
+    Start();
+    Run(0.3);
+    ASSERT_FALSE(Toasts().empty()) << "no toast at the start";
+    auto& canvas = shell->GetCanvas();
+    const auto toast = engine::ResolveNodePath(canvas, "MessageView").WorldRect();
+    // Above the band she stands in, head to shoes.
+    EXPECT_FALSE(toast.Overlaps(engine::ResolveNodePath(canvas, "Character").WorldRect()));
+
+    WaitQuiet();
+    std::istringstream body(OnScreen("Character/Body"));
+    int x = 0, y = 0;
+    body >> x >> y;
+    ASSERT_TRUE(
+        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    Run(0.1);
+    for (int step = 1; step <= 4; ++step) {
+        Xdotool("mousemove " + std::to_string(x + 25 * step) + " " + std::to_string(y));
+        Run(0.05);
+    }
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    Run(0.5);
+    const int screenWidth = DisplayWidth(server.display(), DefaultScreen(server.display()));
+    const auto at = Companion()->Position();
+    ASSERT_GT(at.x + Companion()->PixelWidth(), screenWidth) << "her window is on the screen";
+    ASSERT_TRUE(Xdotool("mousemove " + OnScreen("Character/Head") + " click 1"));
+    ASSERT_TRUE(RunUntil([&] { return !Bubble().empty(); }, 3)) << "no answer";
+    Run(1.0);
+    Shot("desktop-companion-at-the-edge");
+    const auto bubble = engine::ResolveNodePath(canvas, "TalkView").WorldRect();
+    const float toPixels = float(Companion()->PixelWidth()) / engine::ui::Canvas::kWidth;
+    EXPECT_GE(at.x + bubble.x * toPixels, 0);
+    EXPECT_LE(at.x + (bubble.x + bubble.width) * toPixels, screenWidth);
+}
+
 TEST_F(DesktopCompanionTest, DraggedSheStaysThereAcrossARestart) {
     Start();
     const auto from = Companion()->Position();
