@@ -112,6 +112,28 @@ TEST(Script, HostTextMayBeEmpty) {
     EXPECT_EQ(commands[0].argument, "");
 }
 
+TEST(Script, RightTapAndMoveTakeAPointOrANodeAndTypeKeepsItsSpaces) {
+    using K = ScriptCommand::Kind;
+    const auto commands = ParseScript(
+        "right-tap 700 574\n"
+        "right-tap @CardScroller/ContentCard\n"
+        "move @HourView\n"
+        "type 买 牛奶 \n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, K::RightTap);
+    EXPECT_FLOAT_EQ(commands[0].x, 700);
+    EXPECT_FLOAT_EQ(commands[0].y, 574);
+    EXPECT_EQ(commands[1].kind, K::RightTap);
+    EXPECT_EQ(commands[1].path, "CardScroller/ContentCard");
+    EXPECT_EQ(commands[2].kind, K::Move);
+    EXPECT_EQ(commands[2].path, "HourView");
+    EXPECT_EQ(commands[3].kind, K::Type);
+    EXPECT_EQ(commands[3].text, "买 牛奶");
+    for (const char* bad : {"right-tap", "right-tap 1", "move @", "type"}) {
+        EXPECT_THROW(ParseScript(bad), ScriptError) << bad;
+    }
+}
+
 TEST(Script, BadLinesNameTheirLine) {
     const struct {
         const char* line;

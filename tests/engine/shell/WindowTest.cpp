@@ -24,14 +24,14 @@ class WindowTest : public ::testing::Test {
         canvas.Events().OnKey = [this](ui::Key k) { keys.push_back(k); };
     }
 
-    void Mouse(Uint32 type, int x, int y) {
+    void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
             e.motion.x = x;
             e.motion.y = y;
         } else {
-            e.button.button = SDL_BUTTON_LEFT;
+            e.button.button = button;
             e.button.x = x;
             e.button.y = y;
         }
@@ -69,6 +69,22 @@ TEST_F(WindowTest, MouseIsTheFingerInCanvasUnits) {
     Mouse(SDL_MOUSEBUTTONUP, 270, 400);
     window->PollEvents();
     EXPECT_EQ(page.clicks, 1);
+}
+
+// The right button is no touch: where it comes up, the secondary click, and no tap.
+TEST_F(WindowTest, TheRightButtonIsASecondaryClick) {
+    std::vector<ui::Vec2> secondary;
+    page.button->OnSecondaryClick([&](ui::PointerEvent& ev) { secondary.push_back(ev.position); });
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 585, SDL_BUTTON_RIGHT);
+    Mouse(SDL_MOUSEBUTTONUP, 271, 585, SDL_BUTTON_RIGHT);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT);  // off the button: nobody's
+    window->PollEvents();
+    ASSERT_EQ(secondary.size(), 1u);
+    EXPECT_NEAR(secondary[0].x, 542, 0.01);
+    EXPECT_NEAR(secondary[0].y, 1170, 0.01);
+    EXPECT_EQ(page.clicks, 0);
+    EXPECT_FALSE(canvas.Events().PointerIsDown());
 }
 
 TEST_F(WindowTest, AWindowOfAnyShapeShowsTheCanvasWholeAndMapsThePointerThroughTheBands) {

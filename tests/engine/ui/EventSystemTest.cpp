@@ -330,6 +330,27 @@ TEST_F(EventsTest, ScrollKeysGoToTheFocusedList) {
     (void)inner;
 }
 
+// A right click goes to the nearest secondary handler up from what is under it, ends the
+// editing of another field, and is no tap: neither click nor down.
+TEST_F(EventsTest, ASecondaryClickIsNoTap) {
+    Node& card = Square(canvas.Root(), "Card", {540, 500}, 400);
+    LogAll(card);
+    card.OnSecondaryClick([this](PointerEvent& e) {
+        log.push_back("Card:secondary@" + std::to_string(int(e.position.x)));
+    });
+    Square(card, "Label", {540, 500}, 100);
+    Node& fieldNode = Square(canvas.Root(), "Field", {540, 1500}, 300);
+    InputField& field = fieldNode.Ensure<InputField>();
+    field.Select();
+    events.SecondaryClick({540, 1500});  // on the field itself: it stays edited
+    EXPECT_TRUE(field.Focused());
+    events.SecondaryClick({560, 510});  // on the label inside the card
+    EXPECT_FALSE(field.Focused());
+    events.SecondaryClick({100, 100});  // on nothing
+    EXPECT_EQ(log, (std::vector<std::string>{"Card:secondary@560"}));
+    EXPECT_FALSE(events.PointerIsDown());
+}
+
 TEST_F(EventsTest, RemovingTheDraggedNodeMidDragIsSafe) {
     Node& area = Square(canvas.Root(), "Area", {540, 1000}, 600);
     LogDrag(area);
