@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -94,6 +95,31 @@ std::vector<std::string> MessagesAfter(const fs::path& log, const std::string& m
     return messages;
 }
 
+constexpr uint32_t kLight = 0xF6F8F9, kDark = 0x1E2228;
+
+struct CompanionPoint {
+    int x = 0, y = 0;
+};
+
+// How many alpha levels between clear and opaque the picture has, and whether every colour
+// is premultiplied (no channel above its alpha).
+std::pair<size_t, bool> AlphaAtEdges(cairo_surface_t* picture) {
+    std::set<uint32_t> levels;
+    bool premultiplied = true;
+    const unsigned char* pixels = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < cairo_image_surface_get_height(picture); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) {
+            const uint32_t a = row[x] >> 24;
+            if (a > 0 && a < 255) levels.insert(a);
+            for (int shift : {16, 8, 0})
+                premultiplied = premultiplied && ((row[x] >> shift) & 0xff) <= a;
+        }
+    }
+    return {levels.size(), premultiplied};
+}
+
 class DesktopCompanionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -107,7 +133,7 @@ class DesktopCompanionTest : public ::testing::Test {
     }
     void TearDown() override {
         Stop();
-        if (below && server) XDestroyWindow(server.display(), below);
+        DestroyBelow();
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -192,6 +218,60 @@ class DesktopCompanionTest : public ::testing::Test {
         XFreeGC(d, gc);
         XSync(d, False);
     }
+    // Someone else's windows under her, a light one under her left half and a dark one under
+    // her right, so the screen shows her edges over both.
+    void MakeLightAndDarkBelow() {
+        Display* d = server.display();
+        const auto at = Companion()->Position();
+        const auto b = Companion()->Shape().Bounds();
+        const int x = at.x + b.x - 60, middle = at.x + b.x + b.width / 2;
+        const int y = std::max(0, at.y + b.y - 60), height = DisplayHeight(d, 0) - y;
+        below = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, unsigned(middle - x),
+                                    unsigned(height), 0, 0, kLight);
+        belowDark = XCreateSimpleWindow(d, DefaultRootWindow(d), middle, y,
+                                        unsigned(b.width / 2 + 60), unsigned(height), 0, 0, kDark);
+        for (::Window w : {below, belowDark}) {
+            XMapWindow(d, w);
+            XLowerWindow(d, w);
+        }
+        XSync(d, False);
+    }
+    void DestroyBelow() {
+        for (::Window* w : {&below, &belowDark}) {
+            if (*w && server) XDestroyWindow(server.display(), *w);
+            *w = 0;
+        }
+    }
+    // Where the row through her head's middle leaves her outline, left and right, in the
+    // window's pixels from row `top` down.
+    std::pair<CompanionPoint, CompanionPoint> HeadEdges(const std::vector<XRectangle>& input,
+                                                        int top) {
+        const auto r = engine::ResolveNodePath(shell->GetCanvas(), "Character/Head").WorldRect();
+        const float toPixels = float(Companion()->PixelWidth()) / engine::ui::Canvas::kWidth;
+        const int y = int((r.y + r.height / 2) * toPixels);
+        int left = int((r.x + r.width / 2) * toPixels), right = left;
+        while (left > 0 && kelto_test::InShape(input, left - 1, y)) --left;
+        while (right + 1 < Companion()->PixelWidth() && kelto_test::InShape(input, right + 1, y))
+            ++right;
+        return {{left, y - top}, {right, y - top}};
+    }
+    // `crop` of the picture over a plain colour, as a compositor shows it, `zoom` times as big.
+    void SaveCrop(cairo_surface_t* picture, uint32_t backdrop, const SDL_Rect& crop, int zoom,
+                  const std::string& name) {
+        if (shots.empty()) return;
+        fs::create_directories(shots);
+        const engine::SurfacePtr out(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, crop.w * zoom, crop.h * zoom));
+        const engine::ContextPtr cr(cairo_create(out.get()));
+        cairo_set_source_rgb(cr.get(), ((backdrop >> 16) & 0xff) / 255.0,
+                             ((backdrop >> 8) & 0xff) / 255.0, (backdrop & 0xff) / 255.0);
+        cairo_paint(cr.get());
+        cairo_scale(cr.get(), zoom, zoom);
+        cairo_set_source_surface(cr.get(), picture, -crop.x, -crop.y);
+        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr.get());
+        cairo_surface_write_to_png(out.get(), (fs::path(shots) / (name + ".png")).c_str());
+    }
     void Shot(const std::string& name) {
         if (shots.empty()) return;
         fs::create_directories(shots);
@@ -203,6 +283,7 @@ class DesktopCompanionTest : public ::testing::Test {
     std::unique_ptr<App::KeltoApp> app;
     std::unique_ptr<engine::Shell> shell;
     ::Window below = 0;
+    ::Window belowDark = 0;
     std::string shots;
 };
 
@@ -357,6 +438,57 @@ TEST_F(DesktopCompanionTest, HerBubbleReadsAtTheFirstSizeAndAPickedSizeIsKept) {
     Stop();
     Start();
     EXPECT_EQ(Companion()->PixelWidth(), picked);
+}
+
+// Over a light and a dark window of someone else's, with a compositor announced and without:
+// with one her window holds her alpha (edges fading over many levels, every pixel premultiplied
+// as a compositor takes it) and only the input is cut; without one her outline cuts her out.
+TEST_F(DesktopCompanionTest, HerEdgesAreSmoothWhereACompositorRuns) {
+    Display* d = server.display();
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositor" : "without one");
+        std::optional<kelto_test::CompositorSelection> compositor;
+        if (composited) compositor.emplace(d);
+        Start();
+        MakeLightAndDarkBelow();
+        Run(0.5);
+        const ::Window w = ::Window(engine::X11Window::WindowId(Companion()->Handle()));
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(d, w, &attributes));
+        EXPECT_EQ(attributes.depth, composited ? 32 : 24);
+        EXPECT_EQ(kelto_test::BoundingShaped(d, w), !composited);
+        const auto input = kelto_test::ShapeRects(d, w, ShapeInput);
+        const auto b = Companion()->Shape().Bounds();
+        EXPECT_TRUE(kelto_test::InShape(input, b.x + b.width / 2, b.y + b.height / 2));
+        EXPECT_FALSE(kelto_test::InShape(input, 2, attributes.height - 2)) << "beside her";
+
+        const auto at = Companion()->Position();
+        const int top = std::max(0, -at.y);  // on a short screen her window's top is off it
+        const SDL_Rect visible{0, 0, attributes.width, attributes.height - top};
+        const auto [left, right] = HeadEdges(input, top);
+        const auto around = [](CompanionPoint p) { return SDL_Rect{p.x - 24, p.y - 24, 48, 48}; };
+        if (composited) {
+            const auto picture = kelto_test::WindowPicture(d, w, 0, top, visible.w, visible.h);
+            const auto [levels, premultiplied] = AlphaAtEdges(picture.get());
+            EXPECT_GT(levels, 16u) << "alpha levels at her edges: a hard cut has none";
+            EXPECT_TRUE(premultiplied) << "a colour above its alpha glows on a compositor";
+            SaveCrop(picture.get(), kLight, visible, 1, "composited-over-light");
+            SaveCrop(picture.get(), kDark, visible, 1, "composited-over-dark");
+            SaveCrop(picture.get(), kLight, around(left), 8, "composited-edge-over-light");
+            SaveCrop(picture.get(), kDark, around(right), 8, "composited-edge-over-dark");
+        } else {
+            Shot("shaped-over-light-and-dark");
+            const auto screen = kelto_test::WindowPicture(d, DefaultRootWindow(d), 0, 0,
+                                                          DisplayWidth(d, 0), DisplayHeight(d, 0));
+            const auto onScreen = [&](CompanionPoint p) {
+                return around({at.x + p.x, at.y + top + p.y});
+            };
+            SaveCrop(screen.get(), 0, onScreen(left), 8, "shaped-edge-over-light");
+            SaveCrop(screen.get(), 0, onScreen(right), 8, "shaped-edge-over-dark");
+        }
+        Stop();
+        DestroyBelow();
+    }
 }
 
 TEST_F(DesktopCompanionTest, MenuMutesAndPutsHerIntoTheSessionStart) {

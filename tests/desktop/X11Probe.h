@@ -195,6 +195,27 @@ inline unsigned long WindowPixel(Display* d, Window w, int x, int y) {
     return pixel;
 }
 
+// What a window holds in the rectangle (all of it on the screen), as cairo's ARGB32: a
+// 32-bit window's own alpha and premultiplied colour; a 24-bit one's pixels made opaque.
+inline engine::SurfacePtr WindowPicture(Display* d, Window w, int x, int y, int width, int height) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(d, w, &attributes);
+    engine::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    XImage* image = XGetImage(d, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return picture;
+    const uint32_t opaque = attributes.depth == 32 ? 0 : 0xff000000;
+    unsigned char* pixels = cairo_image_surface_get_data(picture.get());
+    const int stride = cairo_image_surface_get_stride(picture.get());
+    for (int row = 0; row < height; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(pixels + row * stride);
+        for (int col = 0; col < width; ++col)
+            out[col] = uint32_t(XGetPixel(image, col, row)) | opaque;
+    }
+    cairo_surface_mark_dirty(picture.get());
+    XDestroyImage(image);
+    return picture;
+}
+
 // Runs xdotool with the arguments (pointer moves and clicks go through XTEST, as a user's).
 inline bool Xdotool(const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
