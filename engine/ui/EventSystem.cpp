@@ -271,10 +271,18 @@ void EventSystem::ScrollByKey(Key key) {
     PointerEvent ev = MakeEvent(_last);
     ev.step = step;
     Node* list = _seen ? NearestWith(ev.hit, &PointerHandlers::scroll) : nullptr;
-    if (!list) list = _scrollFocus.Get();
-    // A list hidden or made inert since it had the focus is not scrolled blind.
-    if (!list || !list->ActiveInHierarchy() || !NearestWith(list, &PointerHandlers::scroll)) return;
-    Deliver(list, &PointerHandlers::scroll, ev);
+    if (!list) list = FocusedList();
+    if (list) Deliver(list, &PointerHandlers::scroll, ev);
+}
+
+// The list last pressed or scrolled, unless it has since been hidden, made inert or covered by
+// a page: its middle must still reach it, or it would scroll unseen.
+Node* EventSystem::FocusedList() const {
+    Node* list = _scrollFocus.Get();
+    if (!list || !list->ActiveInHierarchy() || !NearestWith(list, &PointerHandlers::scroll))
+        return nullptr;
+    Node* seen = Raycast(list->WorldRect().Center());
+    return seen && (seen == list || seen->IsDescendantOf(*list)) ? list : nullptr;
 }
 
 InputField* EventSystem::Focused() const {

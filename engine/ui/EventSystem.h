@@ -94,6 +94,7 @@ class EventSystem {
     void UpdateHover(Node* hit, PointerEvent& ev);
     PointerEvent MakeEvent(Vec2 position);
     void ScrollByKey(Key key);
+    Node* FocusedList() const;
     bool EditFocused(Key key, KeyModifiers modifiers);
 
     Canvas* _canvas = nullptr;

@@ -323,6 +323,10 @@ TEST_F(EventsTest, ScrollKeysGoToTheFocusedList) {
     events.KeyDown(Key::End);
     events.KeyDown(Key::Left);  // not a scroll key
     events.KeyDown(Key::Up, {.ctrl = true});
+    // A page laid over the left list hides it from the keys as from the pointer.
+    Node& cover = Square(canvas.Root(), "Cover", {200, 500}, 400);
+    events.KeyDown(Key::PageUp);
+    cover.SetActive(false);
     left.SetActive(false);
     events.KeyDown(Key::Home);
     EXPECT_EQ(got, (std::vector<std::string>{"Right:" + std::to_string(int(ScrollStep::PageDown)),
