@@ -76,7 +76,7 @@ class CardCellView : public engine::ui::ListCell {
     engine::ui::CanvasGroup* RightBlockWhenFin = nullptr;
     engine::ui::Color finishColor = Look::FinishedOnCard.ink;
     engine::ui::Color unFinishContentColor = Look::TextMain;
-    engine::ui::Color unFinishTimeColor = Look::AccentOnCard.ink;
+    engine::ui::Color unFinishTimeColor = Look::LargeAccentOnCard.ink;  // a time of 46
 
   private:
     void Build(engine::ui::Node& node, bool isBig);

@@ -56,6 +56,7 @@ std::span<const Pair* const> Pairs() {
                                       &PrimaryPressed,
                                       &Banner,
                                       &AccentOnCard,
+                                      &LargeAccentOnCard,
                                       &AccentOnPage,
                                       &AccentOnField,
                                       &Chosen,

@@ -16,7 +16,7 @@ using engine::ui::Color;
 inline const Color Accent = Color::Hex("#3FB8AF");      // large fills: bands, rings, bars, discs
 inline const Color AccentDeep = Color::Hex("#1A7770");  // accent text and icons; fills under white
 inline const Color AccentDark = Color::Hex("#156660");  // a deep fill while pressed
-inline const Color AccentStrong = Color::Hex("#31A098");  // a wide fill under large white text
+inline const Color AccentStrong = Color::Hex("#2E9C94");  // fills under large white labels; large accent text
 inline const Color AccentSoft = Color::Hex("#D9F2EF");   // selection discs, chips
 inline const Color AccentLight = Color::Hex("#7FD6CF");  // the light end of accent gradients
 inline const Color AccentMuted = Color::Hex("#A9DCD8");  // a primary button that cannot act yet
@@ -97,11 +97,14 @@ struct Pair {
     Need need;
 };
 
-inline const Pair PrimaryButton{"primary button", OnAccent, AccentDeep, Need::Text};
+// Button labels (42) and the glyphs on round buttons are large: the lighter teal keeps the mood.
+inline const Pair PrimaryButton{"primary button", OnAccent, AccentStrong, Need::LargeText};
 inline const Pair PrimaryPressed{"primary button pressed", OnAccent, AccentDark, Need::Text};
 inline const Pair Banner{"large white text on a wide fill", OnAccent, AccentStrong,
                          Need::LargeText};
 inline const Pair AccentOnCard{"accent text on a card", AccentDeep, Card, Need::Text};
+inline const Pair LargeAccentOnCard{"large accent text on a card", AccentStrong, Card,
+                                    Need::LargeText};
 inline const Pair AccentOnPage{"accent text on the page", AccentDeep, PageBackground, Need::Text};
 inline const Pair AccentOnField{"accent text on a field", AccentDeep, Field, Need::Text};
 inline const Pair Chosen{"a chosen option or chip", AccentDeep, AccentSoft, Need::Text};

@@ -188,7 +188,7 @@ void SignePageCtrl::BuildHeader(ui::Node& content) {
             .Pivot({0.5f, 0})
             .Size({0, 56})
             .Text(label, Look::Secondary()
-                             .Colour(Look::PrimaryButton.ink.WithAlpha(0.9f))
+                             .Colour(Look::PrimaryButton.ink)
                              .Align(ui::HAlign::Center));
         return &number;
     };
