@@ -1,7 +1,6 @@
 #include "src/views/pages/main/HomePage.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 #include "engine/base/DateTime.h"
@@ -55,12 +54,6 @@ ui::Node& RoundButton(ui::Node& parent, std::string name, std::string icon, ui::
 
 HomePage::HomePage(ui::Node& parent) {
     Build(parent);
-}
-
-std::string HomePage::DayName(int dayOfWeek) {
-    static const std::array<const char*, 7> names{"日", "一", "二", "三", "四", "五", "六"};
-    if (dayOfWeek < 0 || dayOfWeek > 6) return "";
-    return names[static_cast<size_t>(dayOfWeek)];
 }
 
 void HomePage::Build(ui::Node& canvas) {

@@ -59,9 +59,6 @@ class HomePage : public engine::Component,
     // The clock and the date in a colour that reads on the background, turning over `duration`.
     void SetTextColor(engine::ui::Color color, float duration);
 
-    // "日" .. "六" by day of the week (0 = Sunday); "" otherwise.
-    static std::string DayName(int dayOfWeek);
-
     engine::ui::Node* root = nullptr;
     // Everything but the speech bubble: the wallpaper hides it and keeps the bubble.
     engine::ui::Node* Controls = nullptr;

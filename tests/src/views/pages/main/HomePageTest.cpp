@@ -250,12 +250,6 @@ INSTANTIATE_TEST_SUITE_P(Minutes, HomeClockTest,
                                            ClockCase{"FullMinute", On(5, 12, 35), 60, "12:35"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HomeDayNames, ByDayOfTheWeek) {
-    const char* names[] = {"日", "一", "二", "三", "四", "五", "六"};
-    for (int d = 0; d < 7; ++d) EXPECT_EQ(HomePage::DayName(d), names[d]);
-    EXPECT_EQ(HomePage::DayName(7), "");
-    EXPECT_EQ(HomePage::DayName(-1), "");
-}
 
 struct ApiCase {
     const char* name;
