@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,28 +39,30 @@ uint32_t Letterbox::BarColour(const SDL_Rect& bar, const Texture& picture) const
     const bool side = bar.x + bar.w <= _inner.x || bar.x >= _inner.x + _inner.w;
     const int fixed = side ? (bar.x < _inner.x ? 0 : w - 1) : (bar.y < _inner.y ? 0 : h - 1);
     const int count = side ? h : w;
-    // The colour most of that edge has (a page's background, not a card that reaches the edge,
-    // nor a grey between the page and a sheet over it): pixels gather by their top four bits a
-    // channel, and the largest group gives its mean.
-    struct Group {
-        int pixels = 0;
-        uint64_t r = 0, g = 0, b = 0;
-    };
-    std::vector<Group> groups(4096);
-    const Group* most = &groups[0];
+    // The colour most of that edge has: a page's background, not a card that reaches the edge,
+    // nor a grey between the page and a sheet over it. Shades close to each other (a gradient)
+    // count together, and the commonest colour of the largest such group is taken.
+    std::unordered_map<uint32_t, int> colours;
     for (int i = 0; i < count; ++i) {
         const uint32_t p = side ? picture.Pixels()[size_t(i) * size_t(w) + size_t(fixed)]
                                 : picture.Pixels()[size_t(fixed) * size_t(w) + size_t(i)];
-        Group& group = groups[(p >> 12 & 0xf00) | (p >> 8 & 0xf0) | (p >> 4 & 0xf)];
-        ++group.pixels;
-        group.r += p >> 16 & 0xff;
-        group.g += p >> 8 & 0xff;
-        group.b += p & 0xff;
-        if (group.pixels > most->pixels) most = &group;
+        ++colours[p & 0xffffffu];
     }
-    const uint64_t n = uint64_t(most->pixels);
-    const auto mean = [n](uint64_t sum) { return uint32_t((sum + n / 2) / n); };
-    return 0xff000000u | mean(most->r) << 16 | mean(most->g) << 8 | mean(most->b);
+    const auto shade = [](uint32_t colour) { return colour >> 3 & 0x1f1f1fu; };
+    std::unordered_map<uint32_t, int> shades;
+    for (const auto& [colour, n] : colours) shades[shade(colour)] += n;
+    // Ties go to the smaller value, so that the choice does not hang on the map's order.
+    const auto better = [](const auto& a, const auto& b) {
+        return a.second > b.second || (a.second == b.second && a.first < b.first);
+    };
+    std::pair<uint32_t, int> group{0, 0}, pick{0, 0};
+    for (const auto& entry : shades) {
+        if (better(entry, group)) group = entry;
+    }
+    for (const auto& entry : colours) {
+        if (shade(entry.first) == group.first && better(entry, pick)) pick = entry;
+    }
+    return 0xff000000u | pick.first;
 }
 
 }  // namespace engine

@@ -53,9 +53,9 @@ TEST(LetterboxTest, ThePictureIsWholeCentredAndTheBarsCoverTheRest) {
 }
 
 TEST(LetterboxTest, EachBarTakesTheColourMostOfTheEdgeItTouchesHas) {
-    // A 1000 x 700 window: bars left and right of a 323 x 700 picture whose left column is
-    // a dimmed page above a white sheet, with a card's sliver in it, and whose right column is
-    // a soft gradient.
+    // A 1000 x 700 window: bars left and right of a 323 x 700 picture. Its left column is a
+    // dimmed gradient above a white sheet (more white pixels than of any one grey, fewer than
+    // of all greys), with a card's sliver; its right column a plain page with a white strip.
     const Letterbox box(1000, 700, kPhone);
     const SDL_Rect in = box.Inner();
     Texture picture(in.w, in.h);
@@ -63,13 +63,16 @@ TEST(LetterboxTest, EachBarTakesTheColourMostOfTheEdgeItTouchesHas) {
         for (int x = 0; x < in.w; ++x) picture.Pixels()[size_t(y) * in.w + x] = 0xff808080u;
         const bool dimmed = y < in.h * 6 / 10, card = y >= 100 && y < 140;
         picture.Pixels()[size_t(y) * in.w] =
-            card ? 0xff3fb8afu : dimmed ? 0xff7b7c7cu : 0xffffffffu;
-        picture.Pixels()[size_t(y) * in.w + in.w - 1] = 0xffe0e8f0u + uint32_t(y % 8);
+            card ? 0xff3fb8afu : dimmed ? 0xff7b7c78u + uint32_t(y % 8) : 0xffffffffu;
+        picture.Pixels()[size_t(y) * in.w + in.w - 1] = y < 200 ? 0xffffffffu : 0xfff6f8f9u;
     }
     const auto bars = box.Bars();
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(box.BarColour(bars[0], picture), 0xff7b7c7cu);
-    EXPECT_EQ(box.BarColour(bars[1], picture), 0xffe0e8f3u);  // the mean of f0 to f7
+    const uint32_t left = box.BarColour(bars[0], picture);
+    EXPECT_GE(left, 0xff7b7c78u);
+    EXPECT_LE(left, 0xff7b7c7fu);
+    // Close to the white, but a shade of its own: not mixed into it.
+    EXPECT_EQ(box.BarColour(bars[1], picture), 0xfff6f8f9u);
 
     // Tall: the top bar goes on with the top row, the bottom bar with the bottom row.
     const Letterbox tall(400, 1500, kPhone);
