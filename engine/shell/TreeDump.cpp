@@ -35,7 +35,10 @@ std::string DumpTree(const ui::Canvas& canvas) {
             {"visible", node.Visible()},
             {"alpha", Round(node.EffectiveAlpha())},
             {"rect", {Round(r.x), Round(r.y), Round(r.width), Round(r.height)}}};
-        if (const auto* text = node.Get<ui::Text>()) entry["text"] = text->Value();
+        if (const auto* text = node.Get<ui::Text>()) {
+            entry["text"] = text->Value();
+            entry["size"] = text->Style().size;
+        }
         // One node a line; texts are user data: invalid UTF-8 is replaced, not fatal.
         out += first ? "" : ",\n";
         out += entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -184,6 +184,7 @@ resize() { xdo windowsize --sync "$wid" "$1" "$2"; }
 # shot NAME: the screen as OUT/NAME.png, for geometry checks and for looking at.
 shot() { "$bin/kelto-xshot" "$out/$1.png" || fail "no screenshot"; echo "$out/$1.png"; }
 
-# Every test: its own X server and a data folder past the first run.
-start_x
+# Every test: its own X server (of the size in $screen, if the test set one before sourcing
+# this) and a data folder past the first run.
+start_x "${screen:-}"
 seed

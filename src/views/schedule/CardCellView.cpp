@@ -115,7 +115,7 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
         "", Look::CardTitle().Size(46).Weight(ui::FontWeight::Medium).Align(ui::HAlign::Left));
     Repeat = &ContentCard->Add("Repeat").Anchor({0, 0.5f}).Pivot({0, 0.5f});
     Repeat->Pos({58, kTimeLift - (kTimeHeight + kRepeatHeight) / 2}).Size({190, kRepeatHeight});
-    Repeat->Text("", Look::SmallLabel().Size(26));
+    Repeat->Text("", Look::SmallLabel());
     line = &ContentCard->Add("line").Anchor({0, 0.5f}).Pos({TitleLeft - 36, 0});
     line->Size({4, isBig ? 120.0f : 72.0f}).Image(unFinishTimeColor).Radius(2).Raycast(false);
     Content = &ContentCard->Add("Content").Anchor({0, 0.5f}, {1, 0.5f}).Pivot({0, 0.5f});

@@ -43,6 +43,7 @@ TEST(TreeDump, OneObjectPerNodeParentsFirst) {
 
     const auto& title = byPath.at("Canvas/HomePage/Header/Title");
     EXPECT_EQ(title["text"], "你好，青岚");
+    EXPECT_EQ(title["size"], 56);
     EXPECT_EQ(title["rect"], nlohmann::json::parse("[0, 0, 1080, 300]"));
 
     const auto& hidden = byPath.at("Canvas/HomePage/Tutorial/Frame/BtnNext");

@@ -42,7 +42,7 @@ ui::TextStyle CalendarDay() {
     return Style(40, TextMain);
 }
 ui::TextStyle LunarText() {
-    return Style(24, TextSecondary);
+    return Style(28, TextSecondary);
 }
 ui::TextStyle ButtonLabel() {
     return Style(42, PrimaryButton.ink, ui::FontWeight::Medium);

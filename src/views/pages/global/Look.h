@@ -184,7 +184,7 @@ engine::ui::TextStyle CardTitle();     // 42
 engine::ui::TextStyle Secondary();     // 32, secondary colour
 engine::ui::TextStyle SmallLabel();    // 28, secondary colour
 engine::ui::TextStyle CalendarDay();   // 40
-engine::ui::TextStyle LunarText();     // 24, secondary colour
+engine::ui::TextStyle LunarText();     // 28 (the smallest size), secondary colour
 engine::ui::TextStyle ButtonLabel();   // 42 medium, on the accent
 engine::ui::TextStyle ToastText();     // 40, on the toast
 

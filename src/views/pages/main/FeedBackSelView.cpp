@@ -38,7 +38,6 @@ FeedBackSelView::FeedBackSelView(ui::Node& parent, int32_t value, const std::str
                 .Pos({0, -108})
                 .Size({-40, 90})
                 .Text(description, Look::SmallLabel()
-                                       .Size(26)
                                        .Colour(DescUnSelectColor)
                                        .Align(ui::HAlign::Center, ui::VAlign::Top));
     Desc->Raycast(false);

@@ -115,7 +115,7 @@ void Note::Build(ui::Node& parent) {
                  .Raycast(false);
     ui::Node& seal = *_seal;
     ui::TextStyle sealStyle =
-        Centred(Look::SmallLabel().Size(26).Colour(Look::SealName.ink)).LineSpacing(0.8f);
+        Centred(Look::SmallLabel().Colour(Look::SealName.ink)).LineSpacing(0.8f);
     sealStyle.family = "Noto Serif CJK SC";
     seal.Add("Name").Stretch().Text("青\n岚", sealStyle);
 
