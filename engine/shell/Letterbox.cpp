@@ -35,18 +35,22 @@ std::vector<SDL_Rect> Letterbox::Bars() const {
 uint32_t Letterbox::BarColour(const SDL_Rect& bar, const Texture& picture) const {
     const int w = picture.Width(), h = picture.Height();
     if (w <= 0 || h <= 0) return 0xff000000u;
-    // The picture's column (or row) next to the bar.
+    // Beside the picture both bands take one colour, from both its side columns; above and
+    // below, each band goes on with its own edge row.
     const bool side = bar.x + bar.w <= _inner.x || bar.x >= _inner.x + _inner.w;
-    const int fixed = side ? (bar.x < _inner.x ? 0 : w - 1) : (bar.y < _inner.y ? 0 : h - 1);
-    const int count = side ? h : w;
     // The colour most of that edge has: a page's background, not a card that reaches the edge,
     // nor a grey between the page and a sheet over it. Shades close to each other (a gradient)
     // count together, and the commonest colour of the largest such group is taken.
     std::unordered_map<uint32_t, int> colours;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t p = side ? picture.Pixels()[size_t(i) * size_t(w) + size_t(fixed)]
-                                : picture.Pixels()[size_t(fixed) * size_t(w) + size_t(i)];
-        ++colours[p & 0xffffffu];
+    const auto count = [&colours](uint32_t p) { ++colours[p & 0xffffffu]; };
+    if (side) {
+        for (int y = 0; y < h; ++y) {
+            count(picture.Pixels()[size_t(y) * size_t(w)]);
+            count(picture.Pixels()[size_t(y) * size_t(w) + size_t(w - 1)]);
+        }
+    } else {
+        const size_t row = size_t(bar.y < _inner.y ? 0 : h - 1) * size_t(w);
+        for (int x = 0; x < w; ++x) count(picture.Pixels()[row + size_t(x)]);
     }
     const auto shade = [](uint32_t colour) { return colour >> 3 & 0x1f1f1fu; };
     std::unordered_map<uint32_t, int> shades;

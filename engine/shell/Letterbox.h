@@ -21,8 +21,8 @@ class Letterbox {
     const SDL_Rect& Inner() const { return _inner; }
     // The free bands beside and above or below the picture; none when it fills the output.
     std::vector<SDL_Rect> Bars() const;
-    // The colour a bar takes: the one most of the picture's edge beside it has, so the bar
-    // goes on with the page's own background there (opaque ARGB).
+    // The colour a bar takes: the one most of the picture's edge beside it has (both sides for
+    // the bars beside it), so the bar goes on with the page's own background (opaque ARGB).
     uint32_t BarColour(const SDL_Rect& bar, const Texture& picture) const;
 
   private:

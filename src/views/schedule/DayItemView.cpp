@@ -36,9 +36,9 @@ DayItemView::DayItemView(ui::Node& parent) {
     SelectedImg->Get<ui::Image>()->SetShadow({Look::Accent.WithAlpha(0.30f), {0, 6}, 14});
     Day = &root.Add("DayText").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -14}).Size({0, 56});
     Day->Text("", Centred(Look::CalendarDay().Weight(ui::FontWeight::Medium)));
-    Tips = &root.Add("Tips").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -66}).Size({0, 40});
+    Tips = &root.Add("Tips").Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Pos({0, -62}).Size({0, 40});
     Tips->Text("", Centred(Look::LunarText()));
-    HasPlanPoint = &root.Add("HasPlanPoint").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 18});
+    HasPlanPoint = &root.Add("HasPlanPoint").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Pos({0, 14});
     HasPlanPoint->Size({10, 10}).Image(unSelectedPointColor).Radius(5).Raycast(false);
     Btn = &root.Add("Btn").Stretch().Image(ui::Color::Clear());
     Btn->OnClick([this] {

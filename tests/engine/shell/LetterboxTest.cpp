@@ -52,10 +52,10 @@ TEST(LetterboxTest, ThePictureIsWholeCentredAndTheBarsCoverTheRest) {
     }
 }
 
-TEST(LetterboxTest, EachBarTakesTheColourMostOfTheEdgeItTouchesHas) {
+TEST(LetterboxTest, TheBarsTakeTheColourMostOfTheEdgesTheyTouchHave) {
     // A 1000 x 700 window: bars left and right of a 323 x 700 picture. Its left column is a
-    // dimmed gradient above a white sheet (more white pixels than of any one grey, fewer than
-    // of all greys), with a card's sliver; its right column a plain page with a white strip.
+    // dimmed gradient above a white sheet, with a card's sliver: more white pixels than of any
+    // one grey, fewer than of all greys. Its right column is dimmed plain grey.
     const Letterbox box(1000, 700, kPhone);
     const SDL_Rect in = box.Inner();
     Texture picture(in.w, in.h);
@@ -64,24 +64,25 @@ TEST(LetterboxTest, EachBarTakesTheColourMostOfTheEdgeItTouchesHas) {
         const bool dimmed = y < in.h * 6 / 10, card = y >= 100 && y < 140;
         picture.Pixels()[size_t(y) * in.w] =
             card ? 0xff3fb8afu : dimmed ? 0xff7b7c78u + uint32_t(y % 8) : 0xffffffffu;
-        picture.Pixels()[size_t(y) * in.w + in.w - 1] = y < 200 ? 0xffffffffu : 0xfff6f8f9u;
+        picture.Pixels()[size_t(y) * in.w + in.w - 1] = y < 100 ? 0xffffffffu : 0xff7b7c7cu;
     }
     const auto bars = box.Bars();
     ASSERT_EQ(bars.size(), 2u);
-    const uint32_t left = box.BarColour(bars[0], picture);
-    EXPECT_GE(left, 0xff7b7c78u);
-    EXPECT_LE(left, 0xff7b7c7fu);
-    // Close to the white, but a shade of its own: not mixed into it.
-    EXPECT_EQ(box.BarColour(bars[1], picture), 0xfff6f8f9u);
+    // Both sides one colour: the grey, the commonest of the largest group of shades.
+    EXPECT_EQ(box.BarColour(bars[0], picture), 0xff7b7c7cu);
+    EXPECT_EQ(box.BarColour(bars[1], picture), 0xff7b7c7cu);
 
-    // Tall: the top bar goes on with the top row, the bottom bar with the bottom row.
+    // Tall: the top bar goes on with the top row, the bottom bar with the bottom row. The top
+    // row's page grey is near the white beside it but a shade of its own, not mixed into it.
     const Letterbox tall(400, 1500, kPhone);
-    Texture column(tall.Inner().w, tall.Inner().h);
-    std::fill_n(column.Pixels(), size_t(column.Width()) * column.Height(), 0xffffffffu);
-    std::fill_n(column.Pixels(), column.Width(), 0xff3fb8afu);
+    const int w = tall.Inner().w, h = tall.Inner().h;
+    Texture column(w, h);
+    std::fill_n(column.Pixels(), size_t(w) * h, 0xffffffffu);
+    std::fill_n(column.Pixels(), w * 5 / 8, 0xfff6f8f9u);
+    std::fill_n(column.Pixels() + size_t(h - 1) * w, w / 4, 0xff3fb8afu);
     const auto rows = tall.Bars();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(tall.BarColour(rows[0], column), 0xff3fb8afu);
+    EXPECT_EQ(tall.BarColour(rows[0], column), 0xfff6f8f9u);
     EXPECT_EQ(tall.BarColour(rows[1], column), 0xffffffffu);
 }
 
