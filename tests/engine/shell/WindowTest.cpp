@@ -114,11 +114,15 @@ TEST_F(WindowTest, AWindowOfAnyShapeShowsTheCanvasWholeAndMapsThePointerThroughT
     EXPECT_LT(canvas.Events().LastPosition().x, 0);
     EXPECT_EQ(page.clicks, 1);
 
-    // The frame lands in the middle; each band takes the colour of the page's edge beside it.
+    // The frame lands in the middle; the bands take the colour of the page's edges (red here,
+    // the inside is grey).
     Texture frame(window->PixelWidth(), window->PixelHeight());
     std::fill_n(frame.Pixels(), size_t(frame.Width()) * frame.Height(), 0xfff6f8f9u);
     frame.Pixels()[size_t(350) * frame.Width() + frame.Width() / 2] = 0xff3fb8afu;
-    for (int y = 0; y < frame.Height(); ++y) frame.Pixels()[size_t(y) * frame.Width()] = 0xffff0000u;
+    for (int y = 0; y < frame.Height(); ++y) {
+        frame.Pixels()[size_t(y) * frame.Width()] = 0xffff0000u;
+        frame.Pixels()[size_t(y + 1) * frame.Width() - 1] = 0xffff0000u;
+    }
     window->Present(frame);
     SDL_Surface* surface = SDL_GetWindowSurface(window->Handle());
     ASSERT_NE(surface, nullptr);
@@ -133,7 +137,8 @@ TEST_F(WindowTest, AWindowOfAnyShapeShowsTheCanvasWholeAndMapsThePointerThroughT
     };
     EXPECT_EQ(at(left + frame.Width() / 2, 350), 0xff3fb8afu);
     EXPECT_EQ(at(5, 10), 0xffff0000u);
-    EXPECT_EQ(at(995, 690), 0xfff6f8f9u);
+    EXPECT_EQ(at(995, 690), 0xffff0000u);
+    EXPECT_EQ(at(left + 1, 10), 0xfff6f8f9u);
 
     // Made tall and narrow, the bands go above and below.
     SDL_SetWindowSize(window->Handle(), 700, 2000);
