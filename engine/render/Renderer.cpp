@@ -217,9 +217,7 @@ void Renderer::DrawImage(const ui::Node& node, Painter& painter, double w, doubl
     const auto* image = node.Get<ui::Image>();
     if (!image) return;
     ui::Color color = image->GetColor();
-    if (const auto* button = node.Get<ui::Button>(); button && button->Pressed()) {
-        color = color * button->pressedTint;
-    }
+    if (const auto* button = node.Get<ui::Button>()) color = color * button->Tint();
     if (color.a <= 0) return;
     const PaintRect rect{0, 0, w, h};
     double radius = image->CornerRadius();

@@ -110,6 +110,8 @@ Window::Window(int width, int height, const std::optional<WindowPlace>& saved) {
 
 Window::~Window() {
     Detach();
+    if (_hand) SDL_SetCursor(SDL_GetDefaultCursor());
+    _hand.reset();
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -173,6 +175,7 @@ void Window::OnFocus(ui::InputField* field) {
 void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    ShowPointer();
     _shake.Step(_window);
     // A drag gives many moves: the place is taken once the window stands still.
     constexpr uint32_t kSettleTicks = 500;
@@ -212,6 +215,8 @@ void Window::Handle(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 _placeChangedAt = SDL_GetTicks();
             }
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && _canvas && !_mouseDown)
+                _canvas->Events().PointerMove({-1, -1});  // off the canvas: nothing hovered
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 _needsRepaint = true;
@@ -230,8 +235,8 @@ void Window::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (_canvas && _mouseDown)
-                _canvas->Events().PointerMove(ToCanvas(e.motion.x, e.motion.y));
+            // With no button held the pointer hovers.
+            if (_canvas) _canvas->Events().PointerMove(ToCanvas(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEWHEEL:
             if (_canvas && !_mouseDown) Wheel(e.wheel);
@@ -242,12 +247,26 @@ void Window::Handle(const SDL_Event& e) {
                 _canvas->Events().SecondaryClick(ToCanvas(e.button.x, e.button.y));
             if (_canvas && _mouseDown && e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = false;
-                _canvas->Events().PointerUp(ToCanvas(e.button.x, e.button.y));
+                const ui::Vec2 at = ToCanvas(e.button.x, e.button.y);
+                _canvas->Events().PointerUp(at);
+                _canvas->Events().PointerMove(at);  // a finger leaves, a mouse stays and hovers
             }
             break;
         default:
             break;
     }
+}
+
+bool Window::PointerIsHand() const {
+    return _canvas && !_mouseDown && _canvas->Events().HoveredClickable();
+}
+
+void Window::ShowPointer() {
+    const bool hand = PointerIsHand();
+    if (hand == _handShown) return;
+    _handShown = hand;
+    if (hand && !_hand) _hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+    SDL_SetCursor(hand && _hand ? _hand.get() : SDL_GetDefaultCursor());
 }
 
 void Window::Wheel(const SDL_MouseWheelEvent& wheel) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ namespace engine {
 
 // The desktop window: resizable to any shape down to a minimum, drawn at the display's pixel
 // density. The canvas keeps the phone's proportions and sits whole in the middle; the bands
-// beside it go on in the colour of the page's edge. The mouse is the finger (only while the
-// button is down does it move a pointer), Esc and Backspace are the back key (Backspace edits
-// text while a field has the focus), and typed text — IME included — goes to the focused input
-// field.
+// beside it go on in the colour of the page's edge. The mouse is the finger while its button is
+// down; with no button held it hovers (the pointer is a hand over what can be clicked) and its
+// wheel scrolls what is under it. Esc and Backspace are the back key (Backspace edits text while
+// a field has the focus), and typed text — IME included — goes to the focused input field.
 class Window {
   public:
     // The canvas's height over its width.
@@ -75,11 +76,15 @@ class Window {
     ui::Vec2 ToCanvas(int x, int y) const;
     // Canvas units -> window coordinates (logical).
     ui::Vec2 FromCanvas(ui::Vec2 canvas) const;
+    // The pointer is the hand: a resting mouse over something that can be clicked.
+    bool PointerIsHand() const;
 
   private:
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void Wheel(const SDL_MouseWheelEvent& wheel);
+    // A hand over what can be clicked, the arrow elsewhere.
+    void ShowPointer();
     void OnFocus(ui::InputField* field);
     void RefreshSize();
     void CommitPlace();
@@ -94,6 +99,11 @@ class Window {
     std::vector<uint32_t> _barColours;      // as last painted
     ui::Canvas* _canvas = nullptr;
     bool _mouseDown = false;
+    struct CursorDeleter {
+        void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+    };
+    std::unique_ptr<SDL_Cursor, CursorDeleter> _hand;
+    bool _handShown = false;
     bool _needsRepaint = false;
     WindowShake _shake;
     WindowPlace _place;                     // as last committed, unmaximised

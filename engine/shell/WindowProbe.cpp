@@ -9,6 +9,8 @@
 #include "engine/base/Files.h"
 #include "engine/shell/TreeDump.h"
 #include "engine/shell/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
 
 namespace engine {
 namespace {
@@ -35,9 +37,12 @@ std::string WindowProbe::Describe(const ui::Canvas& canvas, const Window& window
     // The window's own mapping, so a test clicks where a user would.
     const ui::Vec2 origin = window.FromCanvas({0, 0});
     const float scale = (window.FromCanvas({1000, 0}).x - origin.x) / 1000;
+    const ui::Node* hovered = canvas.Events().HoveredClickable();
     const nlohmann::ordered_json head{
         {"window", {{"width", window.Width()}, {"height", window.Height()}}},
-        {"toWindow", {{"x", origin.x}, {"y", origin.y}, {"scale", scale}}}};
+        {"toWindow", {{"x", origin.x}, {"y", origin.y}, {"scale", scale}}},
+        {"cursor", window.PointerIsHand() ? "hand" : "arrow"},
+        {"hovered", hovered ? hovered->Path() : ""}};
     std::string out = head.dump();
     out.pop_back();  // the closing brace: the nodes follow
     return out + ",\"nodes\":" + DumpTree(canvas) + "}\n";

@@ -14,6 +14,7 @@ class Window;
 // environment, SIGUSR1 makes the window loop write, after its next frame,
 //   {"window": {"width": W, "height": H},
 //    "toWindow": {"x": X0, "y": Y0, "scale": S},   window point = (X0, Y0) + canvas point * S
+//    "cursor": "hand" | "arrow", "hovered": the path of the clickable under the mouse or "",
 //    "nodes": [ ... the node tree as DumpTree writes it ... ]}
 // to FILE (replaced whole, so a reader never sees half of it). Without the variable the signal
 // keeps its default action and nothing is written.

@@ -28,4 +28,16 @@ void Button::SetPressed(bool on) {
     Changed();
 }
 
+void Button::SetHovered(bool on, Color canvasTint) {
+    if (on == _hovered) return;
+    _hovered = on;
+    _hoverNow = hoverTint.value_or(canvasTint);
+    Changed();
+}
+
+Color Button::Tint() const {
+    if (_pressed) return pressedTint;
+    return _hovered ? _hoverNow : Color::White();
+}
+
 }  // namespace engine::ui

@@ -25,6 +25,7 @@ class Canvas {
     Node& Root() { return *_root; }
     const Node& Root() const { return *_root; }
     EventSystem& Events() { return _events; }
+    const EventSystem& Events() const { return _events; }
 
     float Width() const { return kWidth; }
     float Height() const { return _height; }

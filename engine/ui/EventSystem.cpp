@@ -148,6 +148,7 @@ void EventSystem::PointerDown(Vec2 position) {
     _press = position;
     _last = position;
     _pressTime = Time::Seconds();
+    SetHoverTarget(nullptr);  // the press shows instead
     PointerEvent ev = MakeEvent(position);
     Node* hit = ev.hit;
 
@@ -170,10 +171,24 @@ void EventSystem::PointerDown(Vec2 position) {
     }
 }
 
+void EventSystem::SetHoverTarget(Node* target) {
+    Node* old = _hoverTarget.Get();
+    if (old == target) return;
+    if (auto* b = old ? old->Get<Button>() : nullptr) b->SetHovered(false, hoverTint);
+    _hoverTarget = target ? target->Ref() : NodeRef{};
+    if (auto* b = target ? target->Get<Button>() : nullptr) b->SetHovered(true, hoverTint);
+}
+
 void EventSystem::PointerMove(Vec2 position) {
     if (!_down) {
         _seen = true;
+        PointerEvent ev = MakeEvent(position);
         _last = position;
+        UpdateHover(ev.hit, ev);
+        // Only buttons show it: a bare click handler is a blank area that closes something.
+        Node* clickable = NearestClickable(ev.hit);
+        const auto* button = clickable ? clickable->Get<Button>() : nullptr;
+        SetHoverTarget(button && button->IsInteractable() ? clickable : nullptr);
         return;
     }
     PointerEvent ev = MakeEvent(position);

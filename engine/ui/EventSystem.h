@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/Color.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Key.h"
 #include "engine/ui/NodeRef.h"
@@ -25,7 +26,8 @@ struct PointerHandlers;
 //    remembered; the nearest drag handler is the drag candidate; enter goes to the nodes entered.
 //  * move: once the finger is more than dragThreshold units from the press, the drag candidate
 //    gets beginDrag and then drag on every move; the press no longer counts as a click.
-//    Enter/exit follow the finger while it is down.
+//    Enter/exit follow the finger while it is down. A move with no finger down is a mouse at
+//    rest: enter/exit follow it and the button under it is hovered (nothing is pressed).
 //  * up: `up` goes to the node that got `down`; endDrag ends a drag; a click fires when the
 //    finger comes up over the same click handler and no drag began; then exit for what it left.
 // Handlers inside a canvas group that is not interactable are skipped.
@@ -34,6 +36,8 @@ class EventSystem {
     explicit EventSystem(Canvas& canvas) : _canvas(&canvas) {}
 
     float dragThreshold = 10;
+    // What a hovered button's image is multiplied by, unless it has a hoverTint of its own.
+    Color hoverTint = Color::White();
     // Keys the app handles (the back key, function keys, letters); called at once on key down,
     // not for a key held with Ctrl. While a field is edited, Backspace and Enter edit it, Back
     // ends editing and letters and digits stay with the field; otherwise Backspace counts as Back.
@@ -79,6 +83,8 @@ class EventSystem {
     // At the last pointer position (false when no pointer was ever seen).
     bool IsPointerOverUI() const;
     bool PointerIsDown() const { return _down; }
+    // The interactable button under a resting mouse, or nullptr (the window shows a hand).
+    Node* HoveredClickable() const { return _hoverTarget.Get(); }
     Vec2 LastPosition() const { return _last; }
 
     InputField* Focused() const;
@@ -92,6 +98,7 @@ class EventSystem {
     static Node* NearestClickable(Node* from);
     static Node* NearestDraggable(Node* from);
     void UpdateHover(Node* hit, PointerEvent& ev);
+    void SetHoverTarget(Node* target);
     PointerEvent MakeEvent(Vec2 position);
     void ScrollByKey(Key key);
     Node* FocusedList() const;
@@ -108,6 +115,7 @@ class EventSystem {
     NodeRef _clickTarget;
     NodeRef _dragTarget;
     std::vector<NodeRef> _hovered;  // nodes the finger is in, innermost first
+    NodeRef _hoverTarget;
     std::set<std::pair<Key, KeyModifiers>> _keysDown;
     std::set<Key> _keysUp;
     bool _editingKey = false;  // the key now down went to a field

@@ -152,6 +152,7 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
 void KeltoApp::BuildComponents(engine::Shell& shell) {
     engine::Scene& scene = shell.GetScene();
     engine::ui::Node& canvas = shell.GetCanvas().Root();
+    shell.GetCanvas().Events().hoverTint = Look::Hover;
 
     scene.Add<Main>(Models::Net::NetStartup::Hooks());
     scene.Add<engine::HostMessagePump>();

@@ -181,6 +181,8 @@ key() {
 # resize W H: the window's new logical size.
 resize() { xdo windowsize --sync "$wid" "$1" "$2"; }
 
+# pixel X Y: the colour shown at that window point, as #RRGGBB.
+pixel() { "$bin/kelto-xshot" --pixel "$wid" "$1" "$2" || fail "no pixel at $1 $2"; }
 # shot NAME: the screen as OUT/NAME.png, for geometry checks and for looking at.
 shot() { "$bin/kelto-xshot" "$out/$1.png" || fail "no screenshot"; echo "$out/$1.png"; }
 

@@ -106,6 +106,7 @@ void CardCellView::Build(ui::Node& node, bool isBig) {
     ContentCard->OnSecondaryClick([this](ui::PointerEvent& ev) { OpenMenu(ev.position); });
     // Only a hint of a press: the face is a card, not a push button.
     ContentCard->Get<ui::Button>()->pressedTint = Look::CardPressed;
+    ContentCard->Get<ui::Button>()->hoverTint = Look::CardHover;
     ContentCard->OnBeginDrag([this](ui::PointerEvent& ev) { OnBeginDrag(ev); });
     ContentCard->OnDrag([this](ui::PointerEvent& ev) { OnDrag(ev); });
     ContentCard->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev); });

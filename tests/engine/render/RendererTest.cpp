@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/Handles.h"
@@ -199,6 +200,31 @@ TEST(Renderer, PressedButtonsAreTinted) {
     canvas.Events().PointerUp({540, 1170});
     EXPECT_TRUE(r.Render(canvas));
     EXPECT_EQ(At(r, 50, 100), 0xffffffffu);
+}
+
+// Under a resting mouse a button takes its hover tint, or the canvas's when it has none.
+TEST(Renderer, HoveredButtonsAreTinted) {
+    struct Case {
+        const char* what;
+        std::optional<Color> own;
+        float expected;
+    };
+    const Case cases[] = {{"the canvas's tint", std::nullopt, 0.9f}, {"its own tint", Color{0.5f, 0.5f, 0.5f, 1}, 0.5f}};
+    for (const Case& c : cases) {
+        ui::Canvas canvas{2340};
+        canvas.Events().hoverTint = Color{0.9f, 0.9f, 0.9f, 1};
+        auto& button = canvas.Root().Add("Btn").Stretch().Image(Color::White());
+        button.OnClick([] {});
+        button.Get<ui::Button>()->hoverTint = c.own;
+        Renderer r(108, 234);
+        r.Render(canvas);
+        canvas.Events().PointerMove({540, 1170});
+        EXPECT_TRUE(r.Render(canvas)) << c.what;
+        EXPECT_EQ(At(r, 50, 100) & 0xff, uint32_t(c.expected * 255 + 0.5f)) << c.what;
+        canvas.Events().PointerMove({540, 3000});
+        EXPECT_TRUE(r.Render(canvas)) << c.what;
+        EXPECT_EQ(At(r, 50, 100), 0xffffffffu) << c.what;
+    }
 }
 
 TEST(Renderer, TheFieldBeingEditedShowsACaretAfterItsText) {

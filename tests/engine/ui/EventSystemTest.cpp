@@ -187,6 +187,64 @@ TEST_F(EventsTest, PointerOverUiFollowsTheLastPosition) {
     EXPECT_FALSE(events.IsPointerOverUI());
 }
 
+// A mouse moving with no button held: enter and exit follow it, the clickable under it is
+// hovered (a button shows it), and nothing is pressed, clicked or dragged.
+TEST_F(EventsTest, APointerWithNoButtonHeldHovers) {
+    Node& a = Square(canvas.Root(), "A", {300, 300});
+    Node& b = Square(canvas.Root(), "B", {800, 300});
+    Node& plain = Square(canvas.Root(), "Plain", {300, 900});
+    Node& off = Square(canvas.Root(), "Off", {800, 900});
+    // Plain only listens for clicks (a blank area that closes something): no button, no hand.
+    for (Node* n : {&a, &b, &plain, &off}) LogAll(*n);
+    for (Node* n : {&a, &b, &off}) n->OnClick([this, n] { log.push_back(n->Name() + ":onclick"); });
+    LogDrag(b);
+    off.Get<Button>()->SetInteractable(false);
+    struct Step {
+        Vec2 to;
+        std::vector<std::string> log;
+        Node* hovered;
+    };
+    const Step steps[] = {
+        {{300, 300}, {"A:enter"}, &a},
+        {{320, 310}, {}, &a},
+        {{800, 300}, {"A:exit", "B:enter"}, &b},
+        {{300, 900}, {"B:exit", "Plain:enter"}, nullptr},
+        {{800, 900}, {"Plain:exit", "Off:enter"}, nullptr},
+        {{540, 2000}, {"Off:exit"}, nullptr},
+    };
+    for (const Step& step : steps) {
+        log.clear();
+        events.PointerMove(step.to);
+        EXPECT_EQ(log, step.log) << step.to.x << "," << step.to.y;
+        EXPECT_EQ(events.HoveredClickable(), step.hovered) << step.to.x << "," << step.to.y;
+        for (Node* n : {&a, &b, &off})
+            EXPECT_EQ(n->Get<Button>()->Hovered(), n == step.hovered) << n->Name();
+        EXPECT_FALSE(events.PointerIsDown());
+    }
+}
+
+// A click under a resting mouse: the hover gives way to the press and comes back after it.
+TEST_F(EventsTest, HoverGivesWayToAPressAndComesBack) {
+    Node& a = Square(canvas.Root(), "A", {300, 300});
+    int clicks = 0;
+    a.OnClick([&] { ++clicks; });
+    auto& button = *a.Get<Button>();
+    events.PointerMove({300, 300});
+    ASSERT_TRUE(button.Hovered());
+    events.PointerDown({300, 300});
+    EXPECT_TRUE(button.Pressed());
+    EXPECT_FALSE(button.Hovered());
+    events.PointerUp({300, 300});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button.Hovered()) << "a finger leaves the screen";
+    events.PointerMove({300, 300});
+    EXPECT_TRUE(button.Hovered()) << "the mouse is still there";
+    a.SetActive(false);
+    events.PointerMove({301, 300});
+    EXPECT_FALSE(button.Hovered()) << "a hidden button is no longer under the pointer";
+    EXPECT_EQ(events.HoveredClickable(), nullptr);
+}
+
 TEST_F(EventsTest, KeysGoToTheAppUnlessAFieldIsEdited) {
     std::vector<Key> keys;
     events.OnKey = [&](Key k) { keys.push_back(k); };

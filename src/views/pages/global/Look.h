@@ -37,6 +37,8 @@ inline const Color PageBackground = Color::Hex("#F6F8F9");
 inline const Color Card = Color::White();
 inline const Color CardPressed{0.96f, 0.97f, 0.97f, 1};  // a card's tint while pressed
 inline const Color CardSelected = AccentWash;            // the chosen card of a list
+inline const Color CardHover{0.98f, 0.985f, 0.985f, 1};  // a card's tint under a resting mouse
+inline const Color Hover{0.94f, 0.95f, 0.95f, 1};        // any other button's, under the mouse
 inline const Color Field = Color::Hex("#F3F6F7");        // input rows and choices on a card
 inline const Color RoundButton = Color::Hex("#F1F5F6");  // round icon buttons on a page
 inline const Color Divider = Color::Hex("#EEF1F2");      // lines between rows
