@@ -270,14 +270,11 @@ void Window::ShowPointer() {
 }
 
 void Window::Wheel(const SDL_MouseWheelEvent& wheel) {
-    // The wheel turns where the pointer is, which SDL 2 keeps out of the event itself.
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
     const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
     // A touchpad's fine steps come as fractions of a notch. Turned down (y < 0), the wheel
     // brings the end of a list nearer, as a finger pushing up does.
     const ui::Vec2 amount{sign * wheel.preciseX * kWheelNotch, -sign * wheel.preciseY * kWheelNotch};
-    _canvas->Events().Scroll(ToCanvas(x, y), amount);
+    _canvas->Events().Scroll(ToCanvas(wheel.mouseX, wheel.mouseY), amount);
 }
 
 void Window::HandleKey(const SDL_KeyboardEvent& key) {

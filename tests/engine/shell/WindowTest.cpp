@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "TestScene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine {
 namespace {
@@ -57,11 +60,15 @@ TEST_F(WindowTest, MouseIsTheFingerInCanvasUnits) {
     // The button is in the middle: window (270, 585) is canvas (540, 1170).
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 585);
     Mouse(SDL_MOUSEBUTTONUP, 272, 586);
-    // Motion without a pressed button is no touch.
-    Mouse(SDL_MOUSEMOTION, 10, 10);
     window->PollEvents();
     EXPECT_EQ(page.clicks, 1);
     EXPECT_NEAR(canvas.Events().LastPosition().x, 544, 0.01);
+    // Motion without a pressed button is no touch: it only moves the pointer.
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    window->PollEvents();
+    EXPECT_EQ(page.clicks, 1);
+    EXPECT_FALSE(canvas.Events().PointerIsDown());
+    EXPECT_NEAR(canvas.Events().LastPosition().x, 20, 0.01);
 
     // A press that moves away is a drag, not a click.
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 585);
@@ -85,6 +92,69 @@ TEST_F(WindowTest, TheRightButtonIsASecondaryClick) {
     EXPECT_NEAR(secondary[0].y, 1170, 0.01);
     EXPECT_EQ(page.clicks, 0);
     EXPECT_FALSE(canvas.Events().PointerIsDown());
+}
+
+// The wheel turns what is under the pointer: a notch is 120 canvas units, a touchpad's fine
+// step its fraction, down brings the list's end nearer, and a flipped wheel is the other way.
+TEST_F(WindowTest, TheWheelScrollsWhatIsUnderThePointer) {
+    std::vector<ui::Vec2> got;
+    ui::Vec2 where;
+    page.page->Find("List")->Raycast(true).OnScroll([&](ui::PointerEvent& ev) {
+        got.push_back(ev.scroll);
+        where = ev.position;
+    });
+    struct Case {
+        const char* what;
+        float x, y;  // SDL's precise amounts
+        Uint32 direction;
+        ui::Vec2 expected;
+    };
+    const Case cases[] = {
+        {"a notch down", 0, -1, SDL_MOUSEWHEEL_NORMAL, {0, 120}},
+        {"a notch up", 0, 1, SDL_MOUSEWHEEL_NORMAL, {0, -120}},
+        {"a touchpad's fine step", 0, -0.25f, SDL_MOUSEWHEEL_NORMAL, {0, 30}},
+        {"a flipped wheel", 0, -1, SDL_MOUSEWHEEL_FLIPPED, {0, -120}},
+        {"sideways", 1, 0, SDL_MOUSEWHEEL_NORMAL, {120, 0}},
+    };
+    for (const Case& c : cases) {
+        got.clear();
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = c.x;
+        e.wheel.preciseY = c.y;
+        e.wheel.x = int(c.x);
+        e.wheel.y = int(c.y);
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 270;
+        e.wheel.mouseY = 1100;  // over the list at the bottom
+        SDL_PushEvent(&e);
+        window->PollEvents();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(got[0].x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(got[0].y, c.expected.y) << c.what;
+        EXPECT_NEAR(where.x, 540, 0.01) << c.what;
+        EXPECT_NEAR(where.y, 2200, 0.01) << c.what;
+    }
+}
+
+// A resting mouse over a button makes the pointer a hand; off it, and while pressing, it is
+// the arrow.
+TEST_F(WindowTest, ThePointerIsAHandOverAButton) {
+    Mouse(SDL_MOUSEMOTION, 270, 585);
+    window->PollEvents();
+    EXPECT_TRUE(window->PointerIsHand());
+    EXPECT_EQ(canvas.Events().HoveredClickable(), page.button);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 585);
+    window->PollEvents();
+    EXPECT_FALSE(window->PointerIsHand()) << "pressing";
+    Mouse(SDL_MOUSEBUTTONUP, 270, 585);
+    window->PollEvents();
+    EXPECT_TRUE(window->PointerIsHand()) << "the mouse is still over it after the click";
+    EXPECT_EQ(page.clicks, 1);
+    Mouse(SDL_MOUSEMOTION, 20, 100);
+    window->PollEvents();
+    EXPECT_FALSE(window->PointerIsHand());
+    EXPECT_EQ(page.clicks, 1);
 }
 
 TEST_F(WindowTest, AWindowOfAnyShapeShowsTheCanvasWholeAndMapsThePointerThroughTheBands) {
