@@ -147,7 +147,10 @@ void SnapScrollView::Refresh() {
 void SnapScrollView::SnapToNearest() {
     _motion.SetVelocity(0);
     if (_count == 0) return;
-    const int i = static_cast<int>(std::lround(Clamp(_motion.Position())));
+    SnapTo(static_cast<int>(std::lround(Clamp(_motion.Position()))));
+}
+
+void SnapScrollView::SnapTo(int i) {
     Select(i);
     if (std::abs(_motion.Position() - static_cast<float>(i)) < 1e-4f || snapDuration <= 0) {
         _motion.StopAnimation();
@@ -201,14 +204,35 @@ void SnapScrollView::Scroll(PointerEvent& ev) {
     if (_motion.IsDragging() || _count == 0) return;
     if (ev.step != ScrollStep::None) return ScrollTo(StepTarget(ev.step), snapDuration);
     _motion.Halt();
-    SetPosition(Clamp(_motion.Position() + AlongAxis(axis, ev.scroll) / ItemLength()));
+    const float rows = AlongAxis(axis, ev.scroll) / ItemLength();
+    // A wheel's notch is one item, however far it moves the view meanwhile; a touchpad's fine
+    // steps (under half an item each) end on the nearest item instead.
+    if (std::abs(rows) < 0.5f) {
+        _wheelFine = true;
+    } else {
+        const int from = _wheelTarget.value_or(static_cast<int>(std::lround(Clamp(Position()))));
+        const int notches = std::max(1, static_cast<int>(std::lround(std::abs(rows))));
+        _wheelTarget = from + (rows > 0 ? notches : -notches);
+    }
+    SetPosition(Clamp(_motion.Position() + rows));
     _motion.PauseForWheel();
+}
+
+void SnapScrollView::EndWheel() {
+    const std::optional<int> target = _wheelFine ? std::nullopt : _wheelTarget;
+    _wheelTarget.reset();
+    _wheelFine = false;
+    if (target) {
+        SnapTo(static_cast<int>(Clamp(static_cast<float>(*target))));
+    } else {
+        SnapToNearest();
+    }
 }
 
 void SnapScrollView::Update(float dt) {
     if (dt <= 0) return;
     const WheelPause pause = _motion.CountWheelPause(dt);
-    if (pause == WheelPause::Ended) SnapToNearest();
+    if (pause == WheelPause::Ended) EndWheel();
     if (pause != WheelPause::None) return;
     if (_motion.IsAnimating()) {
         const ScrollMotion::Step step = _motion.StepAnimation(dt);

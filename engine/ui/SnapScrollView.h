@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/Element.h"
@@ -55,7 +56,8 @@ class SnapScrollView : public Element {
     void BeginDrag(PointerEvent& ev);
     void Drag(PointerEvent& ev);
     void EndDrag(PointerEvent& ev);
-    // Mouse wheel: moves by the amount, snapping once the wheel rests.
+    // Mouse wheel: moves by the amount, snapping once the wheel rests: one item a notch, or the
+    // nearest after a touchpad's fine steps.
     void Scroll(PointerEvent& ev);
 
     void Update(float deltaSeconds);
@@ -67,6 +69,8 @@ class SnapScrollView : public Element {
     void Place();
     void Select(int index);
     void SnapToNearest();
+    void SnapTo(int index);
+    void EndWheel();
     float Clamp(float position) const;
     float ItemLength() const;  // how far along the axis one item spans
 
@@ -78,6 +82,8 @@ class SnapScrollView : public Element {
     int _count = 0;
     int _selected = 0;
     ScrollMotion _motion;
+    std::optional<int> _wheelTarget;  // the item the notches of this turn lead to
+    bool _wheelFine = false;          // this turn had a touchpad's fine steps
 };
 
 }  // namespace engine::ui

@@ -125,6 +125,34 @@ TEST_F(SnapScrollViewTest, TheMouseWheelStepsAndSnaps) {
     EXPECT_EQ(view.SelectedIndex(), 11);
 }
 
+// A notch of a mouse wheel (here 1.2 rows) is one item however many come in a row; a
+// touchpad's fine steps glide and snap to the nearest item.
+TEST_F(SnapScrollViewTest, WheelNotchesStepWholeItems) {
+    struct Case {
+        const char* what;
+        std::vector<float> steps;  // rows, one wheel event each
+        int expected;
+    };
+    const Case cases[] = {
+        {"one notch down", {1.2f}, 11},
+        {"three notches down", {1.2f, 1.2f, 1.2f}, 13},
+        {"five notches up", {-1.2f, -1.2f, -1.2f, -1.2f, -1.2f}, 5},
+        {"down and back up", {1.2f, 1.2f, -1.2f}, 11},
+        {"fine steps", {0.3f, 0.3f, 0.3f, 0.3f}, 11},
+        {"fine steps backwards", {-0.2f, -0.2f}, 10},
+    };
+    for (const Case& c : cases) {
+        view.JumpTo(10);
+        for (float rows : c.steps) {
+            canvas.Events().Scroll({150, 250}, {0, rows * 100});
+            Frames(2);
+        }
+        Frames(60);
+        EXPECT_FLOAT_EQ(view.Position(), float(c.expected)) << c.what;
+        EXPECT_EQ(view.SelectedIndex(), c.expected) << c.what;
+    }
+}
+
 TEST_F(SnapScrollViewTest, ScrollKeysStepByItems) {
     struct Case {
         Key key;
