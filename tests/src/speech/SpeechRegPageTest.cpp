@@ -260,8 +260,8 @@ TEST_F(SpeechRegPageTest, TheRecognisingPanelCoversNeitherTitleNorButton) {
     for (const char* title : {"SpeechRegPage/Title", "SpeechRegPage/NoDateTimeTitle"}) {
         SCOPED_TRACE(title);
         Say(1);
-        app->Wait(0.05);
-        ASSERT_TRUE(app->ShowsText("识别中"));
+        // However long the upload takes on a busy machine, the panel is judged once it shows.
+        ASSERT_TRUE(Until([&] { return app->ShowsText("识别中"); }));
         const auto panel = app->Find("Loading/Panel");
         ASSERT_EQ(panel.size(), 1u);
         const auto shown = app->Find(title);
