@@ -196,6 +196,21 @@ class DesktopCompanionTest : public ::testing::Test {
         return std::to_string(at.x + int((r.x + r.width / 2) * toPixels)) + " " +
                std::to_string(at.y + int((r.y + r.height / 2) * toPixels));
     }
+    // Drags her by the body with a real mouse, in four steps of (dx, dy) pixels.
+    void DragHer(int dx, int dy) {
+        std::istringstream body(OnScreen("Character/Body"));
+        int x = 0, y = 0;
+        body >> x >> y;
+        ASSERT_TRUE(
+            Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+        Run(0.1);
+        for (int step = 1; step <= 4; ++step) {
+            Xdotool("mousemove " + std::to_string(x + dx * step) + " " +
+                    std::to_string(y + dy * step));
+            Run(0.05);
+        }
+        ASSERT_TRUE(Xdotool("mouseup 1"));
+    }
     std::string Bubble() { return VisibleText(shell->GetCanvas().Root(), "TalkView"); }
     std::string Toasts() { return VisibleText(shell->GetCanvas().Root(), "MessageView"); }
     // Waits until she is quiet (her greeting said), so a tap gets its own answer.
@@ -365,17 +380,7 @@ TEST_F(DesktopCompanionTest, HerToastAndBubbleKeepOffHerAndOnTheScreen) {
     EXPECT_FALSE(toast.Overlaps(engine::ResolveNodePath(canvas, "Character").WorldRect()));
 
     WaitQuiet();
-    std::istringstream body(OnScreen("Character/Body"));
-    int x = 0, y = 0;
-    body >> x >> y;
-    ASSERT_TRUE(
-        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
-    Run(0.1);
-    for (int step = 1; step <= 4; ++step) {
-        Xdotool("mousemove " + std::to_string(x + 25 * step) + " " + std::to_string(y));
-        Run(0.05);
-    }
-    ASSERT_TRUE(Xdotool("mouseup 1"));
+    DragHer(25, 0);
     Run(0.5);
     const int screenWidth = DisplayWidth(server.display(), DefaultScreen(server.display()));
     const auto at = Companion()->Position();
@@ -393,17 +398,7 @@ TEST_F(DesktopCompanionTest, HerToastAndBubbleKeepOffHerAndOnTheScreen) {
 TEST_F(DesktopCompanionTest, DraggedSheStaysThereAcrossARestart) {
     Start();
     const auto from = Companion()->Position();
-    std::istringstream body(OnScreen("Character/Body"));
-    int x = 0, y = 0;
-    body >> x >> y;
-    ASSERT_TRUE(
-        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
-    Run(0.1);
-    for (int step = 1; step <= 4; ++step) {
-        Xdotool("mousemove " + std::to_string(x - 60 * step) + " " + std::to_string(y - 20 * step));
-        Run(0.05);
-    }
-    ASSERT_TRUE(Xdotool("mouseup 1"));
+    DragHer(-60, -20);
     Run(0.2);
     const auto to = Companion()->Position();
     EXPECT_EQ(to.x, from.x - 240);
