@@ -6,6 +6,9 @@ source "$(dirname "$0")/lib.sh"
 : >"$work/no-card.conf"
 export ALSA_CONFIG_PATH="$work/no-card.conf"
 audio_driver=alsa
+# What is checked is the terminal, not leaks (other tests check those): in the sanitizer build the
+# leak checker's report of the system libraries (D-Bus, fontconfig) would be lines too.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 launch
 wait_until '[named("MenuBar/Schedule")] | length == 1' || fail "no home page"
 click MenuBar/Schedule
