@@ -45,10 +45,11 @@ TEST_F(ProtocolReaderTest, TheWheelScrollsTheTextWithinItsEnds) {
         {"up past the top", 100, -500, false, 0},
         {"down past the end", 0, 1e6f, true, 0},
     };
+    int told = 0;
+    _reader.OnScrolled = [&] { ++told; };
     for (const Case& c : cases) {
         _reader.SetOffset(c.start);
-        int told = 0;
-        _reader.OnScrolled = [&] { ++told; };
+        told = 0;
         Wheel(c.wheel);
         EXPECT_FLOAT_EQ(_reader.Offset(), c.toEnd ? _reader.MaxOffset() : c.expected) << c.what;
         EXPECT_EQ(told, 1) << c.what << ": the bar hears of it";
