@@ -25,6 +25,19 @@ SvgHandlePtr Open(const std::filesystem::path& file) {
     return handle;
 }
 
+// The file's bytes, already read for the cache key, parsed without reading the file again;
+// references inside it still resolve against the file's own place.
+SvgHandlePtr Open(const std::filesystem::path& file, const std::string& bytes) {
+    const GObjectPtr<GFile> base(g_file_new_for_path(file.c_str()));
+    const GObjectPtr<GInputStream> stream(
+        g_memory_input_stream_new_from_data(bytes.data(), gssize(bytes.size()), nullptr));
+    ErrorPtr error;
+    SvgHandlePtr handle(rsvg_handle_new_from_stream_sync(
+        stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, ErrorOut(error)));
+    if (!handle) Fail(file, MessageOf(error, "cannot be read"));
+    return handle;
+}
+
 SvgRaster::Size SizeOf(RsvgHandle* handle, const std::filesystem::path& file) {
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength width{}, height{};
@@ -63,14 +76,16 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
     }
     // A picture drawn before, by this or an earlier run, is read instead of drawn.
     const RasterCache cache = RasterCache::ForApp();
-    std::string key;
+    std::string bytes, key;
     try {
-        key = RasterCache::Key(ReadFileBytes(file), width, height, DrawingVariant(fit));
-        if (auto kept = cache.Find(key)) return kept;
+        bytes = ReadFileBytes(file);
     } catch (const std::exception&) {
-        // Unreadable: Open below names the reason.
+        Open(file);  // names the reason as the drawing library sees it
+        throw;
     }
-    SvgHandlePtr handle = Open(file);
+    key = RasterCache::Key(bytes, width, height, DrawingVariant(fit));
+    if (auto kept = cache.Find(key)) return kept;
+    SvgHandlePtr handle = Open(file, bytes);
     const Size size = SizeOf(handle.get(), file);
 
     auto texture = std::make_shared<Texture>(width, height);
@@ -89,7 +104,7 @@ std::shared_ptr<Texture> SvgRaster::Rasterise(const std::filesystem::path& file,
     if (!rsvg_handle_render_document(handle.get(), cr, &viewport, ErrorOut(error)))
         Fail(file, MessageOf(error, "cannot be drawn"));
     cairo_surface_flush(surface.get());
-    if (!key.empty()) cache.Keep(key, *texture);
+    cache.Keep(key, *texture);
     return texture;
 }
 
