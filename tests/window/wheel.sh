@@ -26,15 +26,21 @@ y() {
 # moved FROM TO: how far the content went up, as a whole number of canvas units.
 moved() { jq -n "($1 - $2) | round"; }
 
-card='with_text("第10点的事")'
-top=$(y "$card")
-# shellcheck disable=SC2046
-set -- $(at CardArea)
-wheel "$1" "$2" down 2
-down=$(y "$card")
-(( $(moved "$top" "$down") >= 100 )) || fail "two notches down moved the cards from $top to $down"
-wheel "$1" "$2" up 6
-(( $(moved "$top" "$(y "$card")") == 0 )) || fail "notches up did not bring the cards back to the top"
+# wheel_there_and_back WHAT NODE AREA NOTCHES LEAST: NOTCHES down over AREA move NODE by LEAST
+# or more, and six notches up bring it back to where it was.
+wheel_there_and_back() {
+  local what=$1 node=$2 notches=$4 least=$5 top down
+  top=$(y "$node")
+  # shellcheck disable=SC2046
+  set -- $(at "$3")
+  wheel "$1" "$2" down "$notches"
+  down=$(y "$node")
+  (( $(moved "$top" "$down") >= least )) || fail "$notches notches down moved the $what from $top to $down"
+  wheel "$1" "$2" up 6
+  (( $(moved "$top" "$(y "$node")") == 0 )) || fail "notches up did not bring the $what back to the start"
+}
+
+wheel_there_and_back cards 'with_text("第10点的事")' CardArea 2 100
 shot cards >/dev/null
 
 click MenuBar/Home
@@ -45,13 +51,5 @@ click SettingPage/EnterUpdatePage
 wait_until '[named("SettingPage/EnterPrivacyTermsPage")] | length == 1' || fail "no about page"
 click SettingPage/EnterPrivacyTermsPage
 wait_until '[named("Viewport/Body")] | length == 1' || fail "the privacy text did not open"
-body='named("Viewport/Body")'
-top=$(y "$body")
-# shellcheck disable=SC2046
-set -- $(at PricacyTermsText/Viewport)
-wheel "$1" "$2" down 3
-down=$(y "$body")
-(( $(moved "$top" "$down") >= 150 )) || fail "three notches down moved the privacy text from $top to $down"
-wheel "$1" "$2" up 6
-(( $(moved "$top" "$(y "$body")") == 0 )) || fail "notches up did not bring the privacy text back to its start"
+wheel_there_and_back "privacy text" 'named("Viewport/Body")' PricacyTermsText/Viewport 3 150
 shot privacy >/dev/null
