@@ -19,6 +19,7 @@
 #include "engine/puppet/Character.h"
 #include "engine/render/Handles.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/SvgRaster.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ Renders the character in DIR (rig.json, its SVG, motions/) on a light background
   --hit                   outline the hit areas
   --sheet                 contact sheet: rest, every motion at a few times, blink shut, each
                           mouth shape, hit areas
+  --strip Trigger         that motion from start to end, a frame every --step seconds (0.1),
+                          --columns frames a row (10); default cell width 160
+  --background FILE.svg   her at rest standing on that background as on the home page (a
+                          phone-shaped cell each; repeatable: one cell per background)
   --help                  this text
 
 rig.json declares under "parameters" every parameter its nodes bind or test, except the
@@ -57,6 +62,10 @@ struct Options {
     float lookX = 0, lookY = 0;
     bool hit = false;
     bool sheet = false;
+    std::string strip;
+    float step = 0.1f;
+    int columns = 10;
+    std::vector<std::filesystem::path> backgrounds;
 };
 
 [[noreturn]] void Usage(const std::string& error) {
@@ -97,6 +106,15 @@ Options ParseArgs(int argc, char** argv) {
             o.hit = true;
         } else if (arg == "--sheet") {
             o.sheet = true;
+        } else if (arg == "--strip") {
+            o.strip = value();
+        } else if (arg == "--step") {
+            o.step = std::stof(value());
+            if (!(o.step > 0)) Usage("--step wants a positive number of seconds");
+        } else if (arg == "--columns") {
+            o.columns = std::max(1, std::stoi(value()));
+        } else if (arg == "--background") {
+            o.backgrounds.emplace_back(value());
         } else if (!arg.empty() && arg[0] == '-') {
             Usage("unknown option " + arg);
         } else {
@@ -106,11 +124,15 @@ Options ParseArgs(int argc, char** argv) {
     if (positional.size() != 2) Usage("wants DIR and OUT.png");
     o.dir = positional[0];
     o.out = positional[1];
-    if (o.width <= 0) o.width = o.sheet ? 240 : 600;
+    if (int(o.sheet) + int(!o.strip.empty()) + int(!o.backgrounds.empty()) > 1) {
+        Usage("--sheet, --strip and --background each make their own picture; give one");
+    }
+    if (o.width <= 0) o.width = o.sheet ? 240 : !o.strip.empty() ? 160 : 600;
     return o;
 }
 
-// One picture of her: what to set up before it is drawn.
+// One picture of her: what to set up before it is drawn. A strip's shots share one character,
+// each set-up moving her on from the last; other shots load her afresh.
 struct Shot {
     std::string label;
     std::function<void(Character&)> setUp;
@@ -164,28 +186,87 @@ void DrawHitAreas(cairo_t* cr, const Character& c) {
     }
 }
 
-// Draws one shot into the context's current cell (origin at the cell's top-left).
-void DrawShot(cairo_t* cr, const Options& o, const Shot& shot, int cellW, int cellH) {
-    auto c = Character::Load(o.dir);
-    shot.setUp(*c);
-    for (const auto& [name, value] : o.params) c->SetOverride(name, value);
-    const auto& rig = c->GetRig();
-    const double scale = std::min(cellW / rig.width, cellH / rig.height);
+// Roughly where the home page stands her: feet a tenth of the screen above its bottom, the top
+// of her box at four fifths.
+constexpr double kHomeFeet = 0.10;
+constexpr double kHomeTop = 0.80;
+constexpr double kPhoneAspect = 2340.0 / 1080.0;
+
+void DrawBackground(cairo_t* cr, const std::filesystem::path& file, int cellW, int cellH) {
+    const auto texture =
+        engine::SvgRaster::Rasterise(file, cellW, cellH, engine::SvgRaster::Fit::Cover);
+    const engine::SurfacePtr surface = engine::SurfaceOver(*texture);
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
+    cairo_paint(cr);
+}
+
+void DrawLabel(cairo_t* cr, const std::string& label) {
+    if (label.empty()) return;
     cairo_save(cr);
-    cairo_translate(cr, (cellW - rig.width * scale) / 2, cellH - rig.height * scale);
-    cairo_scale(cr, scale, scale);
-    c->Draw(cr, 1);
-    if (shot.hit) DrawHitAreas(cr, *c);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label.c_str(), &extents);
+    // A pale plate keeps the label readable on the night sky.
+    cairo_rectangle(cr, 2, 2, extents.x_advance + 8, 19);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_move_to(cr, 6, 16);
+    cairo_show_text(cr, label.c_str());
     cairo_restore(cr);
-    if (!shot.label.empty()) {
-        cairo_save(cr);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 13);
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        cairo_move_to(cr, 6, 16);
-        cairo_show_text(cr, shot.label.c_str());
-        cairo_restore(cr);
+}
+
+// Draws one shot into the context's current cell (origin at the cell's top-left).
+// With a background she stands on it as on the home page, else she fills the cell.
+void DrawShot(cairo_t* cr, const Options& o, Character& c, const Shot& shot, int cellW, int cellH,
+              const std::filesystem::path* background) {
+    shot.setUp(c);
+    for (const auto& [name, value] : o.params) c.SetOverride(name, value);
+    double boxTop = 0, boxHeight = cellH;
+    if (background) {
+        DrawBackground(cr, *background, cellW, cellH);
+        boxTop = cellH * (1 - kHomeTop);
+        boxHeight = cellH * (kHomeTop - kHomeFeet);
     }
+    const auto& rig = c.GetRig();
+    const double scale = std::min(cellW / double(rig.width), boxHeight / rig.height);
+    cairo_save(cr);
+    cairo_translate(cr, (cellW - rig.width * scale) / 2, boxTop + boxHeight - rig.height * scale);
+    cairo_scale(cr, scale, scale);
+    c.Draw(cr, 1);
+    if (shot.hit) DrawHitAreas(cr, c);
+    cairo_restore(cr);
+    DrawLabel(cr, shot.label);
+}
+
+// The motion from its trigger to its end, a shot every `step` seconds.
+std::vector<Shot> StripShots(const Options& o, const Character& probe) {
+    const auto* motion = probe.GetAnimator().FindMotion(o.strip);
+    if (!motion) throw std::runtime_error("no motion \"" + o.strip + "\"");
+    std::vector<Shot> shots;
+    const int frames = int(std::floor(motion->duration / o.step + 1e-3)) + 1;
+    for (int i = 0; i < frames; ++i) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%.1fs", double(i * o.step));
+        shots.push_back({label, [&o, i](Character& c) {
+                             if (i == 0) {
+                                 c.GetAnimator().SetTrigger(o.strip);
+                                 c.Update(0);
+                             } else {
+                                 Advance(c, o.step);
+                             }
+                         }});
+    }
+    return shots;
+}
+
+std::vector<Shot> BackgroundShots(const Options& o) {
+    std::vector<Shot> shots;
+    for (const auto& file : o.backgrounds) {
+        shots.push_back({file.stem().string(), [](Character& c) { Advance(c, 1); }});
+    }
+    return shots;
 }
 
 std::vector<Shot> SheetShots(const Options& o) {
@@ -221,33 +302,45 @@ std::vector<Shot> SheetShots(const Options& o) {
     return shots;
 }
 
+Shot SingleShot(const Options& o) {
+    return {"",
+            [&o](Character& c) {
+                if (o.look) {
+                    c.SetLookTarget(o.lookX, o.lookY);
+                    Advance(c, 1);
+                }
+                if (!o.motion.empty()) {
+                    if (!c.GetAnimator().FindMotion(o.motion)) {
+                        throw std::runtime_error("no motion \"" + o.motion + "\"");
+                    }
+                    c.GetAnimator().SetTrigger(o.motion);
+                    Advance(c, o.at);
+                }
+            },
+            o.hit};
+}
+
 int Run(const Options& o) {
     const auto probe = Character::Load(o.dir);  // fails early with the loader's message
     const auto& rig = probe->GetRig();
     std::vector<Shot> shots;
+    int columns = 1;
     if (o.sheet) {
         shots = SheetShots(o);
+        columns = 6;
+    } else if (!o.strip.empty()) {
+        shots = StripShots(o, *probe);
+        columns = o.columns;
+    } else if (!o.backgrounds.empty()) {
+        shots = BackgroundShots(o);
+        columns = int(shots.size());
     } else {
-        Shot shot{"",
-                  [&o](Character& c) {
-                      if (o.look) {
-                          c.SetLookTarget(o.lookX, o.lookY);
-                          Advance(c, 1);
-                      }
-                      if (!o.motion.empty()) {
-                          if (!c.GetAnimator().FindMotion(o.motion)) {
-                              throw std::runtime_error("no motion \"" + o.motion + "\"");
-                          }
-                          c.GetAnimator().SetTrigger(o.motion);
-                          Advance(c, o.at);
-                      }
-                  },
-                  o.hit};
-        shots.push_back(shot);
+        shots.push_back(SingleShot(o));
     }
     const int cellW = o.width;
-    const int cellH = int(std::lround(cellW * rig.height / rig.width));
-    const int columns = o.sheet ? 6 : 1;
+    const int cellH = int(std::lround(o.backgrounds.empty() ? cellW * rig.height / rig.width
+                                                            : cellW * kPhoneAspect));
+    columns = std::min(columns, int(shots.size()));
     const int rows = int((shots.size() + size_t(columns) - 1) / size_t(columns));
     engine::Texture picture(cellW * columns, cellH * rows);
     const engine::SurfacePtr surface = engine::SurfaceOver(picture);
@@ -255,11 +348,14 @@ int Run(const Options& o) {
     cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 0xF6 / 255.0, 0xF8 / 255.0, 0xF9 / 255.0);
     cairo_paint(cr);
+    const bool shared = !o.strip.empty();
+    std::unique_ptr<Character> character;
     for (size_t i = 0; i < shots.size(); ++i) {
+        if (!shared || !character) character = Character::Load(o.dir);
         const int x = int(i % size_t(columns)) * cellW, y = int(i / size_t(columns)) * cellH;
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        if (o.sheet) {
+        if (columns > 1) {
             cairo_rectangle(cr, 0.5, 0.5, cellW - 1, cellH - 1);
             cairo_set_source_rgb(cr, 0.85, 0.87, 0.88);
             cairo_set_line_width(cr, 1);
@@ -267,7 +363,8 @@ int Run(const Options& o) {
         }
         cairo_rectangle(cr, 0, 0, cellW, cellH);
         cairo_clip(cr);
-        DrawShot(cr, o, shots[i], cellW, cellH);
+        DrawShot(cr, o, *character, shots[i], cellW, cellH,
+                 o.backgrounds.empty() ? nullptr : &o.backgrounds[i]);
         cairo_restore(cr);
     }
     context.reset();
