@@ -9,6 +9,7 @@
 #include "engine/base/Time.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/FakeHost.h"
+#include "engine/host/GlibLoop.h"
 #include "engine/host/HostMessagePump.h"
 #include "engine/host/HostMessages.h"
 #include "engine/http/HttpClient.h"
@@ -156,6 +157,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
 
     scene.Add<Main>(Models::Net::NetStartup::Hooks());
     scene.Add<engine::HostMessagePump>();
+    scene.Add<engine::GlibLoop>();  // the session bus's replies and signals
     // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
     auto& store = scene.Add<Controllers::KeltoFileSystem>();
     scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
