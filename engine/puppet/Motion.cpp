@@ -17,7 +17,7 @@ namespace engine::puppet {
 using tween::Ease;
 
 bool ParseEase(std::string_view name, Ease& out) {
-    static constexpr std::array<std::pair<std::string_view, Ease>, 13> kNames{{
+    static constexpr std::array<std::pair<std::string_view, Ease>, 17> kNames{{
         {"Linear", Ease::Linear},
         {"InSine", Ease::InSine},
         {"OutSine", Ease::OutSine},
@@ -31,6 +31,10 @@ bool ParseEase(std::string_view name, Ease& out) {
         {"InBack", Ease::InBack},
         {"OutBack", Ease::OutBack},
         {"InOutBack", Ease::InOutBack},
+        {"InElastic", Ease::InElastic},
+        {"OutElastic", Ease::OutElastic},
+        {"InOutElastic", Ease::InOutElastic},
+        {"OutSpring", Ease::OutSpring},
     }};
     for (const auto& [n, e] : kNames) {
         if (n == name) {

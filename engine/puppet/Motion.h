@@ -42,7 +42,7 @@ class Motion {
     std::vector<std::string> unknownParameters;
 };
 
-// An ease by its name as written in motion files ("OutSine", "InOutBack", ...).
+// An ease by its name as written in motion files ("OutSine", "InOutBack", "OutSpring", ...).
 bool ParseEase(std::string_view name, tween::Ease& out);
 
 }  // namespace engine::puppet

@@ -54,6 +54,23 @@ float Flash(Ease ease, float t, float count, float period) {
     return final + (v - final) * weight;
 }
 
+float OutElastic(float t) {
+    if (t <= 0 || t >= 1) return t;
+    return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+}
+
+// The step response of a spring damped to overshoot by about 10 %, first peak at 0.3; what
+// little is left of its ringing at the end is taken out along the way so that it ends at 1.
+float OutSpring(float t) {
+    constexpr float kDamping = 0.59f;
+    constexpr float kRing = kPi / 0.3f;  // damped angular frequency
+    constexpr float kDecay = kDamping * kRing / 0.8074f;  // 0.8074 = sqrt(1 - damping²)
+    auto rest = [&](float u) {
+        return std::exp(-kDecay * u) * (std::cos(kRing * u) + kDecay / kRing * std::sin(kRing * u));
+    };
+    return 1 - (rest(t) - t * rest(1));
+}
+
 }  // namespace
 
 float Evaluate(Ease ease, float t, float overshoot, float period) {
@@ -93,6 +110,14 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             const float w = u - 2;
             return (w * w * ((s2 + 1) * w + s2) + 2) / 2;
         }
+        case Ease::InElastic:
+            return 1 - OutElastic(1 - t);
+        case Ease::OutElastic:
+            return OutElastic(t);
+        case Ease::InOutElastic:
+            return t < 0.5f ? (1 - OutElastic(1 - 2 * t)) / 2 : (1 + OutElastic(2 * t - 1)) / 2;
+        case Ease::OutSpring:
+            return OutSpring(t);
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:

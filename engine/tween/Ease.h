@@ -16,6 +16,12 @@ enum class Ease {
     InBack,
     OutBack,
     InOutBack,
+    // Springy: elastic rings out (about a third past the end first), spring settles as a
+    // damped spring does, about a tenth past the end and back within the first half.
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    OutSpring,
     // Flashes: the value runs back and forth between start and end `overshoot` times (a count;
     // with a fraction the last run stops part way, so even and fractional counts end short of the
     // end value). The In/Out/InOut forms ease each run. `period` in -1..1 weights the runs:

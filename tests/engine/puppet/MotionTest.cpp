@@ -83,6 +83,10 @@ TEST(Motion, EaseNamesAreTheTweenEases) {
     EXPECT_EQ(e, tween::Ease::InOutBack);
     ASSERT_TRUE(ParseEase("Linear", e));
     EXPECT_EQ(e, tween::Ease::Linear);
+    ASSERT_TRUE(ParseEase("OutSpring", e));
+    EXPECT_EQ(e, tween::Ease::OutSpring);
+    ASSERT_TRUE(ParseEase("InOutElastic", e));
+    EXPECT_EQ(e, tween::Ease::InOutElastic);
     EXPECT_FALSE(ParseEase("outsine", e));  // names are exact
 }
 
