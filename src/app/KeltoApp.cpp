@@ -170,7 +170,10 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     auto& character =
         scene.Add<Controllers::Character::CharacterController>(canvas, shell.GetRenderer());
     auto& companion = scene.Add<Controllers::InteractiveManager>();
-    if (_options.seed) companion.Seed(*_options.seed);
+    if (_options.seed) {
+        companion.Seed(*_options.seed);
+        character.idleActions.Seed(*_options.seed);
+    }
     character.HoverPointer = [&shell]() -> std::optional<engine::ui::Vec2> {
         if (auto* desktop = shell.GetCompanion()) return desktop->PointerOnCanvas();
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Time.h"
@@ -89,10 +90,21 @@ void CharacterController::LateUpdate() {
         _character->SetLookTarget(std::clamp(target[0], -1.0f, 1.0f),
                                   std::clamp(target[1], -1.0f, 1.0f));
     }
+    StartIdleAction();
     auto* voice = VoicePlayer::GetInstance();
     _character->SetMouthOpen(voice ? voice->CurrentLoudness() : 0.0f);
     _character->Update(engine::Time::DeltaTime());
     _view->Sync();
+}
+
+void CharacterController::StartIdleAction() {
+    const bool quiet = !animator->IsInMotion() &&
+                       !animator->GetBool(engine::puppet::Animator::kForceBack) &&
+                       !(LinePlaying && LinePlaying());
+    const std::string action =
+        idleActions.Update(engine::Time::DeltaTime(), quiet, engine::DateTime::Now().Hour());
+    // A model without that action simply stands on.
+    if (!action.empty() && animator->FindMotion(action)) animator->SetTrigger(action);
 }
 
 void CharacterController::EnableRender(bool enable) {

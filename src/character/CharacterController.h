@@ -10,6 +10,7 @@
 #include "engine/base/SingleInstance.h"
 #include "engine/ui/Geometry.h"
 #include "src/character/EyeAutoBlink.h"
+#include "src/character/IdleActions.h"
 #include "src/character/LookTarget.h"
 #include "src/character/Touch.h"
 
@@ -58,6 +59,8 @@ class CharacterController : public engine::Component,
     // Set by the interaction manager.
     std::function<void(const std::vector<std::string>&)> OnTouch;
     std::function<void()> OnTouchInvaild;
+    // True while she says a line: no idle action starts then.
+    std::function<bool()> LinePlaying;
     // The router also sets it directly.
     bool _canTouch = true;
 
@@ -71,6 +74,7 @@ class CharacterController : public engine::Component,
 
     LookTarget lookTarget;
     EyeAutoBlink eyeAutoBlink;
+    IdleActions idleActions;
     Touch touch;
 
     // Tests without a model answer the hit test here (canvas point -> names, front to back).
@@ -79,6 +83,7 @@ class CharacterController : public engine::Component,
   private:
     std::vector<std::string> HitTest(engine::ui::Vec2 canvasPoint) const;
     bool PointerIsDown() const;
+    void StartIdleAction();
     engine::ui::Vec2 PointerPosition() const;
 
     static constexpr size_t _maxHits = 4;

@@ -138,6 +138,7 @@ InteractiveManager::~InteractiveManager() {
     if (auto* character = CharacterController::GetInstance()) {
         character->OnTouch = nullptr;
         character->OnTouchInvaild = nullptr;
+        character->LinePlaying = nullptr;
     }
     if (auto* router = ViewRouter::GetInstance()) {
         router->OnFirstOpenInter = nullptr;
@@ -209,6 +210,8 @@ void InteractiveManager::RegistInteractive() {
 void InteractiveManager::RegistTouch() {
     if (auto* character = CharacterController::GetInstance()) {
         character->OnTouch = [this](const std::vector<std::string>& names) { OnTouch(names); };
+        // A row holds the lock for as long as its line is seen or heard.
+        character->LinePlaying = [this] { return _lockInter; };
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,6 +109,8 @@ struct BrainSetup {
     BrainTables tables;
     // Puts the puppet fixture where the controller looks for her.
     bool withModel = true;
+    // More motions for her, by name: the file's JSON.
+    std::map<std::string, std::string> extraMotions;
 };
 
 // The companion's whole neighbourhood, headless: canvas, tweens, store, host, router (not
@@ -133,6 +136,10 @@ class BrainScene : public kelto::testing::SceneInput<BrainScene> {
         if (setup.withModel) {
             fs::copy(fs::path(KELTO_SOURCE_DIR) / "tests/engine/puppet/fixtures/model",
                      dir.Path() / "resources" / "character", fs::copy_options::recursive);
+            for (const auto& [name, json] : setup.extraMotions) {
+                engine::WriteFileAtomically(
+                    dir.Path() / "resources" / "character" / "motions" / (name + ".json"), json);
+            }
         }
         fs::create_directories(dir.Path() / "resources");
         fs::create_directories(dir.Path() / "generated" / "voice");
