@@ -24,6 +24,7 @@
 namespace {
 
 using engine::puppet::Character;
+using engine::puppet::Rig;
 
 constexpr const char* kUsage =
     R"(usage: puppet-preview DIR OUT.png [options]
@@ -42,6 +43,8 @@ Renders the character in DIR (rig.json, its SVG, motions/) on a light background
                           --columns frames a row (10); default cell width 160
   --background FILE.svg   her at rest standing on that background as on the home page (a
                           phone-shaped cell each; repeatable: one cell per background)
+  --faces                 expression sheet of her face: every eye state under every brow, every
+                          mouth, and the moods made of them; default cell width 220
   --help                  this text
 
 rig.json declares under "parameters" every parameter its nodes bind or test, except the
@@ -66,6 +69,7 @@ struct Options {
     float step = 0.1f;
     int columns = 10;
     std::vector<std::filesystem::path> backgrounds;
+    bool faces = false;
 };
 
 [[noreturn]] void Usage(const std::string& error) {
@@ -115,6 +119,8 @@ Options ParseArgs(int argc, char** argv) {
             o.columns = std::max(1, std::stoi(value()));
         } else if (arg == "--background") {
             o.backgrounds.emplace_back(value());
+        } else if (arg == "--faces") {
+            o.faces = true;
         } else if (!arg.empty() && arg[0] == '-') {
             Usage("unknown option " + arg);
         } else {
@@ -124,10 +130,10 @@ Options ParseArgs(int argc, char** argv) {
     if (positional.size() != 2) Usage("wants DIR and OUT.png");
     o.dir = positional[0];
     o.out = positional[1];
-    if (int(o.sheet) + int(!o.strip.empty()) + int(!o.backgrounds.empty()) > 1) {
-        Usage("--sheet, --strip and --background each make their own picture; give one");
+    if (int(o.sheet) + int(!o.strip.empty()) + int(!o.backgrounds.empty()) + int(o.faces) > 1) {
+        Usage("--sheet, --strip, --background and --faces each make their own picture; give one");
     }
-    if (o.width <= 0) o.width = o.sheet ? 240 : !o.strip.empty() ? 160 : 600;
+    if (o.width <= 0) o.width = o.sheet ? 240 : !o.strip.empty() ? 160 : o.faces ? 220 : 600;
     return o;
 }
 
@@ -217,6 +223,18 @@ void DrawLabel(cairo_t* cr, const std::string& label) {
     cairo_restore(cr);
 }
 
+// The part of the model a cell shows (model units).
+struct ViewBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Her head and face, with room for raised brows and puffed cheeks.
+constexpr ViewBox kFaceBox{280, 40, 440, 560};
+
+ViewBox Shown(const Options& o, const Rig& rig) {
+    return o.faces ? kFaceBox : ViewBox{0, 0, rig.width, rig.height};
+}
+
 // Draws one shot into the context's current cell (origin at the cell's top-left).
 // With a background she stands on it as on the home page, else she fills the cell.
 void DrawShot(cairo_t* cr, const Options& o, Character& c, const Shot& shot, int cellW, int cellH,
@@ -229,11 +247,12 @@ void DrawShot(cairo_t* cr, const Options& o, Character& c, const Shot& shot, int
         boxTop = cellH * (1 - kHomeTop);
         boxHeight = cellH * (kHomeTop - kHomeFeet);
     }
-    const auto& rig = c.GetRig();
-    const double scale = std::min(cellW / double(rig.width), boxHeight / rig.height);
+    const ViewBox box = Shown(o, c.GetRig());
+    const double scale = std::min(cellW / box.w, boxHeight / box.h);
     cairo_save(cr);
-    cairo_translate(cr, (cellW - rig.width * scale) / 2, boxTop + boxHeight - rig.height * scale);
+    cairo_translate(cr, (cellW - box.w * scale) / 2, boxTop + boxHeight - box.h * scale);
     cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -box.x, -box.y);
     c.Draw(cr, 1);
     if (shot.hit) DrawHitAreas(cr, c);
     cairo_restore(cr);
@@ -269,6 +288,18 @@ std::vector<Shot> BackgroundShots(const Options& o) {
     return shots;
 }
 
+// The largest MouthShape value a drawing shows for; -1 without mouths.
+int LargestMouthShape(const Rig& rig) {
+    const int mouth = rig.ParameterIndex("MouthShape");
+    int largest = -1;
+    for (const auto& node : rig.nodes) {
+        if (node.visible && node.visible->parameter == mouth && node.visible->equals) {
+            largest = std::max(largest, int(*node.visible->equals));
+        }
+    }
+    return largest;
+}
+
 std::vector<Shot> SheetShots(const Options& o) {
     std::vector<Shot> shots;
     shots.push_back({"rest", [](Character&) {}});
@@ -289,8 +320,7 @@ std::vector<Shot> SheetShots(const Options& o) {
                          c.SetBlink(1);
                          c.Update(0);
                      }});
-    const int mouth = probe->GetRig().ParameterIndex("MouthShape");
-    for (int shape = 0; mouth >= 0 && shape <= 3; ++shape) {
+    for (int shape = 0; shape <= LargestMouthShape(probe->GetRig()); ++shape) {
         shots.push_back({"MouthShape " + std::to_string(shape),
                          [shape](Character& c) { c.SetOverride("MouthShape", float(shape)); }});
     }
@@ -299,6 +329,59 @@ std::vector<Shot> SheetShots(const Options& o) {
                          Advance(c, 1);
                      }});
     shots.push_back({"hit areas", [](Character&) {}, true});
+    return shots;
+}
+
+// Parameters held for one picture of her face.
+struct Face {
+    std::string label;
+    std::vector<std::pair<std::string, float>> params;
+};
+
+Shot FaceShot(const Face& face) {
+    return {face.label, [params = face.params](Character& c) {
+                for (const auto& [name, value] : params) c.SetOverride(name, value);
+            }};
+}
+
+std::vector<Shot> FaceShots() {
+    const std::vector<Face> eyes = {{"open", {}},
+                                    {"wide", {{"EyeWide", 1}}},
+                                    {"teary", {{"EyeTeary", 1}}},
+                                    {"^ ^", {{"EyeSmile", 1}}},
+                                    {"half-lidded", {{"EyeClose", 0.45f}}},
+                                    {"shut", {{"EyeClose", 1}}},
+                                    {"> <", {{"EyeXX", 1}}}};
+    const std::vector<Face> brows = {{"", {}},
+                                     {"surprise", {{"BrowSurprise", 1}}},
+                                     {"worry", {{"BrowWorry", 1}}},
+                                     {"mock anger", {{"BrowAngry", 1}}}};
+    const std::vector<Face> mouths = {
+        {"smile", {{"MouthShape", 0}}},     {"a", {{"MouthShape", 1}}},
+        {"o", {{"MouthShape", 2}}},         {"laugh", {{"MouthShape", 3}}},
+        {"half-open", {{"MouthShape", 4}}}, {"i/e", {{"MouthShape", 5}}},
+        {"pout", {{"MouthShape", 6}}},      {"wavy", {{"MouthShape", 7}}},
+        {"sulk", {{"MouthShape", 8}, {"CheekPuff", 1}}}};
+    // The moods her motions and lines put together.
+    const std::vector<Face> moods = {
+        {"surprised", {{"EyeWide", 1}, {"BrowSurprise", 1}, {"MouthShape", 2}}},
+        {"worried", {{"EyeTeary", 0.6f}, {"BrowWorry", 1}, {"MouthShape", 7}}},
+        {"teary smile", {{"EyeTeary", 1}, {"BrowWorry", 0.6f}, {"MouthShape", 0}}},
+        {"shy", {{"EyeClose", 0.25f}, {"BrowWorry", 0.5f}, {"MouthShape", 7}, {"Blush", 1}}},
+        {"pout", {{"EyeClose", 0.2f}, {"BrowAngry", 0.6f}, {"MouthShape", 6}}},
+        {"cross", {{"EyeClose", 0.3f}, {"BrowAngry", 1}, {"MouthShape", 8}, {"CheekPuff", 1}}},
+        {"flustered", {{"EyeXX", 1}, {"BrowWorry", 1}, {"MouthShape", 7}, {"Blush", 1}}},
+        {"happy", {{"EyeSmile", 1}, {"MouthShape", 3}}}};
+    std::vector<Shot> shots;
+    for (const auto& brow : brows) {
+        for (const auto& eye : eyes) {
+            Face face{eye.label + (brow.label.empty() ? "" : ", " + brow.label), eye.params};
+            face.params.insert(face.params.end(), brow.params.begin(), brow.params.end());
+            shots.push_back(FaceShot(face));
+        }
+    }
+    for (const auto& mouth : mouths) shots.push_back(FaceShot(mouth));
+    for (const auto& mood : moods) shots.push_back(FaceShot(mood));
     return shots;
 }
 
@@ -334,11 +417,15 @@ int Run(const Options& o) {
     } else if (!o.backgrounds.empty()) {
         shots = BackgroundShots(o);
         columns = int(shots.size());
+    } else if (o.faces) {
+        shots = FaceShots();
+        columns = 7;
     } else {
         shots.push_back(SingleShot(o));
     }
     const int cellW = o.width;
-    const int cellH = int(std::lround(o.backgrounds.empty() ? cellW * rig.height / rig.width
+    const ViewBox box = Shown(o, rig);
+    const int cellH = int(std::lround(o.backgrounds.empty() ? cellW * box.h / box.w
                                                             : cellW * kPhoneAspect));
     columns = std::min(columns, int(shots.size()));
     const int rows = int((shots.size() + size_t(columns) - 1) / size_t(columns));
