@@ -74,6 +74,8 @@ class DesktopHost : public HostActivity {
 
     bool CalendarPermission() const { return _calendarPermission; }
     const std::filesystem::path& CalendarFile() const { return _calendar.File(); }
+    // The calendar itself, for a tool that batches its changes.
+    IcsCalendar& Calendar() { return _calendar; }
 
   private:
     using Method = std::function<std::string(const Args&)>;

@@ -1,6 +1,7 @@
 #include "engine/host/IcsCalendar.h"
 
 #include <libical/ical.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <memory>
@@ -123,57 +124,110 @@ void DropParserNotes(icalcomponent* c) {
     }
 }
 
+// The events of the calendar by UID.
+std::unordered_map<std::string, icalcomponent*> IndexOf(icalcomponent* calendar) {
+    std::unordered_map<std::string, icalcomponent*> events;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        if (const char* uid = icalcomponent_get_uid(c)) events.emplace(uid, c);
+    }
+    return events;
+}
+
 }  // namespace
 
+void IcsCalendar::ComponentFree::operator()(icalcomponent* c) const {
+    icalcomponent_free(c);
+}
+
 IcsCalendar::IcsCalendar(std::filesystem::path file) : _file(std::move(file)) {}
+
+IcsCalendar::~IcsCalendar() = default;
+
+IcsCalendar::Stamp IcsCalendar::OnDisk() const {
+    struct stat info {};
+    if (::stat(_file.c_str(), &info) != 0) return {};
+    return {static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// The calendar in memory; read again when another writer replaced the file, unless changes
+// of ours are still waiting for it.
+icalcomponent* IcsCalendar::Loaded() {
+    if (_calendar && (_dirty || OnDisk() == _seen)) return _calendar.get();
+    _calendar.reset(LoadCalendar(_file).release());
+    _events = IndexOf(_calendar.get());
+    _seen = OnDisk();
+    return _calendar.get();
+}
+
+void IcsCalendar::Changed() {
+    _dirty = true;
+    if (_held) return;
+    try {
+        Flush();
+    } catch (...) {
+        // The change failed: the next one starts again from the file, without it.
+        _calendar.reset();
+        _events.clear();
+        _dirty = false;
+        throw;
+    }
+}
+
+void IcsCalendar::Flush() {
+    if (!_dirty || !_calendar) return;
+    SaveCalendar(_file, _calendar.get());
+    _dirty = false;
+    _seen = OnDisk();
+}
 
 std::string IcsCalendar::Add(const CalendarEvent& event) {
     // Read the rule first: a bad one leaves the file untouched.
     icalproperty* rule = event.rule.empty() ? nullptr : RuleProperty(event.rule);
     const std::string uid = NewUid();
-    icalcomponent* vevent = icalcomponent_vanew(
+    ComponentPtr vevent(icalcomponent_vanew(
         ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uid.c_str()),
         icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())),
-        icalproperty_new_dtstart(FloatingLocalTime(event.start)), nullptr);
-    AddText(vevent, icalproperty_new_summary, event.title);
-    AddText(vevent, icalproperty_new_description, event.description);
-    if (rule) icalcomponent_add_property(vevent, rule);
-    if (event.advance != -2) icalcomponent_add_component(vevent, Alarm(event));
+        icalproperty_new_dtstart(FloatingLocalTime(event.start)), nullptr));
+    AddText(vevent.get(), icalproperty_new_summary, event.title);
+    AddText(vevent.get(), icalproperty_new_description, event.description);
+    if (rule) icalcomponent_add_property(vevent.get(), rule);
+    if (event.advance != -2) icalcomponent_add_component(vevent.get(), Alarm(event));
 
-    ComponentPtr calendar;
-    try {
-        calendar = LoadCalendar(_file);
-    } catch (...) {
-        icalcomponent_free(vevent);
-        throw;
-    }
-    icalcomponent_add_component(calendar.get(), vevent);
-    SaveCalendar(_file, calendar.get());
+    icalcomponent* calendar = Loaded();
+    _events.emplace(uid, vevent.get());
+    icalcomponent_add_component(calendar, vevent.release());
+    Changed();
     return uid;
 }
 
 int IcsCalendar::Delete(const std::vector<std::string>& uids) {
     if (uids.empty()) return 0;
-    ComponentPtr calendar = LoadCalendar(_file);
-    std::vector<icalcomponent*> doomed;
-    for (icalcomponent* c =
-             icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
-         c; c = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
-        const char* uid = icalcomponent_get_uid(c);
-        if (!uid) continue;
-        for (const auto& wanted : uids) {
-            if (wanted == uid) {
-                doomed.push_back(c);
-                break;
-            }
-        }
+    icalcomponent* calendar = Loaded();
+    int removed = 0;
+    for (const auto& uid : uids) {
+        const auto it = _events.find(uid);
+        if (it == _events.end()) continue;
+        icalcomponent_remove_component(calendar, it->second);
+        icalcomponent_free(it->second);
+        _events.erase(it);
+        ++removed;
     }
-    for (icalcomponent* c : doomed) {
-        icalcomponent_remove_component(calendar.get(), c);
-        icalcomponent_free(c);
-    }
-    if (!doomed.empty()) SaveCalendar(_file, calendar.get());
-    return static_cast<int>(doomed.size());
+    if (removed > 0) Changed();
+    return removed;
+}
+
+bool IcsCalendar::Rename(const std::string& from, const std::string& to) {
+    Loaded();
+    const auto it = _events.find(from);
+    if (it == _events.end() || _events.contains(to)) return false;
+    icalcomponent* event = it->second;
+    icalcomponent_set_uid(event, to.c_str());
+    _events.erase(it);
+    _events.emplace(to, event);
+    Changed();
+    return true;
 }
 
 }  // namespace engine

@@ -3,11 +3,17 @@
 #include <stdexcept>
 
 #include "engine/base/DataDirectory.h"
+#include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "src/core/AndroidNativeCall.h"
 #include "src/models/LocalData.h"
 
 namespace KeltoProject::DataTool {
+namespace {
+
+constexpr const char* kNoEvent = "-1";
+
+}  // namespace
 
 std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder() {
     const auto folder = engine::DataDirectory::Path();
@@ -26,11 +32,46 @@ StoreSession::StoreSession() : _lock(LockDataFolder()) {
     _store.AppLocalData = _store.Load();
     if (!_store.AppLocalData) _store.AppLocalData = std::make_unique<Models::LocalData>();
     _host = std::make_unique<engine::DesktopHost>(folder);
+    _host->Calendar().Hold();
     Commons::AndroidNativeCall::SetTarActivity(_host.get());
 }
 
 StoreSession::~StoreSession() {
     Commons::AndroidNativeCall::SetTarActivity(nullptr);
+}
+
+void StoreSession::Add(const Models::ActivityPtr& activity) {
+    const std::string uid = activity->EventId.value_or(kNoEvent);
+    _writer.Add(activity);
+    if (uid == kNoEvent || activity->EventId == uid) return;
+    const std::string made = activity->EventId.value_or(kNoEvent);
+    if (made == kNoEvent || _host->Calendar().Rename(made, uid)) activity->EventId = uid;
+}
+
+bool StoreSession::Delete(const Models::ActivityPtr& stored) {
+    const bool removed = _writer.Delete(stored);
+    try {
+        _host->Calendar().Flush();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("calendar: ") + e.what());
+        return false;
+    }
+    return removed;
+}
+
+void StoreSession::Save() {
+    _host->Calendar().Flush();
+    try {
+        _writer.Save();
+    } catch (...) {
+        // The events of the items taken back leave the file too, if it can be written.
+        try {
+            _host->Calendar().Flush();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("calendar: ") + e.what());
+        }
+        throw;
+    }
 }
 
 Models::ActivityPtr StoreSession::Item(std::string_view localId) const {

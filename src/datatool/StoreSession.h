@@ -29,8 +29,9 @@ std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder();
 
 // A command that changes the schedule, as the app would: it holds the data folder's lock,
 // loads the store through the app's own store code (an unreadable store is an error, never
-// replaced), and mirrors items into the calendar through the desktop host the app uses.
-// GameInfo must be configured first.
+// replaced), and mirrors items into the calendar through the desktop host the app uses; the
+// calendar file is written once a save, however many items changed. GameInfo must be
+// configured first.
 class StoreSession {
   public:
     // Throws AppRunningError when the app (or another tool) holds the folder.
@@ -40,17 +41,19 @@ class StoreSession {
     StoreSession& operator=(const StoreSession&) = delete;
 
     Controllers::KeltoFileSystem& Store() { return _store; }
-    // Adds the item with its mirror event; the caller saves.
-    void Add(const Models::ActivityPtr& activity) { _writer.Add(activity); }
+    // Adds the item with its mirror event; the caller saves. An item that carries an event id
+    // (the UID of the calendar it came from) keeps it, and so does its mirror event.
+    void Add(const Models::ActivityPtr& activity);
     // The stored item with this LocalId, one-time or repeating; throws std::runtime_error
     // naming the id when there is none.
     Models::ActivityPtr Item(std::string_view localId) const;
     // Deletes the stored item as the card's delete does: out of the store, saved, then its
     // mirror event out of the calendar. False when the host could not remove the event (the
     // item stays deleted).
-    bool Delete(const Models::ActivityPtr& stored) { return _writer.Delete(stored); }
-    // A failed save takes the items added since the last one out again, events too.
-    void Save() { _writer.Save(); }
+    bool Delete(const Models::ActivityPtr& stored);
+    // Writes the calendar, then the store. A failed save takes the items added since the last
+    // one out again, events too.
+    void Save();
 
   private:
     std::unique_ptr<Controllers::DataDirectoryLock> _lock;

@@ -152,5 +152,52 @@ TEST_F(IcsCalendarTest, TextWithCommasAndNewlinesSurvivesTheRoundTrip) {
     EXPECT_EQ(e->description, "第一行\n第二行");
 }
 
+// A held calendar writes nothing until it is flushed, then everything at once; an event can
+// take the UID of the calendar it came from.
+TEST_F(IcsCalendarTest, AHeldCalendarWritesOnceOnFlush) {
+    IcsCalendar calendar(File());
+    calendar.Hold();
+    const auto first = calendar.Add({"一", "", kWednesdayMorning, 0, ""});
+    const auto second = calendar.Add({"二", "", kWednesdayMorning + 60, 0, ""});
+    EXPECT_TRUE(calendar.Rename(second, "phone-42"));
+    EXPECT_FALSE(calendar.Rename(first, "phone-42")) << "a UID names one event";
+    EXPECT_FALSE(calendar.Rename("nobody", "phone-43"));
+    EXPECT_EQ(calendar.Delete({first}), 1);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    calendar.Flush();
+    const auto ics = ReadIcs(File());
+    ASSERT_EQ(ics.events.size(), 1u);
+    EXPECT_EQ(ics.events[0].uid, "phone-42");
+    EXPECT_EQ(ics.events[0].summary, "二");
+}
+
+// The calendar is read once, but a file someone else wrote in between is read again, so
+// their events stay.
+TEST_F(IcsCalendarTest, AFileReplacedByAnotherWriterIsReadAgain) {
+    IcsCalendar calendar(File());
+    const auto mine = calendar.Add({"我的", "", kWednesdayMorning, 0, ""});
+    IcsCalendar other(File());
+    const auto theirs = other.Add({"别人的", "", kWednesdayMorning, 0, ""});
+    const auto later = calendar.Add({"再加", "", kWednesdayMorning, 0, ""});
+    const auto ics = ReadIcs(File());
+    EXPECT_EQ(ics.events.size(), 3u);
+    for (const auto& uid : {mine, theirs, later}) EXPECT_NE(FindEvent(ics, uid), nullptr);
+}
+
+// A change the file could not take is not written later with the next one.
+TEST_F(IcsCalendarTest, AFailedWriteIsNotCarriedIntoTheNextOne) {
+    IcsCalendar calendar(File());
+    calendar.Add({"一", "", kWednesdayMorning, 0, ""});
+    const auto aside = dir / "blocked";
+    std::filesystem::create_directory(aside);
+    IcsCalendar blocked(aside);
+    EXPECT_THROW(blocked.Add({"二", "", kWednesdayMorning, 0, ""}), std::runtime_error);
+    std::filesystem::remove(aside);
+    const auto kept = blocked.Add({"三", "", kWednesdayMorning, 0, ""});
+    const auto ics = ReadIcs(aside);
+    ASSERT_EQ(ics.events.size(), 1u);
+    EXPECT_EQ(ics.events[0].uid, kept);
+}
+
 }  // namespace
 }  // namespace engine
