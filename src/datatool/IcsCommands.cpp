@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,22 +29,37 @@ int ExportIcs(Args& args, Io& io) {
     return 0;
 }
 
-// An item with the same title, start and repeat is already in the store: importing a file
-// a second time adds nothing.
-bool Holds(const Models::LocalData& data, const Models::ActivityData& item) {
-    const auto same = [&](const Models::ActivityPtr& held) {
-        return held && held->Name == item.Name && held->Deadline == item.Deadline &&
-               held->RRuleType == item.RRuleType;
-    };
-    if (std::any_of(data.RRuleList.begin(), data.RRuleList.end(), same)) return true;
-    for (const auto& [day, items] : data.ActivitySortList) {
-        if (!items) continue;
-        for (const auto& [id, held] : *items) {
-            if (same(held)) return true;
+// What the schedule holds already, found by an event's UID: the one an item came with or its
+// mirror's, and the one an export gives it. An event without a UID is known by title and start.
+class HeldEvents {
+  public:
+    explicit HeldEvents(const Models::LocalData& data) {
+        for (const auto& item : data.RRuleList) Add(*item);
+        for (const auto& [day, items] : data.ActivitySortList) {
+            if (!items) continue;
+            for (const auto& [id, item] : *items) Add(*item);
         }
     }
-    return false;
-}
+    void Add(const Models::ActivityData& item) {
+        if (const std::string uid = item.EventId.value_or(kNoEvent); uid != kNoEvent) {
+            _uids.insert(uid);
+        }
+        if (item.LocalId) _uids.insert(*item.LocalId + "@kelto");
+        _titled.insert(TitledKey(item));
+    }
+    bool Holds(const Models::ActivityData& item) const {
+        const std::string uid = item.EventId.value_or(kNoEvent);
+        return uid != kNoEvent ? _uids.contains(uid) : _titled.contains(TitledKey(item));
+    }
+
+  private:
+    static constexpr const char* kNoEvent = "-1";
+    static std::string TitledKey(const Models::ActivityData& item) {
+        return std::to_string(item.Deadline.Ticks()) + '\n' + item.Name.value_or("");
+    }
+    std::unordered_set<std::string> _uids;
+    std::unordered_set<std::string> _titled;
+};
 
 void Note(Io& io, const char* what, const IcsSchedule::Skipped& event) {
     io.out << what << '\t' << Field(event.title) << '\t' << Field(event.start) << '\t'
@@ -57,14 +73,16 @@ int ImportIcs(Args& args, Io& io) {
     GameInfo::Configure(settings);
 
     StoreSession session;
+    HeldEvents held(*session.Store().AppLocalData);
     std::vector<Models::ActivityPtr> added;
     for (const auto& item : parsed.items) {
-        if (Holds(*session.Store().AppLocalData, *item)) {
+        if (held.Holds(*item)) {
             parsed.skipped.push_back(
                 {item->Name.value_or(""), item->Deadline.ToString(), "already in the schedule"});
             continue;
         }
         session.Add(item);
+        held.Add(*item);
         added.push_back(item);
     }
     if (!added.empty()) session.Save();
@@ -73,6 +91,8 @@ int ImportIcs(Args& args, Io& io) {
                << '\n';
     }
     for (const auto& cut : parsed.cut) Note(io, "cut", cut);
+    for (const auto& guessed : parsed.guessed) Note(io, "guessed", guessed);
+    for (const auto& left : parsed.leftOut) Note(io, "left out", left);
     for (const auto& skipped : parsed.skipped) Note(io, "skipped", skipped);
     return 0;
 }
@@ -89,8 +109,8 @@ Command ExportIcsCommand() {
 Command ImportIcsCommand() {
     return {"import-ics", "[--settings F] FILE",
             "add the events of an iCalendar file that the schedule can hold (one-time, daily, "
-            "weekly, monthly) and does not hold yet, and list the others with the reason; "
-            "refused while the app runs",
+            "weekly, monthly) and does not hold yet (known by UID), and list the others with the "
+            "reason; refused while the app runs",
             ImportIcs};
 }
 

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <map>
 
 #include "src/core/NativeWrapper.h"
+#include "src/datatool/IcsZones.h"
 #include "src/models/LocalTimeStamps.h"
 #include "src/schedule/ActivityRecurrence.h"
 #include "src/schedule/ScheduleTitle.h"
@@ -24,6 +27,10 @@ using Models::RepeatStatus;
 namespace {
 
 constexpr const char* kDoneProperty = "X-KELTO-DONE";
+// What an event without a title is called: the editor takes no blank title, and the event is
+// still the user's (a time, a reminder), so it comes in rather than being dropped.
+constexpr const char* kNoTitle = "（无标题）";
+constexpr const char* kNoEvent = "-1";
 
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -71,6 +78,47 @@ icaltimetype Floating(const DateTime& t) {
     time.minute = t.Minute();
     time.second = t.Second();
     return time;
+}
+
+icaltimetype DateOf(const DateTime& t) {
+    icaltimetype date = Floating(t);
+    date.is_date = 1;
+    date.hour = date.minute = date.second = 0;
+    return date;
+}
+
+// The zone the export writes its times in: the local one, by its IANA name.
+struct ExportZone {
+    std::string name;  // "" when the local zone has no name libical knows: times float
+    icaltimezone* zone = nullptr;
+};
+
+ExportZone LocalExportZone() {
+    ExportZone local{IcsZones::LocalName()};
+    if (!local.name.empty()) local.zone = IcsZones::Find(local.name);
+    if (!local.zone) local.name.clear();
+    return local;
+}
+
+// The zone's definition under its plain IANA name (libical's own carries a prefix).
+icalcomponent* TimezoneOf(const ExportZone& local) {
+    icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(local.zone));
+    icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
+    if (tzid) icalproperty_set_tzid(tzid, local.name.c_str());
+    return vtimezone;
+}
+
+// A wall-clock time as the export writes it: in the export's zone, or a date for an all-day
+// item.
+icalproperty* Timed(icalproperty* p, const ExportZone& local, bool allDay) {
+    if (!allDay && !local.name.empty()) {
+        icalproperty_add_parameter(p, icalparameter_new_tzid(local.name.c_str()));
+    }
+    return p;
+}
+
+icaltimetype WallClockOf(const DateTime& t, bool allDay) {
+    return allDay ? DateOf(t) : Floating(t);
 }
 
 DateTime FromFields(const icaltimetype& t) {
@@ -151,21 +199,74 @@ std::string CutReason() {
            std::to_string(Controllers::ScheduleTitle::kMaxLength) + " characters";
 }
 
+// The property's value as the file writes it, for the user to find the event by.
+std::string RawTextOf(icalcomponent* c, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(c, kind);
+    const char* text = p ? icalproperty_get_value_as_string(p) : nullptr;
+    return text ? Controllers::ScheduleTitle::Repaired(text) : "";
+}
+
+// A text property's value with its escapes (\, \; \n \\) read.
 std::string TextOf(icalcomponent* c, icalproperty_kind kind) {
     icalproperty* p = icalcomponent_get_first_property(c, kind);
-    if (!p) return "";
-    const char* text = icalproperty_get_value_as_string(p);
+    icalvalue* value = p ? icalproperty_get_value(p) : nullptr;
+    if (!value || icalvalue_isa(value) != ICAL_TEXT_VALUE) return RawTextOf(c, kind);
+    const char* text = icalvalue_get_text(value);
     // The store's reader takes only valid UTF-8; a calendar may hold anything.
     return text ? Controllers::ScheduleTitle::Repaired(text) : "";
 }
 
-icalcomponent* EventOf(const ActivityData& a) {
-    const std::string uid = a.LocalId.value_or("") + "@kelto";
+// A title is one line of visible text; a calendar's may hold line breaks or nothing at all.
+std::string TitleOf(icalcomponent* c) {
+    std::string title = TextOf(c, ICAL_SUMMARY_PROPERTY);
+    for (size_t at = title.find_first_of("\r\n"); at != std::string::npos;
+         at = title.find_first_of("\r\n", at)) {
+        const size_t end = title.compare(at, 2, "\r\n") == 0 ? at + 2 : at + 1;
+        title.replace(at, end - at, " ");
+    }
+    if (Controllers::ScheduleTitle::Check(title) == Controllers::ScheduleTitle::Fault::Blank) {
+        return kNoTitle;
+    }
+    return title;
+}
+
+// The time a DTSTART, EXDATE, RECURRENCE-ID or done mark names, with its zone: the file's
+// VTIMEZONE, else the IANA or Windows zone of that name. A TZID that is none of these leaves
+// the time floating and is named in `unknown`.
+icaltimetype TimeOf(icalproperty* p, icalcomponent* event, std::string& unknown) {
+    icaltimetype t = icaltime_null_time();
+    if (icalproperty_isa(p) == ICAL_X_PROPERTY) {
+        const char* value = icalproperty_get_x(p);
+        t = icaltime_from_string(value ? value : "");
+    } else {
+        t = icalproperty_get_datetime_with_component(p, event);
+    }
+    icalerror_clear_errno();
+    icalparameter* param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    if (t.is_date || t.zone || icaltime_is_utc(t) || !param) return t;
+    const std::string tzid = icalparameter_get_tzid(param) ? icalparameter_get_tzid(param) : "";
+    icalcomponent* calendar = icalcomponent_get_parent(event);
+    icaltimezone* zone = calendar ? icalcomponent_get_timezone(calendar, tzid.c_str()) : nullptr;
+    if (!zone) zone = IcsZones::Find(tzid);
+    if (zone) return icaltime_set_timezone(&t, zone);
+    unknown = tzid;
+    return t;
+}
+
+// The UID of the item's event: the one it came with or its mirror's, else one of its own.
+std::string UidOf(const ActivityData& a) {
+    const std::string event = a.EventId.value_or(kNoEvent);
+    return event != kNoEvent && !event.empty() ? event : a.LocalId.value_or("") + "@kelto";
+}
+
+icalcomponent* EventOf(const ActivityData& a, const ExportZone& local) {
+    const std::string uid = UidOf(a);
     const DateTime start = LocalOf(a.Deadline);
+    const bool allDay = a.IsAllDay();
     icalcomponent* event = icalcomponent_vanew(
         ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uid.c_str()),
         icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())),
-        icalproperty_new_dtstart(Floating(start)), nullptr);
+        Timed(icalproperty_new_dtstart(WallClockOf(start, allDay)), local, allDay), nullptr);
     // An empty text reads back as an error in libical, so it is left out.
     if (const std::string name = a.Name.value_or(""); !name.empty()) {
         icalcomponent_add_property(event, icalproperty_new_summary(name.c_str()));
@@ -191,11 +292,11 @@ icalcomponent* EventOf(const ActivityData& a) {
                                 icalproperty_new_trigger(trigger), nullptr));
     }
     for (uint32_t stamp : a.FinishSet) {
-        char* when = icaltime_as_ical_string_r(Floating(DoneAt(a, stamp)));
+        char* when = icaltime_as_ical_string_r(WallClockOf(DoneAt(a, stamp), allDay));
         icalproperty* p = icalproperty_new_x(when);
         icalmemory_free_buffer(when);
         icalproperty_set_x_name(p, kDoneProperty);
-        icalcomponent_add_property(event, p);
+        icalcomponent_add_property(event, Timed(p, local, allDay));
     }
     return event;
 }
@@ -254,13 +355,8 @@ std::string ReadRule(const icalrecurrencetype& r, const DateTime& start, RepeatS
 
 std::string WhyNot(icalcomponent* c, const DateTime& start, RepeatStatus& status) {
     status = RepeatStatus::NoRepeat;
-    if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
-        return "a changed occurrence of another event";
-    }
+    if (icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED) return "a cancelled event";
     if (icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY)) return "extra dates (RDATE)";
-    if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY)) {
-        return "left-out occurrences (EXDATE)";
-    }
     if (std::string why = WhyRuleDropped(c); !why.empty()) return why;
     icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
     if (!rule) return "";
@@ -288,12 +384,162 @@ void ReadDone(icalcomponent* event, ActivityData& a) {
         const char* name = icalproperty_get_x_name(p);
         const char* value = icalproperty_get_x(p);
         if (!name || !value || std::string_view(name) != kDoneProperty) continue;
-        const icaltimetype t = icaltime_from_string(value);
+        std::string unknown;
+        const icaltimetype t = TimeOf(p, event, unknown);
         if (icaltime_is_null_time(t) || !WhyNotAStart(t).empty()) continue;
         a.FinishSet.insert(
             static_cast<uint32_t>(Models::LocalTimeStamps::ToTimeStamp(LocalWallClock(t))));
     }
 }
+
+// An event's start as local wall-clock time, or the reason it has none the schedule can use.
+struct Start {
+    DateTime local;
+    bool allDay = false;
+    std::string unknownZone;
+    std::string why;
+};
+
+Start StartOf(icalcomponent* c) {
+    Start start;
+    icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+    const icaltimetype t = p ? TimeOf(p, c, start.unknownZone) : icaltime_null_time();
+    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) {
+        start.why = "no start time";
+    } else if (start.why = WhyNotAStart(t); start.why.empty()) {
+        // A zone's conversion may still leave the calendar at its ends; that event alone goes.
+        try {
+            start.local = LocalWallClock(t);
+            start.allDay = t.is_date != 0;
+        } catch (const std::out_of_range&) {
+            start.why = "a start outside the calendar";
+        }
+    }
+    return start;
+}
+
+// Reads the events of one calendar: each series with its changed occurrences.
+class EventReader {
+  public:
+    explicit EventReader(IcsSchedule::Parsed& parsed) : _parsed(parsed) {}
+
+    // The item the event stands for, or nullptr when it is skipped (and named so).
+    ActivityPtr Read(icalcomponent* c) {
+        const std::string title = TitleOf(c);
+        const std::string startText = RawTextOf(c, ICAL_DTSTART_PROPERTY);
+        const Start start = StartOf(c);
+        RepeatStatus status = RepeatStatus::NoRepeat;
+        std::string why = start.why.empty() ? WhyNot(c, start.local, status) : start.why;
+        if (why.empty() && Controllers::ScheduleTitle::HasControl(title)) {
+            why = "the title has a control character";
+        }
+        if (!why.empty()) {
+            _parsed.skipped.push_back({title, startText, std::move(why)});
+            return nullptr;
+        }
+        auto item = std::make_shared<ActivityData>();
+        item->Name = Controllers::ScheduleTitle::Capped(title);
+        if (item->Name != title) _parsed.cut.push_back({*item->Name, startText, CutReason()});
+        if (!start.unknownZone.empty()) {
+            _parsed.guessed.push_back({title, startText,
+                                       "an unknown time zone (" + start.unknownZone +
+                                           "), taken as local time"});
+        }
+        if (const char* uid = icalcomponent_get_uid(c); uid && *uid) item->EventId = uid;
+        item->Description = TextOf(c, ICAL_DESCRIPTION_PROPERTY);
+        item->Deadline = start.local;
+        item->Status = start.allDay ? ActivityData::kAllDay : 0;
+        item->RRuleType = status;
+        item->advanceTime = AdvanceOf(c);
+        ReadDone(c, *item);
+        return item;
+    }
+
+    // The series with the occurrences the calendar leaves out (EXDATE) marked done, and each
+    // changed occurrence applied.
+    void ReadSeries(icalcomponent* c, const std::vector<icalcomponent*>& changes) {
+        ActivityPtr series = Read(c);
+        if (!series) {
+            for (icalcomponent* change : changes) Skip(change, "a changed occurrence of a skipped event");
+            return;
+        }
+        _parsed.items.push_back(series);
+        if (series->RRuleType == RepeatStatus::NoRepeat) {
+            for (icalcomponent* change : changes) {
+                Skip(change, "a changed occurrence of an event that does not repeat");
+            }
+            return;
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+            if (const auto due = Occurrence(*series, p, c)) LeaveOut(*series, *due, "left out");
+        }
+        for (icalcomponent* change : changes) Apply(*series, change);
+    }
+
+    // A changed occurrence whose series the file does not hold: an event of its own.
+    void ReadAlone(icalcomponent* change) {
+        if (icalcomponent_get_status(change) == ICAL_STATUS_CANCELLED) {
+            Skip(change, "a cancelled event");
+        } else if (ActivityPtr item = Read(change)) {
+            item->EventId = ChangeKey(change);
+            _parsed.items.push_back(std::move(item));
+        }
+    }
+
+  private:
+    void Skip(icalcomponent* c, std::string why) {
+        _parsed.skipped.push_back({TitleOf(c), RawTextOf(c, ICAL_DTSTART_PROPERTY), std::move(why)});
+    }
+
+    // A moved occurrence's own UID: its series' UID and the occurrence it stands for.
+    static std::string ChangeKey(icalcomponent* change) {
+        const char* uid = icalcomponent_get_uid(change);
+        return std::string(uid ? uid : "") + "#" + RawTextOf(change, ICAL_RECURRENCEID_PROPERTY);
+    }
+
+    // The deadline of the series' occurrence on the day the property names, if it has one.
+    static std::optional<DateTime> Occurrence(const ActivityData& series, icalproperty* p,
+                                              icalcomponent* event) {
+        std::string unknown;
+        const icaltimetype t = TimeOf(p, event, unknown);
+        if (icaltime_is_null_time(t) || !WhyNotAMoment(t).empty()) return std::nullopt;
+        try {
+            const Controllers::ActivityRecurrence::Day day(LocalWallClock(t).Date());
+            if (!Controllers::ActivityRecurrence::OccursOn(series, day)) return std::nullopt;
+            return Controllers::ActivityRecurrence::OccurrenceDeadline(series, day);
+        } catch (const std::out_of_range&) {
+            return std::nullopt;
+        }
+    }
+
+    void LeaveOut(ActivityData& series, const DateTime& due, const std::string& why) {
+        series.FinishSet.insert(
+            static_cast<uint32_t>(Models::LocalTimeStamps::ToTimeStamp(due)));
+        _parsed.leftOut.push_back(
+            {series.Name.value_or(""), due.ToString(),
+             why + " by the calendar; marked done here, as a series cannot leave one out"});
+    }
+
+    void Apply(ActivityData& series, icalcomponent* change) {
+        icalproperty* id = icalcomponent_get_first_property(change, ICAL_RECURRENCEID_PROPERTY);
+        const std::optional<DateTime> due = Occurrence(series, id, change);
+        if (icalcomponent_get_status(change) == ICAL_STATUS_CANCELLED) {
+            if (due) LeaveOut(series, *due, "cancelled");
+            return;
+        }
+        ActivityPtr moved = Read(change);
+        if (!moved) return;
+        moved->RRuleType = RepeatStatus::NoRepeat;
+        // A change the schedule does not show (a new description, a reply) leaves the series.
+        if (due && moved->Deadline == *due && moved->Name == series.Name) return;
+        if (due) LeaveOut(series, *due, "moved to " + moved->Deadline.ToString("yyyy-MM-dd HH:mm"));
+        moved->EventId = ChangeKey(change);
+        _parsed.items.push_back(std::move(moved));
+    }
+
+    IcsSchedule::Parsed& _parsed;
+};
 
 }  // namespace
 
@@ -301,14 +547,16 @@ std::string IcsSchedule::Export(const Models::LocalData& data) {
     ComponentPtr calendar(
         icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
                             icalproperty_new_prodid("-//Kelto//kelto-data//ZH"), nullptr));
+    const ExportZone local = LocalExportZone();
+    if (local.zone) icalcomponent_add_component(calendar.get(), TimezoneOf(local));
     for (const auto& [day, items] : data.ActivitySortList) {
         if (!items) continue;
         for (const auto& [id, item] : *items) {
-            if (item) icalcomponent_add_component(calendar.get(), EventOf(*item));
+            if (item) icalcomponent_add_component(calendar.get(), EventOf(*item, local));
         }
     }
     for (const auto& item : data.RRuleList) {
-        if (item) icalcomponent_add_component(calendar.get(), EventOf(*item));
+        if (item) icalcomponent_add_component(calendar.get(), EventOf(*item, local));
     }
     char* text = icalcomponent_as_ical_string_r(calendar.get());
     std::string out = text ? text : "";
@@ -324,48 +572,29 @@ IcsSchedule::Parsed IcsSchedule::Import(const std::string& text) {
         calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
         if (!calendar) throw std::runtime_error("no VCALENDAR in the file");
     }
-    Parsed parsed;
+    // A changed occurrence shares its series' UID and may come before or after it.
+    std::vector<icalcomponent*> events;
+    std::map<std::string, std::vector<icalcomponent*>> changes;
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const std::string title = TextOf(c, ICAL_SUMMARY_PROPERTY);
-        const std::string startText = TextOf(c, ICAL_DTSTART_PROPERTY);
-        const icaltimetype dtstart = icalcomponent_get_dtstart(c);
-        if (icaltime_is_null_time(dtstart) || !icaltime_is_valid_time(dtstart)) {
-            parsed.skipped.push_back({title, startText, "no start time"});
-            continue;
+        const char* uid = icalcomponent_get_uid(c);
+        if (uid && *uid && icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+            changes[uid].push_back(c);
+        } else {
+            events.push_back(c);
         }
-        if (std::string why = WhyNotAStart(dtstart); !why.empty()) {
-            parsed.skipped.push_back({title, startText, std::move(why)});
-            continue;
-        }
-        // A zone's conversion may still leave the calendar at its ends; that event alone goes.
-        DateTime start;
-        try {
-            start = LocalWallClock(dtstart);
-        } catch (const std::out_of_range&) {
-            parsed.skipped.push_back({title, startText, "a start outside the calendar"});
-            continue;
-        }
-        RepeatStatus status = RepeatStatus::NoRepeat;
-        if (std::string why = WhyNot(c, start, status); !why.empty()) {
-            parsed.skipped.push_back({title, startText, std::move(why)});
-            continue;
-        }
-        if (Controllers::ScheduleTitle::HasControl(title)) {
-            parsed.skipped.push_back({title, startText, "the title has a control character"});
-            continue;
-        }
-        auto item = std::make_shared<ActivityData>();
-        item->Name = Controllers::ScheduleTitle::Capped(title);
-        if (item->Name != title) {
-            parsed.cut.push_back({*item->Name, startText, CutReason()});
-        }
-        item->Description = TextOf(c, ICAL_DESCRIPTION_PROPERTY);
-        item->Deadline = start;
-        item->RRuleType = status;
-        item->advanceTime = AdvanceOf(c);
-        ReadDone(c, *item);
-        parsed.items.push_back(std::move(item));
+    }
+    Parsed parsed;
+    EventReader reader(parsed);
+    static const std::vector<icalcomponent*> kNone;
+    for (icalcomponent* c : events) {
+        const char* uid = icalcomponent_get_uid(c);
+        const auto it = uid && *uid ? changes.find(uid) : changes.end();
+        reader.ReadSeries(c, it == changes.end() ? kNone : it->second);
+        if (it != changes.end()) changes.erase(it);
+    }
+    for (const auto& [uid, alone] : changes) {
+        for (icalcomponent* change : alone) reader.ReadAlone(change);
     }
     return parsed;
 }

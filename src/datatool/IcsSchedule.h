@@ -8,8 +8,9 @@
 
 namespace KeltoProject::DataTool {
 
-// The schedule as iCalendar text, both ways. One VEVENT an item: DTSTART in local wall-clock
-// time (no zone, as the app's deadlines are), SUMMARY, DESCRIPTION, an RRULE for a repeat and a
+// The schedule as iCalendar text, both ways. One VEVENT an item, its UID the item's event id:
+// DTSTART in the local zone, named with its VTIMEZONE so that a device elsewhere reads the same
+// instant (a date alone for an all-day item), SUMMARY, DESCRIPTION, an RRULE for a repeat and a
 // display VALARM unless the item has no reminder. Finished occurrences travel as one
 // X-KELTO-DONE property each, holding the occurrence's start; calendars ignore it, an import
 // here restores it.
@@ -24,6 +25,10 @@ class IcsSchedule {
         std::vector<Models::ActivityPtr> items;  // new items, no LocalId yet
         std::vector<Skipped> skipped;
         std::vector<Skipped> cut;  // imported with a shortened title
+        // Occurrences a series here still has but the calendar left out or moved; they are
+        // marked done, as an item cannot leave out one occurrence.
+        std::vector<Skipped> leftOut;
+        std::vector<Skipped> guessed;  // imported with a zone nobody knows taken as local time
     };
 
     IcsSchedule() = delete;
@@ -31,9 +36,10 @@ class IcsSchedule {
     // Every item of the store: one-time items by day, then the repeating ones.
     static std::string Export(const Models::LocalData& data);
     // The VEVENTs the app can hold: one-time, daily, weekly (on the start's weekday) and
-    // monthly (on the start's day) without an end; the rest, and events with a date, rule or
-    // zone that cannot be real, are named in `skipped` with the reason. Throws
-    // std::runtime_error for text that is not an iCalendar.
+    // monthly (on the start's day) without an end; a moved occurrence as an item of its own.
+    // The rest, cancelled events, and events with a date, rule or zone that cannot be real, are
+    // named in `skipped` with the reason. Each item's EventId is its event's UID ("-1" for an
+    // event without one). Throws std::runtime_error for text that is not an iCalendar.
     static Parsed Import(const std::string& text);
 };
 

@@ -26,11 +26,16 @@ class ActivityData {
     // Due date and time; for a repeating item its first occurrence, whose time of day every
     // occurrence shares.
     engine::DateTime Deadline;
-    int32_t Status = 0;
+    int32_t Status = 0;  // kAllDay or 0
     Text EventId = std::string("-1");  // phone calendar event, "-1" for none
     RepeatStatus RRuleType = RepeatStatus::NoRepeat;
     int32_t advanceTime = 0;       // reminder minutes before the deadline
     std::set<uint32_t> FinishSet;  // time stamps of the occurrences marked done
+
+    // In Status: an item for a whole day (from a calendar's all-day event), its Deadline the
+    // day's start. The store's field was otherwise unused.
+    static constexpr int32_t kAllDay = 1;
+    bool IsAllDay() const { return (Status & kAllDay) != 0; }
 
     // Derived on each read.
     uint32_t DDLTimeStamp() const;

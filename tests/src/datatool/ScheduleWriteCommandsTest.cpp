@@ -61,9 +61,9 @@ TEST_F(ScheduleWriteTest, AddedItemsSurviveExportAndImportIntoAnEmptyFolder) {
     EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;BYDAY=MO"), std::string::npos) << text;
     EXPECT_NE(text.find("RRULE:FREQ=DAILY"), std::string::npos);
     EXPECT_NE(text.find("RRULE:FREQ=MONTHLY"), std::string::npos);
-    EXPECT_NE(text.find("DTSTART:20250331T200000"), std::string::npos);
+    EXPECT_NE(text.find("DTSTART;TZID=Asia/Shanghai:20250331T200000"), std::string::npos);
     EXPECT_NE(text.find("TRIGGER:-PT30M"), std::string::npos);
-    EXPECT_NE(text.find("X-KELTO-DONE:20250305T093000"), std::string::npos);
+    EXPECT_NE(text.find("X-KELTO-DONE;TZID=Asia/Shanghai:20250305T093000"), std::string::npos);
 
     const Result imported = Tool(empty, {"import-ics", ics.string()});
     ASSERT_EQ(imported.status, 0) << imported.err;
@@ -103,8 +103,10 @@ TEST_F(ScheduleWriteTest, ExportAfterAZoneChangeNamesTheDoneOccurrences) {
     const fs::path ics = dir.Path() / "schedule.ics";
     ASSERT_EQ(Tool(mine, {"export-ics", ics.string()}).status, 0);
     const std::string text = engine::ReadFileBytes(ics);
-    EXPECT_NE(text.find("X-KELTO-DONE:20250305T093000"), std::string::npos) << text;
-    EXPECT_NE(text.find("X-KELTO-DONE:20250304T063000"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-KELTO-DONE;TZID=America/New_York:20250305T093000"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("X-KELTO-DONE;TZID=America/New_York:20250304T063000"), std::string::npos)
+        << text;
     ASSERT_EQ(Tool(empty, {"import-ics", ics.string()}).status, 0);
     const std::string agenda = Agenda(empty);
     EXPECT_EQ(agenda, Agenda(mine));
