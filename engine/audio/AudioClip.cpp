@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 // sit around -15 dBFS, the pauses between words and room noise well under -50.
 constexpr double kQuietDb = -50.0;
 constexpr double kLoudDb = -15.0;
+constexpr double kSplitHz = 1500.0;  // low band below, high band above
 
 uint16_t U16(const unsigned char* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -24,6 +26,28 @@ uint16_t U16(const unsigned char* p) {
 uint32_t U32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
+
+// Two one-pole low-passes and two one-pole high-passes at the same corner: a cheap split of a
+// sound into what lies under the corner and what lies over it.
+class BandSplit {
+  public:
+    BandSplit(double cornerHz, int sampleRate)
+        : _keep(std::exp(-2.0 * std::numbers::pi * cornerHz / sampleRate)) {}
+    void Step(double x) {
+        _low1 += (1 - _keep) * (x - _low1);
+        _low2 += (1 - _keep) * (_low1 - _low2);
+        _high1 = _keep * (_high1 + x - _lastX);
+        _high2 = _keep * (_high2 + _high1 - _lastHigh1);
+        _lastX = x;
+        _lastHigh1 = _high1;
+    }
+    double Low() const { return _low2; }
+    double High() const { return _high2; }
+
+  private:
+    double _keep;
+    double _low1 = 0, _low2 = 0, _high1 = 0, _high2 = 0, _lastX = 0, _lastHigh1 = 0;
+};
 
 [[noreturn]] void Fail(std::string_view name, const std::string& why) {
     throw std::runtime_error(std::string(name) + ": " + why);
@@ -107,19 +131,37 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate)
     if (_samples.size() % size_t(channels) != 0) {
         throw std::invalid_argument("clip: samples are not whole frames");
     }
+    Analyse();
+}
+
+void AudioClip::Analyse() {
     const size_t frames = Frames();
-    _window = std::max<size_t>(1, size_t(std::lround(sampleRate * LoudnessWindow)));
+    const size_t channels = size_t(_channels);
+    _window = std::max<size_t>(1, size_t(std::lround(_sampleRate * LoudnessWindow)));
     _loudness.reserve((frames + _window - 1) / _window);
+    _highShare.reserve(_loudness.capacity());
+    // Open vowels carry their energy below the split, "i"/"e" and hissed consonants much of
+    // theirs above it.
+    BandSplit split(kSplitHz, _sampleRate);
     for (size_t start = 0; start < frames; start += _window) {
         const size_t end = std::min(frames, start + _window);
-        double sum = 0;
-        for (size_t i = start * size_t(channels); i < end * size_t(channels); ++i) {
-            const double s = _samples[i] / 32768.0;
-            sum += s * s;
+        double sum = 0, lowSum = 0, highSum = 0;
+        for (size_t frame = start; frame < end; ++frame) {
+            double mono = 0;
+            for (size_t c = 0; c < channels; ++c) {
+                const double s = _samples[frame * channels + c] / 32768.0;
+                sum += s * s;
+                mono += s;
+            }
+            split.Step(mono / double(channels));
+            lowSum += split.Low() * split.Low();
+            highSum += split.High() * split.High();
         }
-        const double rms = std::sqrt(sum / double((end - start) * size_t(channels)));
+        const double rms = std::sqrt(sum / double((end - start) * channels));
         const double db = rms > 0 ? 20.0 * std::log10(rms) : -200.0;
         _loudness.push_back(float(std::clamp((db - kQuietDb) / (kLoudDb - kQuietDb), 0.0, 1.0)));
+        const double total = lowSum + highSum;
+        _highShare.push_back(total > 0 ? float(highSum / total) : 0.0f);
     }
 }
 
@@ -127,11 +169,19 @@ double AudioClip::Length() const {
     return double(Frames()) / _sampleRate;
 }
 
-float AudioClip::LoudnessAt(double seconds) const {
+float AudioClip::WindowAt(const std::vector<float>& values, double seconds) const {
     if (!(seconds >= 0)) return 0.0f;  // negative or NaN
     const double index = std::floor(seconds * _sampleRate / double(_window));
-    if (index >= double(_loudness.size())) return 0.0f;
-    return _loudness[size_t(index)];
+    if (index >= double(values.size())) return 0.0f;
+    return values[size_t(index)];
+}
+
+float AudioClip::LoudnessAt(double seconds) const {
+    return WindowAt(_loudness, seconds);
+}
+
+float AudioClip::HighShareAt(double seconds) const {
+    return WindowAt(_highShare, seconds);
 }
 
 float AudioClip::Sample(size_t frame, int channel) const {

@@ -9,7 +9,8 @@
 namespace engine::audio {
 
 // A sound held in memory: 16-bit PCM from a WAV file, mono or stereo, at its own rate. Its
-// loudness is worked out once, per 1/60 s window, for lip sync.
+// loudness and the high band's share of it are worked out once, per 1/60 s window, for lip
+// sync.
 class AudioClip {
   public:
     // Throws std::runtime_error naming the file and what is wrong with it.
@@ -23,6 +24,9 @@ class AudioClip {
     double Length() const;  // seconds
     // 0..1: about 1 on the loud syllables of speech, about 0 for silence.
     float LoudnessAt(double seconds) const;
+    // 0..1: the share of the sound's energy above about 1.5 kHz at that time ("i" and "e" high,
+    // "a" and "o" low); 0 outside the clip and in digital silence.
+    float HighShareAt(double seconds) const;
 
     int Channels() const { return _channels; }
     int SampleRate() const { return _sampleRate; }
@@ -37,11 +41,15 @@ class AudioClip {
     AudioClip(std::vector<int16_t> samples, int channels, int sampleRate);
 
   private:
+    void Analyse();
+    float WindowAt(const std::vector<float>& values, double seconds) const;
+
     std::vector<int16_t> _samples;
     int _channels = 1;
     int _sampleRate = 44100;
     size_t _window = 1;  // frames per loudness value
     std::vector<float> _loudness;
+    std::vector<float> _highShare;
 };
 
 }  // namespace engine::audio

@@ -58,4 +58,8 @@ float AudioSource::CurrentLoudness() const {
     return IsPlaying() ? _clip->LoudnessAt(Time()) : 0.0f;
 }
 
+float AudioSource::CurrentHighShare() const {
+    return IsPlaying() ? _clip->HighShareAt(Time()) : 0.0f;
+}
+
 }  // namespace engine::audio

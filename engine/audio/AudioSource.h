@@ -28,6 +28,8 @@ class AudioSource {
     double Time() const;
     // The clip's loudness at Time(); 0 when not playing. The group's volume does not change it.
     float CurrentLoudness() const;
+    // The clip's high band share at Time() (AudioClip::HighShareAt); 0 when not playing.
+    float CurrentHighShare() const;
     const std::string& Group() const { return _group; }
 
     // Every source alive, for the mixing pass.

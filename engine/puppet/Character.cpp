@@ -36,6 +36,11 @@ Character::Character(Rig rig, std::unique_ptr<PartSurfaces> surfaces)
     _p = {idx("BodyX"),      idx("BodyY"),    idx("BodyAngle"), idx("Breath"),   idx("HeadAngle"),
           idx("HeadX"),      idx("HeadY"),    idx("EyeBallX"),  idx("EyeBallY"), idx("EyeClose"),
           idx("MouthShape"), idx("HairSway"), idx("RibbonSway")};
+    for (const auto& node : _rig.nodes) {
+        if (node.visible && node.visible->parameter == _p.mouthShape && node.visible->equals) {
+            _mouthDrawings.push_back(int(*node.visible->equals));
+        }
+    }
     // Fixed seed: phases differ between rhythms but never between runs.
     std::mt19937 gen(20261224u);
     for (float& phase : _phases) phase = float(double(gen() % 100000) / 100000.0 * kTwoPi);
@@ -78,8 +83,19 @@ void Character::SetBlink(float closure) {
     _blink = std::clamp(closure, 0.0f, 1.0f);
 }
 
-void Character::SetMouthOpen(float level) {
-    _mouthLevel = std::clamp(level, 0.0f, 1.0f);
+void Character::SetVoice(const VoiceSound& sound) {
+    _voice = {sound.playing, std::clamp(sound.level, 0.0f, 1.0f),
+              std::clamp(sound.highShare, 0.0f, 1.0f)};
+}
+
+int Character::DrawnMouth(int shape) const {
+    if (std::find(_mouthDrawings.begin(), _mouthDrawings.end(), shape) != _mouthDrawings.end()) {
+        return shape;
+    }
+    // A model drawn before the speech shapes: the nearest older one.
+    if (shape == VoiceMouth::kHalfOpen) return VoiceMouth::kShapeO;
+    if (shape == VoiceMouth::kShapeIE) return VoiceMouth::kShapeA;
+    return shape;
 }
 
 float& Character::At(std::vector<float>& values, int index) const {
@@ -132,7 +148,7 @@ void Character::Update(float deltaSeconds) {
     _animator.Update(deltaSeconds);
     _lookSpringX.Step(_lookX, deltaSeconds);
     _lookSpringY.Step(_lookY, deltaSeconds);
-    _mouth.Update(_mouthLevel, deltaSeconds);
+    _mouth.Update(_voice, deltaSeconds);
 
     std::vector<float>& values = _values;
     values = _rest;
@@ -140,7 +156,9 @@ void Character::Update(float deltaSeconds) {
     _animator.Apply(_rest, values);
     ApplyLook(values);
     At(values, _p.eyeClose) = std::max(At(values, _p.eyeClose), _blink);
-    if (_mouth.Shape() != VoiceMouth::kQuiet) At(values, _p.mouthShape) = float(_mouth.Shape());
+    if (_mouth.Shape() != VoiceMouth::kQuiet) {
+        At(values, _p.mouthShape) = float(DrawnMouth(_mouth.Shape()));
+    }
     ApplySecondary(values, deltaSeconds);
     for (const auto& [index, value] : _overrides) values[size_t(index)] = value;
     _pose.Resolve(_rig, values);

@@ -33,8 +33,8 @@ class Character {
     void SetLookTarget(float x, float y);
     // 0 open .. 1 shut; the eyes close by the larger of this and the motion's EyeClose.
     void SetBlink(float closure);
-    // 0..1, the voice's loudness this frame.
-    void SetMouthOpen(float level);
+    // The voice this frame; its mouth shows over the motion's while a line plays.
+    void SetVoice(const VoiceSound& sound);
     void Update(float deltaSeconds);
     // Seconds of Update so far.
     double Time() const { return _time; }
@@ -67,6 +67,7 @@ class Character {
     void ApplyLook(std::vector<float>& values);
     void ApplySecondary(std::vector<float>& values, float deltaSeconds);
     float& At(std::vector<float>& values, int index) const;
+    int DrawnMouth(int shape) const;
 
     Rig _rig;
     std::unique_ptr<PartSurfaces> _surfaces;
@@ -81,8 +82,9 @@ class Character {
     float _lookX = 0, _lookY = 0;
     Spring _lookSpringX{13.0f, 1.0f}, _lookSpringY{13.0f, 1.0f};
     float _blink = 0;
-    float _mouthLevel = 0;
+    VoiceSound _voice;
     VoiceMouth _mouth;
+    std::vector<int> _mouthDrawings;  // MouthShape values the rig has a drawing for
     Spring _hair{9.0f, 0.45f}, _ribbon{12.0f, 0.35f};
     bool _settled = false;  // the secondary springs start where their drivers are
 

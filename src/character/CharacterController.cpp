@@ -92,7 +92,7 @@ void CharacterController::LateUpdate() {
     }
     StartIdleAction();
     auto* voice = VoicePlayer::GetInstance();
-    _character->SetMouthOpen(voice ? voice->CurrentLoudness() : 0.0f);
+    _character->SetVoice(voice ? voice->CurrentSound() : engine::puppet::VoiceSound{});
     _character->Update(engine::Time::DeltaTime());
     _view->Sync();
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Component.h"
 #include "engine/base/SingleInstance.h"
+#include "engine/puppet/VoiceMouth.h"
 
 namespace KeltoProject::Controllers {
 
@@ -39,6 +40,10 @@ class VoicePlayer : public engine::Component, public engine::SingleInstance<Voic
 
     // Loudness of the line at this moment, 0..1, for the lip sync; 0 when nothing plays.
     float CurrentLoudness() const { return audioSource.CurrentLoudness(); }
+    // The line at this moment for her mouth (muted lines too: she still speaks them).
+    engine::puppet::VoiceSound CurrentSound() const {
+        return {audioSource.IsPlaying(), CurrentLoudness(), audioSource.CurrentHighShare()};
+    }
 
     engine::audio::AudioSource audioSource{"Voice"};
     engine::audio::AudioMixer& AM = engine::audio::AudioMixer::Shared();

@@ -10,6 +10,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Resources.h"
+#include "tests/engine/audio/SpokenClips.h"
 #include "tests/engine/audio/WavBytes.h"
 #include "tests/support/TestSupport.h"
 
@@ -238,25 +239,41 @@ TEST(AudioClipLoudness, OutsideTheClipIsSilent) {
     }
 }
 
+TEST(AudioClipLoudness, HighShareSplitsLowFromHighTones) {
+    // The split sits at about 1.5 kHz, at any rate and channel count; a quiet tone counts the
+    // same as a loud one, and silence has no share.
+    struct Case {
+        int rate;
+        int channels;
+    };
+    for (const Case c : {Case{16000, 1}, Case{22050, 1}, Case{44100, 2}, Case{48000, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        auto samples = Join(Sine(0.2, c.rate, c.channels, 0.5, 300),
+                            Sine(0.2, c.rate, c.channels, 0.02, 300));
+        samples = Join(Join(samples, Sine(0.2, c.rate, c.channels, 0.5, 5000)),
+                       Silence(0.2, c.rate, c.channels));
+        const auto clip = AudioClip::FromSamples(std::move(samples), c.channels, c.rate);
+        // Past the first window of each tone: the filter needs a moment to settle.
+        for (double t : {0.05, 0.15, 0.25, 0.35}) EXPECT_LT(clip->HighShareAt(t), 0.1f) << t;
+        for (double t : {0.45, 0.55}) EXPECT_GT(clip->HighShareAt(t), 0.8f) << t;
+        EXPECT_EQ(clip->HighShareAt(0.7), 0.0f);
+        EXPECT_EQ(clip->HighShareAt(0.9), 0.0f);  // past the end
+    }
+}
+
 TEST(AudioClipLoudness, GeneratedVoiceLinesPeakNearOne) {
     // The clips the build spoke: whatever the table says, a spoken line must move her mouth.
-    const auto folder = Resources::GeneratedRoot() / "voice";
-    std::error_code ec;
-    size_t lines = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() != ".wav") continue;
-        ++lines;
-        const auto clip = AudioClip::LoadWav(entry.path());
+    const size_t clips = test::ForEachSpokenClip([](const auto& file, const AudioClip& clip) {
         float peak = 0;
         size_t quiet = 0, windows = 0;
-        for (double t = 0; t < clip->Length(); t += AudioClip::LoudnessWindow, ++windows) {
-            peak = std::max(peak, clip->LoudnessAt(t));
-            if (clip->LoudnessAt(t) < 0.1f) ++quiet;
+        for (double t = 0; t < clip.Length(); t += AudioClip::LoudnessWindow, ++windows) {
+            peak = std::max(peak, clip.LoudnessAt(t));
+            if (clip.LoudnessAt(t) < 0.1f) ++quiet;
         }
-        EXPECT_GT(peak, 0.9f) << entry.path();
-        EXPECT_GT(quiet, 0u) << entry.path() << ": no pause reads as silence";
-    }
-    if (lines == 0) GTEST_SKIP() << "no voice clips in " << folder << " (espeak-ng missing?)";
+        EXPECT_GT(peak, 0.9f) << file;
+        EXPECT_GT(quiet, 0u) << file << ": no pause reads as silence";
+    });
+    if (clips == 0) GTEST_SKIP() << "no voice clips (espeak-ng missing?)";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(Character, SameInputsGiveTheSamePose) {
         c->SetLookTarget(0.4f, -0.3f);
         c->GetAnimator().SetTrigger("Wave");
         for (int i = 0; i < 90; ++i) {
-            c->SetMouthOpen(float(i % 7) / 7);
+            c->SetVoice({i < 70, float(i % 7) / 7, float(i % 5) / 5});
             c->SetBlink(i > 60 ? 0.5f : 0);
             c->Update(i % 3 ? kFrame : 2 * kFrame);
         }
@@ -145,13 +145,17 @@ TEST(Character, BlinkCombinesWithTheMotionsEyesByTheLarger) {
 TEST(Character, TheVoiceOpensTheMouthOverTheMotionsShape) {
     auto c = Doll();
     c->GetAnimator().SetTrigger("Squint");  // mouth shape 1 from 0.3 s to 0.8 s
-    Advance(*c, 0.1f);
-    EXPECT_EQ(c->Param("MouthShape"), 0);
-    c->SetMouthOpen(0.25f);  // medium: "o"
+    Advance(*c, 0.35f);
+    EXPECT_EQ(c->Param("MouthShape"), 1);
+    c->SetVoice({true, 0});  // a pause in the line: shut, whatever the motion says
+    c->Update(kFrame);
+    EXPECT_EQ(c->Param("MouthShape"), VoiceMouth::kClosed);
+    // Soft: half open, which this model has no drawing for; its nearest is "o".
+    c->SetVoice({true, 0.25f});
     c->Update(kFrame);
     EXPECT_EQ(c->Param("MouthShape"), VoiceMouth::kShapeO);
-    c->SetMouthOpen(0);  // quiet again: the motion's own mouth once the hold is over
-    Advance(*c, 0.3f);
+    c->SetVoice({});  // the line is over: the motion's own mouth
+    c->Update(kFrame);
     EXPECT_EQ(c->Param("MouthShape"), 1);
 }
 

@@ -146,6 +146,37 @@ TEST_F(TapTest, MotionsSwitchesAndHiding) {
     EXPECT_FALSE(c._canTouch);
 }
 
+TEST(CharacterControllerVoice, HerMouthMovesWithTheLineAndShutsInItsPause) {
+    BrainScene brain;
+    brain.StartOnHome();
+    brain.Run(1.5);  // the greeting's motion is over
+    // Two bright syllables of 0.4 s with a 0.3 s pause between them.
+    engine::audio::test::WavBytes wav;
+    using engine::audio::test::Join;
+    using engine::audio::test::Silence;
+    using engine::audio::test::Sine;
+    wav.samples = Join(Join(Sine(0.4, 22050, 1, 0.5, 3000), Silence(0.3, 22050, 1)),
+                       Sine(0.4, 22050, 1, 0.5, 3000));
+    engine::WriteFileAtomically(brain.dir.Path() / "generated" / "voice" / "4001.wav",
+                                wav.Bytes());
+    brain.voice->Play("4001");
+    std::vector<int> shapes;
+    for (int frame = 0; frame < 80; ++frame) {
+        brain.Frame();
+        shapes.push_back(int(brain.character->Model()->Param("MouthShape")));
+    }
+    int longest = 0, run = 0;
+    for (size_t i = 0; i < 24; ++i) {  // the first syllable
+        run = i > 0 && shapes[i] == shapes[i - 1] ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 9) << "one shape for " << longest << " frames of a syllable";
+    EXPECT_NE(shapes[5], 0);
+    for (size_t i = 30; i < 40; ++i) EXPECT_EQ(shapes[i], 0) << "frame " << i;  // the pause
+    EXPECT_NE(shapes[50], 0);
+    EXPECT_EQ(shapes[79], 0);  // the line is over: her own resting mouth
+}
+
 TEST(CharacterControllerLoad, WithoutAModelSheIsAbsentAndTheAppRunsOn) {
     BrainScene::Setup setup;
     setup.withModel = false;
