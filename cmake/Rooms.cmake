@@ -6,6 +6,7 @@ set(KELTO_ROOM_LEVELS
   engine
   src/core
   src/models
+  src/sentence
   src/schedule
   src/checkin
   src/net

@@ -4,6 +4,8 @@
 #include <map>
 #include <regex>
 
+#include "engine/base/Utf32Text.h"
+
 namespace engine::ui {
 
 namespace {
@@ -53,25 +55,6 @@ const std::map<std::string, uint32_t, std::less<>>& PackageIcons() {
     return icons;
 }
 
-std::string Utf8(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -101,7 +84,9 @@ void Icon::SetColor(Color color) {
 }
 
 std::string Icon::Glyph() const {
-    return _codepoint ? Utf8(_codepoint) : std::string();
+    std::string text;
+    if (_codepoint) engine::Utf32Text::AppendUtf8(text, _codepoint);
+    return text;
 }
 
 TextStyle Icon::GlyphStyle() const {
