@@ -24,11 +24,6 @@ std::vector<Row> Lookup(const std::vector<int32_t>& ids, const std::map<std::str
     return rows;
 }
 
-std::vector<int32_t> Ids(const nlohmann::ordered_json& j, const char* key) {
-    if (!j.contains(key) || j.at(key).is_null()) return {};
-    return TableIds(j.at(key), key);
-}
-
 }  // namespace
 
 std::vector<MotionItem> InteractiveItem::GetMotionItems(const MotionDict& motionDict) const {
@@ -47,9 +42,9 @@ std::vector<SentenceItem> InteractiveItem::GetSentenceItems(
 void from_json(const nlohmann::ordered_json& j, InteractiveItem& item) {
     item.id = TableId(j.at("id"), "id");
     item.condition = j.value("condition", std::string());
-    item.touch = Ids(j, "touch");
-    item.motion = Ids(j, "motion");
-    item.sentence = Ids(j, "sentence");
+    item.touch = TableIdsIfAny(j, "touch");
+    item.motion = TableIdsIfAny(j, "motion");
+    item.sentence = TableIdsIfAny(j, "sentence");
     item.remark = j.value("remark", std::string());
 }
 

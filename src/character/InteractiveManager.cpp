@@ -287,7 +287,9 @@ bool InteractiveManager::HandleInter(const InteractiveItemPtr& inter, bool must)
     const SentenceItem& line = sentences[size_t(inter->sentenceIdx)];
     if (!inter->resultSentence) inter->resultSentence = line.text;
 
-    const MotionItem& motion = motions[size_t(Draw(int(motions.size())))];
+    // The line's own motions fit its words; a line without any takes one of its row's.
+    const std::vector<MotionItem>& fitting = line.motionItems.empty() ? motions : line.motionItems;
+    const MotionItem& motion = fitting[size_t(Draw(int(fitting.size())))];
     if (auto* character = CharacterController::GetInstance()) character->PlayMotion(motion.trigger);
 
     // Many clips outlast their line's time in the table: while she is heard, the lock and the

@@ -61,6 +61,21 @@ bool Resolves(InteractiveTables& tables, const InteractiveItem& row,
     return ok;
 }
 
+// A line's own motions: an id that resolves nowhere is left out of them (the line still runs,
+// with the rest or with its row's).
+void ResolveLineMotions(InteractiveTables& tables) {
+    for (auto& [key, line] : tables.sentenceDict) {
+        for (int32_t id : line.motion) {
+            const auto motion = tables.motionDict.find(std::to_string(id));
+            if (motion == tables.motionDict.end()) {
+                Problem(tables, "sentence.json " + key + ": no motion " + std::to_string(id));
+            } else {
+                line.motionItems.push_back(motion->second);
+            }
+        }
+    }
+}
+
 // Checks a row and fills its resolved rows, so that running it later looks nothing up. Rows
 // of an unknown condition never fire, so they stay whatever they hold.
 bool Resolve(InteractiveTables& tables, InteractiveItem& row) {
@@ -101,6 +116,7 @@ InteractiveTables InteractiveTables::Parse(std::string_view motionText,
     tables.motionDict = ParseDict<MotionItem>(tables, motionText, "motion.json");
     tables.sentenceDict = ParseDict<SentenceItem>(tables, sentenceText, "sentence.json");
     tables.touchDict = ParseDict<TouchItem>(tables, touchText, "touch.json");
+    ResolveLineMotions(tables);
 
     Json json = Json::parse(interactiveText, nullptr, false);
     if (json.is_discarded() || !json.is_array()) {

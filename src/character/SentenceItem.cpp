@@ -11,6 +11,7 @@ void from_json(const nlohmann::ordered_json& j, SentenceItem& item) {
     item.text = j.at("text").get<std::string>();
     item.remark = j.value("remark", std::string());
     item.duration = TableSeconds(j.at("duration"), "duration");
+    item.motion = TableIdsIfAny(j, "motion");
 }
 
 }  // namespace KeltoProject::Controllers

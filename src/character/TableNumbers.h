@@ -33,6 +33,12 @@ inline std::vector<int32_t> TableIds(const nlohmann::ordered_json& v, const char
     return ids;
 }
 
+// The list under `key`, empty when the row has none.
+inline std::vector<int32_t> TableIdsIfAny(const nlohmann::ordered_json& row, const char* key) {
+    if (!row.contains(key) || row.at(key).is_null()) return {};
+    return TableIds(row.at(key), key);
+}
+
 inline float TableSeconds(const nlohmann::ordered_json& v, const char* what) {
     const double s = v.is_number() ? v.get<double>() : -1;
     if (!(s >= 0 && s <= std::numeric_limits<float>::max())) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,30 @@ TEST_F(DeadlineTest, AfterTheBackgroundTheLoopStartsOverAndMissesWhatFellDueMean
 
 namespace KeltoProject::Controllers {
 namespace {
+
+TEST(InteractiveManagerLines, TheMotionFollowsTheLineDrawn) {
+    Testing::BrainSetup setup;
+    // Line 201 goes with a wave, 202 with a nod; 301 names none and takes one of its row's.
+    setup.tables.sentence = R"({
+      "201": {"id": 201, "text": "摸头", "duration": 1, "motion": [1]},
+      "202": {"id": 202, "text": "摸脸", "duration": 1, "motion": [2]},
+      "301": {"id": 301, "text": "点空啦", "duration": 1}})";
+    setup.tables.interactive = R"([
+      {"id": 1, "condition": "touch", "touch": [1], "motion": [1, 2], "sentence": [201, 202]},
+      {"id": 2, "condition": "invalidTouch", "motion": [2], "sentence": [301]}])";
+    BrainScene brain(setup);
+    brain.StartOnHome();
+    std::set<std::string> said;
+    for (int run = 0; run < 12; ++run) {
+        brain.character->OnTouch({"Head"});
+        said.insert(brain.Bubble());
+        EXPECT_EQ(brain.Motion(), brain.Bubble() == "摸头" ? "Wave" : "Nod") << brain.Bubble();
+        brain.Run(1.5);
+    }
+    EXPECT_EQ(said, (std::set<std::string>{"摸头", "摸脸"}));
+    brain.character->OnTouchInvaild();
+    EXPECT_EQ(brain.Motion(), "Nod");
+}
 
 TEST(InteractiveManagerTables, OfTwoRowsForAOneRowConditionTheLaterWins) {
     Testing::BrainSetup setup;

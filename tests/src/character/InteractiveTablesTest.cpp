@@ -129,6 +129,28 @@ TEST_F(InteractiveTablesTest, RowsThatCannotRunAreLeftOutWithALogLine) {
     }
 }
 
+TEST_F(InteractiveTablesTest, ALinesOwnMotionsResolveAndAMissingOneIsNamed) {
+    const auto t = InteractiveTables::Parse(
+        kMotions,
+        R"({"10": {"id": 10, "text": "甲", "duration": 2.5, "motion": [2, 9, 1]},
+            "11": {"id": 11, "text": "乙", "duration": 3, "motion": "Wave"},
+            "12": {"id": 12, "text": "丙", "duration": 3}})",
+        kTouches, R"([{"id": 1, "condition": "open", "motion": [1], "sentence": [10, 12]}])");
+    ASSERT_EQ(t.interactiveList.size(), 1u);
+    const auto& lines = t.interactiveList[0]->sentenceItems;
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].motionItems.size(), 2u);  // the missing one left out, the order kept
+    EXPECT_EQ(lines[0].motionItems[0].trigger, "Nod");
+    EXPECT_EQ(lines[0].motionItems[1].trigger, "Wave");
+    EXPECT_TRUE(lines[1].motionItems.empty());
+    // A motion list that is not one is a bad line, left out like any other.
+    EXPECT_FALSE(t.sentenceDict.count("11"));
+    ASSERT_EQ(t.problems.size(), 2u);
+    EXPECT_NE(t.problems[0].find("sentence.json 11"), std::string::npos) << t.problems[0];
+    EXPECT_NE(t.problems[1].find("sentence.json 10: no motion 9"), std::string::npos)
+        << t.problems[1];
+}
+
 TEST_F(InteractiveTablesTest, ABrokenRowDoesNotTakeItsNeighboursWithIt) {
     const auto t = InteractiveTables::Parse(kMotions, kSentences, kTouches, R"([
         {"id": 1, "condition": "open", "motion": [1], "sentence": [10]},
