@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         KeltoApp app(options);
         app.Prepare();
         shellOptions.rememberWindow = true;  // the data folder is there now
+        shellOptions.startHidden = options.background;
         // A running app takes the link over; this one has nothing more to do.
         const auto socket = DeepLinkSocket::DefaultPath(engine::DataDirectory::Path());
         if (!options.deeplink.empty() && DeepLinkSocket::SendToRunning(socket, options.deeplink)) return 0;

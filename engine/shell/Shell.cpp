@@ -115,12 +115,17 @@ void SaveWindowPlace(const WindowPlace& place) {
 void Shell::OpenWindow() {
     if (_options.headless || _window) return;
     const auto saved = _options.rememberWindow ? SavedWindowPlace() : std::nullopt;
-    _window =
-        std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0), saved);
+    _window = std::make_unique<Window>(_options.width.value_or(0), _options.height.value_or(0), saved,
+                                       _options.startHidden);
     if (_options.rememberWindow) _window->OnPlaced = SaveWindowPlace;
+    _window->OnCloseButton = [this] { return hooks.CloseToTray && hooks.CloseToTray(); };
     Resize(_window->PixelWidth(), _window->PixelHeight());
     _window->Attach(GetCanvas());
     _audio->SetBackend(audio::AudioSystem::OpenDevice());
+}
+
+void Shell::ShowWindow() {
+    if (_window && !_companion) _window->Raise();
 }
 
 void Shell::ShakeWindow(double seconds) {
@@ -253,14 +258,17 @@ bool Shell::RunWindowFrame() {
     const int pw = _companion ? _companion->PixelWidth() : _window->PixelWidth();
     const int ph = _companion ? _companion->PixelHeight() : _window->PixelHeight();
     if (pw != _renderer->Width() || ph != _renderer->Height()) Resize(pw, ph);
-    // Unseen, ten frames a second are enough for timers and reminders.
-    const double frame = _companion || _window->IsShowing()
-                             ? 1.0 / std::max(1, Application::TargetFrameRate())
-                             : 0.1;
-    _windowPacer.BeforeFrame(frame);
+    const bool seen = _companion || _window->IsShowing();
+    const double frame = seen ? 1.0 / std::max(1, Application::TargetFrameRate()) : kUnseenFrame;
+    if (seen || !hooks.WaitUnseen) {
+        _windowPacer.BeforeFrame(frame);
+    } else {
+        hooks.WaitUnseen(frame);
+    }
     const auto now = FramePacer::SteadyNow();
-    // A stall (a dragged window, a breakpoint) must not fling the app forward.
-    const double dt = _lastFrame ? std::min((now - *_lastFrame).count(), 0.1) : frame;
+    // A stall (a dragged window, a breakpoint) must not fling the app forward; unseen frames
+    // are long by design.
+    const double dt = _lastFrame ? std::min((now - *_lastFrame).count(), std::max(0.1, frame)) : frame;
     _lastFrame = now;
     const bool drawn = Step(dt);
     if (_companion) {

@@ -44,6 +44,12 @@ struct ShellHooks {
     // The size of the smallest text she shows on the desktop (her bubble's), in canvas units;
     // her first size there shows it at least Shell::kCompanionTextPixels tall. 0: not told.
     float CompanionTextSize = 0;
+    // The window's close button: true hides the window and the app runs on; unset or false
+    // ends the app.
+    std::function<bool()> CloseToTray;
+    // While nothing is seen, waits up to `seconds` for what may wake the app (the session
+    // bus); unset, it sleeps them out.
+    std::function<void(double seconds)> WaitUnseen;
 };
 
 // The app's stand-in for the phone: a scene with the UI canvas and the tween runner, a renderer,
@@ -87,6 +93,10 @@ class Shell {
     bool RunWindowFrame();
     // Ends the window loop after the current frame.
     void RequestQuit() { _quit = true; }
+    // The window comes up in front (shown, restored, raised); nothing headless.
+    void ShowWindow();
+    // Unseen, a frame runs this often: the app's timers keep to the second.
+    static constexpr double kUnseenFrame = 1.0;
     // The desktop's vibration: the window shakes briefly (nothing happens headless).
     void ShakeWindow(double seconds = 0.3);
     Window* GetWindow() const { return _window.get(); }

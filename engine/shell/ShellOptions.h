@@ -18,6 +18,8 @@ struct ShellOptions {
     std::optional<int> width, height;
     // The window opens where it was left, and its size and place go to the preferences.
     bool rememberWindow = false;
+    // The window opens hidden (the app runs from the tray until it is shown).
+    bool startHidden = false;
     bool virtualClock = false;
     std::optional<DateTime> now;  // local wall-clock start time of the virtual clock
     std::vector<std::string> appArgs;

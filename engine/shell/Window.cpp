@@ -68,11 +68,13 @@ std::optional<ui::Key> KeyOf(SDL_Keycode code) {
 
 }  // namespace
 
-Window::Window(int width, int height, const std::optional<WindowPlace>& saved) {
+Window::Window(int width, int height, const std::optional<WindowPlace>& saved, bool hidden) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0);
+    // The close button is ours to answer (it may only hide the window); a signal still quits.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (width <= 0 || height <= 0) {
         const auto place =
@@ -208,6 +210,7 @@ void Window::Handle(const SDL_Event& e) {
             _quit = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseButton();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_MOVED ||
@@ -307,6 +310,20 @@ void Window::SetShown(bool shown) {
     } else {
         SDL_HideWindow(_window);
     }
+}
+
+void Window::CloseButton() {
+    if (OnCloseButton && OnCloseButton()) {
+        SetShown(false);
+    } else {
+        _quit = true;
+    }
+}
+
+void Window::Raise() {
+    SetShown(true);
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
 }
 
 bool Window::IsShowing() const {

@@ -36,8 +36,10 @@ class Window {
     static constexpr int kMinimumWidth = 296, kMinimumHeight = 640;
 
     // Logical size; 0 opens it where it was last (`saved`, if that still fits the displays), or
-    // picks a portrait size that fits the screen (480 x 1040 on a 1080p one).
-    Window(int width, int height, const std::optional<WindowPlace>& saved = std::nullopt);
+    // picks a portrait size that fits the screen (480 x 1040 on a 1080p one). `hidden`: it
+    // stays off the screen until SetShown(true).
+    Window(int width, int height, const std::optional<WindowPlace>& saved = std::nullopt,
+           bool hidden = false);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
@@ -64,7 +66,12 @@ class Window {
     void SetShown(bool shown);
     // A short shake, the desktop's stand-in for the phone's vibration.
     void Shake(double seconds = 0.3);
+    // Brings the window up in front: shown, restored if minimised, raised.
+    void Raise();
     bool QuitRequested() const { return _quit; }
+    // Asked when the close button is pressed: true hides the window (the app runs on), false
+    // ends the app. Unset, the button ends it.
+    std::function<bool()> OnCloseButton;
     SDL_Window* Handle() const { return _window; }
     // The size frames are drawn at: the canvas's part of the window, in pixels.
     int PixelWidth() const { return _box.Inner().w; }
@@ -82,6 +89,7 @@ class Window {
   private:
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
+    void CloseButton();
     void Wheel(const SDL_MouseWheelEvent& wheel);
     // A hand over what can be clicked, the arrow elsewhere.
     void ShowPointer();

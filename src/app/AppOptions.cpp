@@ -10,7 +10,7 @@ const char* AppOptions::Usage() {
            "             [--data-dir D] [--settings FILE] [--server URL]\n"
            "             [--host fake|desktop] [--host-log FILE] [--deeplink URL] [--seed N]\n"
            "             [--mic FILE.wav]\n"
-           "             [--desktop-companion]\n"
+           "             [--desktop-companion | --background]\n"
            "environment: KELTO_RESOURCES=DIR reads the art and tables from DIR instead of the\n"
            "             built-in resource folder\n";
 }
@@ -25,6 +25,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         }
         if (arg == "--desktop-companion") {
             o.desktopCompanion = true;
+            continue;
+        }
+        if (arg == "--background") {
+            o.background = true;
             continue;
         }
         std::string value;

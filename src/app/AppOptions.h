@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<unsigned> seed;         // --seed N: her choices of lines and motions repeat
     std::optional<std::string> mic;       // --mic FILE.wav: a virtual microphone hearing it
     bool desktopCompanion = false;        // --desktop-companion: start as 青岚 on the desktop
+    bool background = false;              // --background: start with only the tray icon
     bool help = false;                    // --help
 
     // Throws std::invalid_argument with a message for the user.

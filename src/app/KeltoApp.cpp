@@ -17,6 +17,7 @@
 #include "engine/shell/CompanionWindow.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
+#include "src/app/AppTray.h"
 #include "src/app/BackKeyGate.h"
 #include "src/app/CompanionStart.h"
 #include "src/app/DeepLinkSocket.h"
@@ -149,6 +150,14 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
     shell.hooks.IsNetworkBusy = [] { return engine::HttpClient::Shared().InFlight() > 0; };
 }
 
+// In the tray she stays reachable with the window closed; unseen, the loop sleeps on the session
+// bus between its frames.
+void KeltoApp::AddTray(engine::Shell& shell) {
+    auto& tray = shell.GetScene().Add<AppTray>(shell);
+    shell.hooks.CloseToTray = [&tray] { return tray.Shown(); };
+    shell.hooks.WaitUnseen = [](double seconds) { engine::GlibLoop::Wait(seconds); };
+}
+
 // Components are made in drawing order: what is made later lies on top.
 void KeltoApp::BuildComponents(engine::Shell& shell) {
     engine::Scene& scene = shell.GetScene();
@@ -161,6 +170,7 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
     auto& store = scene.Add<Controllers::KeltoFileSystem>();
     scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
+    if (!shell.Options().headless) AddTray(shell);
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get()))
         scene.Add<BackKeyGate>(*desktop);
 

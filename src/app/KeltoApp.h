@@ -32,6 +32,7 @@ private:
     void MakeMicrophone(engine::Shell& shell);
     void MakeHost(engine::Shell& shell);
     void BuildComponents(engine::Shell& shell);
+    void AddTray(engine::Shell& shell);
 
     AppOptions _options;
     std::unique_ptr<engine::HostActivity> _host;

@@ -2,6 +2,7 @@
 // companion by eye.
 // kelto-xshot --pixel WINDOW X Y...: the colour of each point of that window (its own
 // coordinates) as #RRGGBB, one a line, for tests that check what a window shows.
+// kelto-xshot --close WINDOW: what a window manager sends when its close button is pressed.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,12 +26,33 @@ int PrintPixels(Display* d, int argc, char** argv) {
     return 0;
 }
 
+// WM_DELETE_WINDOW, as a window manager sends it to a window that takes part in the protocol.
+int Close(Display* d, const char* window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(std::strtoul(window, nullptr, 0));
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(d, False);
+    return sent ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--close") {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) return 1;
+        const int status = Close(d, argv[2]);
+        XCloseDisplay(d);
+        return status;
+    }
     const bool pixels = argc >= 5 && argc % 2 == 1 && std::string(argv[1]) == "--pixel";
     if (argc != 2 && !pixels) {
-        std::fprintf(stderr, "usage: kelto-xshot FILE.png | --pixel WINDOW X Y [X Y...]\n");
+        std::fprintf(stderr, "usage: kelto-xshot FILE.png | --pixel WINDOW X Y [X Y...] | --close WINDOW\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);

@@ -80,18 +80,26 @@ store() {
     || fail "could not write the store"
 }
 
-# launch [kelto args...]: kelto in a window; waits for its window and its first tree dump. Its
-# sound goes to SDL's dummy driver unless the test sets audio_driver.
+# start_app [kelto args...]: kelto in window mode, not waited for. Its sound goes to SDL's
+# dummy driver unless the test sets audio_driver.
 audio_driver=dummy
-launch() {
+start_app() {
   KELTO_TREE_DUMP="$dump_file" SDL_AUDIODRIVER="$audio_driver" \
     orphan_safe "$kelto" --clock virtual --now "$now" --data-dir "$data" --settings "$data/settings.json" \
     --server http://127.0.0.1:9 --host fake --host-log "$work/host.jsonl" "$@" \
     >"$work/kelto.out" 2>"$work/kelto.err" &
   app_pid=$!
+}
+# wait_window: waits for the app's window to show; sets wid.
+wait_window() {
   wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '青岚' | head -n 1) \
     || fail "no window of kelto appeared: $(cat "$work/kelto.err")"
   [[ -n "$wid" ]] || fail "no window of kelto appeared"
+}
+# launch [kelto args...]: kelto in a window; waits for its window and its first tree dump.
+launch() {
+  start_app "$@"
+  wait_window
   dump >/dev/null
 }
 
@@ -180,6 +188,28 @@ key() {
 }
 # resize W H: the window's new logical size.
 resize() { xdo windowsize --sync "$wid" "$1" "$2"; }
+
+# start_tray: a stand-in for the desktop's tray on the session bus (a test that wants one runs
+# itself under a bus of its own first: dbus-run-session). tray_service then waits for kelto's
+# icon to register with it and prints the icon's bus name, for `$bin/tray-watcher menu|click`.
+tray_lines="$work/tray.lines"
+start_tray() {
+  orphan_safe "$bin/tray-watcher" serve "$tray_lines" 2>"$work/watcher.err" &
+  for _ in $(seq 100); do
+    grep -qx ready "$tray_lines" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "the stand-in tray did not start: $(cat "$work/watcher.err")"
+}
+tray_service() {
+  local service
+  for _ in $(seq 200); do
+    service=$(grep -vx ready "$tray_lines" | tail -n 1 || true)
+    [[ -n "$service" ]] && { echo "$service"; return 0; }
+    sleep 0.05
+  done
+  fail "her icon never came to the tray: $(cat "$work/kelto.err")"
+}
 
 # pixel X Y: the colour shown at that window point, as #RRGGBB.
 pixel() { "$bin/kelto-xshot" --pixel "$wid" "$1" "$2" || fail "no pixel at $1 $2"; }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # No sound card: ALSA (reached through SDL) has no device to open. The terminal gets one line,
-# the engine log's, and the app runs on silently.
+# the engine log's, and the app runs on silently. (A tray is there, so that she has nothing to
+# say about a missing one.)
+[[ -n "${KELTO_OWN_BUS:-}" ]] || exec env KELTO_OWN_BUS=1 dbus-run-session -- bash "$0" "$@"
 source "$(dirname "$0")/lib.sh"
+start_tray
 # An ALSA with no configuration has no default device, whatever the machine's cards.
 : >"$work/no-card.conf"
 export ALSA_CONFIG_PATH="$work/no-card.conf"

@@ -1,0 +1,49 @@
+# The tray icon, through a stand-in tray on a session bus of the test's own: `kelto
+# --background` starts with no window but with an icon whose menu a tray host reads; 打开青岚
+# brings the window up; its close button then only hides it, and the menu's 退出 ends her.
+[[ -n "${KELTO_OWN_BUS:-}" ]] || exec env KELTO_OWN_BUS=1 dbus-run-session -- bash "$0" "$@"
+source "$(dirname "$0")/lib.sh" "$1" "$2"
+
+start_tray
+
+# window_shown: whether kelto has a window on the screen now.
+window_shown() { xdotool search --onlyvisible --pid "$app_pid" --name '青岚' >/dev/null 2>&1; }
+
+store '{"StorageActivitySortList":[{"id":20250305,"data":{
+  "a1":{"localId":"a1","name":"去邮局寄信","deadline":"2025-03-05T14:30:00","advanceTime":5}}}],"RRuleList":[]}'
+start_app --background
+service=$(tray_service) || exit 1
+dump >/dev/null  # she is running
+window_shown && fail "a start in the background showed the window"
+
+menu=$("$bin/tray-watcher" menu "$service") || fail "the tray could not read her menu"
+expected='打开青岚
+[ ] 桌面陪伴
+今天的日程
+  14:30 去邮局寄信
+[ ] 免打扰一小时
+---
+退出'
+[[ "$menu" == "$expected" ]] || fail "her menu reads:
+$menu"
+
+"$bin/tray-watcher" click "$service" 打开青岚 || fail "the click on 打开青岚 did not reach her"
+wait_window
+wait_until '[named("MenuBar/Schedule")] | length == 1' || fail "the window came up without the home page"
+
+"$bin/kelto-xshot" --close "$wid" || fail "could not press the close button"
+for _ in $(seq 100); do
+  window_shown || break
+  sleep 0.05
+done
+window_shown && fail "the close button left the window on the screen"
+dump >/dev/null  # hidden, not ended
+
+"$bin/tray-watcher" click "$service" 退出 || fail "the click on 退出 did not reach her"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "退出 left her running"
+wait "$app_pid" || fail "she ended with status $? after 退出"
+app_pid=""
