@@ -11,9 +11,10 @@ std::string Field(std::string text) {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        EncryptCommand(),   DecryptCommand(), LogCommand(),  LunarCommand(),  AgendaCommand(),
-        AddCommand(),       DoneCommand(),    UndoCommand(), DeleteCommand(), ExportIcsCommand(),
-        ImportIcsCommand(), CheckinCommand(), CallCommand(),
+        EncryptCommand(),    DecryptCommand(),   LogCommand(),     LunarCommand(),
+        AgendaCommand(),     ParseCommand(),     AddCommand(),     DoneCommand(),
+        UndoCommand(),       DeleteCommand(),    ExportIcsCommand(), ImportIcsCommand(),
+        CheckinCommand(),    CallCommand(),
     };
     return commands;
 }

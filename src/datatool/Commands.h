@@ -17,6 +17,7 @@ Command LunarCommand();
 Command AgendaCommand();
 Command CheckinCommand();
 Command CallCommand();
+Command ParseCommand();
 Command AddCommand();
 Command DoneCommand();
 Command UndoCommand();
