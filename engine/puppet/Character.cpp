@@ -41,6 +41,7 @@ Character::Character(Rig rig, std::unique_ptr<PartSurfaces> surfaces)
             _mouthDrawings.push_back(int(*node.visible->equals));
         }
     }
+    _blinkHold = idx("BlinkHold");
     // Fixed seed: phases differ between rhythms but never between runs.
     std::mt19937 gen(20261224u);
     for (float& phase : _phases) phase = float(double(gen() % 100000) / 100000.0 * kTwoPi);
@@ -155,7 +156,8 @@ void Character::Update(float deltaSeconds) {
     ApplyIdle(values);
     _animator.Apply(_rest, values);
     ApplyLook(values);
-    At(values, _p.eyeClose) = std::max(At(values, _p.eyeClose), _blink);
+    const float hold = _blinkHold < 0 ? 0 : std::clamp(At(values, _blinkHold), 0.0f, 1.0f);
+    At(values, _p.eyeClose) = std::max(At(values, _p.eyeClose), _blink * (1 - hold));
     if (_mouth.Shape() != VoiceMouth::kQuiet) {
         At(values, _p.mouthShape) = float(DrawnMouth(_mouth.Shape()));
     }

@@ -87,6 +87,9 @@ class Character {
     std::vector<int> _mouthDrawings;  // MouthShape values the rig has a drawing for
     Spring _hair{9.0f, 0.45f}, _ribbon{12.0f, 0.35f};
     bool _settled = false;  // the secondary springs start where their drivers are
+    // "BlinkHold" where the rig has it (-1 where not): 1 keeps the blink off, as when she is
+    // startled and stares.
+    int _blinkHold = -1;
 
     // Indices of the runtime-driven parameters.
     struct Driven {

@@ -231,8 +231,16 @@ struct ViewBox {
 // Her head and face, with room for raised brows and puffed cheeks.
 constexpr ViewBox kFaceBox{280, 40, 440, 560};
 
+// A strip leaves room beside her for a raised arm and above her for a hop.
+constexpr double kStripSide = 250;
+constexpr double kStripTop = 160;
+
 ViewBox Shown(const Options& o, const Rig& rig) {
-    return o.faces ? kFaceBox : ViewBox{0, 0, rig.width, rig.height};
+    if (o.faces) return kFaceBox;
+    if (!o.strip.empty()) {
+        return {-kStripSide, -kStripTop, rig.width + 2 * kStripSide, rig.height + kStripTop};
+    }
+    return {0, 0, rig.width, rig.height};
 }
 
 // Draws one shot into the context's current cell (origin at the cell's top-left).

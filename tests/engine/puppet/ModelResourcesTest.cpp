@@ -27,7 +27,9 @@ TEST(ModelResources, TheModelLoadsAndItsMotionsEndAtRest) {
     const Rig& rig = model->GetRig();
     const auto& animator = model->GetAnimator();
     for (const char* trigger :
-         {"Wave", "Nod", "Hop", "Shy", "Surprised", "Think", "Bow", "Laugh", "Tilt"}) {
+         {"Wave", "Nod", "Hop", "Shy", "Surprised", "Think", "Bow", "Laugh", "Tilt", "HighFive",
+          "OfferHandL", "OfferHandR", "PoutTurn", "Yawn", "IdleShift", "IdleGlance", "IdleHair",
+          "IdleClock", "IdleSleepy"}) {
         const Motion* motion = animator.FindMotion(trigger);
         ASSERT_NE(motion, nullptr) << trigger;
         EXPECT_TRUE(motion->unknownParameters.empty())
@@ -57,6 +59,22 @@ TEST(ModelResources, TheModelLoadsAndItsMotionsEndAtRest) {
             EXPECT_NE(std::find(hits.begin(), hits.end(), name), hits.end()) << name << " " << pose;
         }
     }
+}
+
+// Startled, she stares: a blink that falls in the first half second of her surprise waits,
+// one after it closes her eyes as any other.
+TEST(ModelResources, SurpriseHoldsTheBlinkOffForHalfASecond) {
+    if (!std::filesystem::exists(ModelDir() / "rig.json")) GTEST_SKIP() << "no model";
+    auto model = Character::Load(ModelDir());
+    constexpr float kFrame = 1.0f / 60;
+    model->GetAnimator().SetTrigger("Surprised");
+    model->SetBlink(1);
+    for (float t = kFrame; t < 0.45f; t += kFrame) {
+        model->Update(kFrame);
+        ASSERT_LT(model->Param("EyeClose"), 0.8f) << "shut at " << t << " s";
+    }
+    for (float t = 0.45f; t < 0.7f; t += kFrame) model->Update(kFrame);
+    EXPECT_GE(model->Param("EyeClose"), 0.8f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ TEST(IdleActions, TheSleepySetOnlyLateAtNight) {
         std::vector<std::string> seen;
         for (int pick = 0; pick < 60; ++pick) seen.push_back(NextAction(idle, late ? 2 : 14).first);
         for (const auto& name : IdleActions::Actions(late)) EXPECT_TRUE(In(seen, name)) << name;
+    }
+}
+
+TEST(IdleActions, EachIsAShippedMotion) {
+    const auto motions = std::filesystem::path(KELTO_SOURCE_DIR) / "resources/character/motions";
+    for (const bool late : {false, true}) {
+        for (const auto& name : IdleActions::Actions(late)) {
+            EXPECT_TRUE(std::filesystem::exists(motions / (name + ".json"))) << name;
+        }
     }
 }
 
