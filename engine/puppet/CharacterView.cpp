@@ -69,14 +69,43 @@ cairo_matrix_t CharacterView::ModelToNode() const {
     return m;
 }
 
-cairo_matrix_t CharacterView::ModelToDevice() const {
+cairo_matrix_t CharacterView::ModelToCanvas() const {
     const cairo_matrix_t modelToNode = ModelToNode();
     const cairo_matrix_t nodeToCanvas = ToCairo(_node.RectToCanvas());
-    cairo_matrix_t canvasToPixels, modelToCanvas, out;
+    cairo_matrix_t out;
+    cairo_matrix_multiply(&out, &modelToNode, &nodeToCanvas);
+    return out;
+}
+
+cairo_matrix_t CharacterView::ModelToDevice() const {
+    const cairo_matrix_t modelToCanvas = ModelToCanvas();
+    cairo_matrix_t canvasToPixels, out;
     cairo_matrix_init_scale(&canvasToPixels, _renderer.Scale(), _renderer.Scale());
-    cairo_matrix_multiply(&modelToCanvas, &modelToNode, &nodeToCanvas);
     cairo_matrix_multiply(&out, &modelToCanvas, &canvasToPixels);
     return out;
+}
+
+ui::Rect CharacterView::DrawnBounds() const {
+    double box[4];
+    bool any = false;
+    for (const Placement& p : Placements(ModelToCanvas())) {
+        if (p.shown) Grow(box, p.box, any);
+    }
+    if (!any) return {};
+    return {float(box[0]), float(box[1]), float(box[2] - box[0]), float(box[3] - box[1])};
+}
+
+std::optional<ui::Vec2> CharacterView::PartCentre(std::string_view nodeId) const {
+    const int node = _character.GetRig().NodeIndex(nodeId);
+    if (node < 0) return std::nullopt;
+    const auto& ink = _character.Surfaces().Ink(size_t(node));
+    if (ink.Empty()) return std::nullopt;
+    cairo_matrix_t m;
+    const cairo_matrix_t modelToCanvas = ModelToCanvas();
+    cairo_matrix_multiply(&m, &_character.Pose().Node(size_t(node)).world, &modelToCanvas);
+    double x = ink.x + ink.width / 2, y = ink.y + ink.height / 2;
+    cairo_matrix_transform_point(&m, &x, &y);
+    return ui::Vec2{float(x), float(y)};
 }
 
 std::vector<CharacterView::Placement> CharacterView::Placements(

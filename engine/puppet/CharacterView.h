@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Geometry.h"
@@ -40,6 +42,12 @@ class CharacterView {
 
     // Model units -> the node's rect frame (top-left origin, y down, canvas units).
     cairo_matrix_t ModelToNode() const;
+    // Canvas box of all she shows as posed now (her crown is its top); empty without a pose
+    // that shows anything.
+    ui::Rect DrawnBounds() const;
+    // Canvas point at the middle of a part's drawing as posed now, shown or not; none for an
+    // id the rig lacks or a part with nothing drawn.
+    std::optional<ui::Vec2> PartCentre(std::string_view nodeId) const;
 
     static constexpr double kMovePixels = 0.5;
     // Moves up to this far (device pixels since last drawn) are slow: redrawn every
@@ -61,6 +69,7 @@ class CharacterView {
 
     void Draw(cairo_t* cr, double alpha);
     std::vector<Placement> Placements(const cairo_matrix_t& modelToDevice) const;
+    cairo_matrix_t ModelToCanvas() const;
     cairo_matrix_t ModelToDevice() const;
     void SyncHitNodes();
 

@@ -19,10 +19,10 @@ namespace ui = engine::ui;
 
 namespace {
 
-// She stands just above the menu bar, about three quarters of the screen tall, so her head comes
-// a little below the clock and her shoes stay in sight.
+// She stands just above the menu bar, a little under two thirds of the screen tall: her crown
+// stays clear of a two-row bubble under the clock (a hop included), her shoes in sight.
 constexpr float kFeet = 0.10f;
-constexpr float kStandHeight = 0.80f;
+constexpr float kStandHeight = 0.73f;
 
 }  // namespace
 
@@ -105,6 +105,11 @@ void CharacterController::StartIdleAction() {
         idleActions.Update(engine::Time::DeltaTime(), quiet, engine::DateTime::Now().Hour());
     // A model without that action simply stands on.
     if (!action.empty() && animator->FindMotion(action)) animator->SetTrigger(action);
+}
+
+std::optional<ui::Vec2> CharacterController::MouthPoint() const {
+    // The closed mouth: every mouth shape is drawn around it.
+    return _view ? _view->PartCentre("MouthSmile") : std::nullopt;
 }
 
 void CharacterController::EnableRender(bool enable) {

@@ -68,6 +68,8 @@ class CharacterController : public engine::Component,
     engine::puppet::Animator* animator = nullptr;
     engine::puppet::Character* Model() const { return _character.get(); }
     engine::puppet::CharacterView* View() const { return _view.get(); }
+    // Her mouth as posed now, canvas units; none without a model.
+    std::optional<engine::ui::Vec2> MouthPoint() const;
     // Her node ("Character"): switched off, she is not drawn. LookTarget measures against it as
     // against the camera's viewport.
     engine::ui::Node* Drawables = nullptr;

@@ -1,5 +1,9 @@
 #include "src/character/TalkView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,6 +11,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextStyle.h"
+#include "src/character/CharacterController.h"
 #include "src/views/pages/global/Look.h"
 
 namespace KeltoProject::UiViews::Home {
@@ -28,6 +33,8 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr float kFadeInSeconds = 0.25f;
 constexpr float kTextFadeSeconds = 0.2f;
 constexpr float kScreenMargin = 16;  // between the bubble and a screen edge it is kept from
+constexpr float kTail = 56;          // the tail's square
+constexpr float kTailInset = 60;     // from the card's side: clear of its rounded corners
 
 }  // namespace
 
@@ -41,21 +48,20 @@ ui::Node& TalkView::Root() const {
 
 void TalkView::Build(ui::Node& parent) {
     auto& root = parent.Add("TalkView").Anchor(kAnchor).Pivot({0.5f, 1}).Size({kWidth, 126});
-    root.Pos(_hiddenPos);
-    root.Image(Look::Card).Radius(Look::CardRadius);
-    root.Get<ui::Image>()->SetShadow(Look::CardShadow);
+    root.Pos(_hiddenPos).Raycast(true);  // the bubble catches a touch as one piece
     SelfCanvas = &root.Group();
     _root = root.Ref();
 
-    // The tail sits right of the middle and leans down-left, towards her face below.
-    root.Add("Tail")
-        .Anchor({0.5f, 0})
-        .Pos({130, -6})
-        .Size({38, 56})
-        .Rotate(-40)
-        .Image(Look::Card)
-        .Radius(6)
-        .Raycast(false);
+    // A square on its corner, half under the card: what shows is a point, aimed at her mouth
+    // each time a line comes. Its own shadow keeps it apart from what lies behind it.
+    auto& tail = root.Add("Tail").Anchor({0, 0}).Pivot({0.5f, 0.5f}).Size({kTail, kTail});
+    tail.Image(Look::Card).Radius(4).Raycast(false);
+    tail.Get<ui::Image>()->SetShadow(Look::CardShadow);
+    _tail = tail.Ref();
+    auto& card = root.Add("Card").Stretch({0, 0}, {0, 0});
+    card.Image(Look::Card).Radius(Look::CardRadius).Raycast(false);
+    card.Get<ui::Image>()->SetShadow(Look::CardShadow);
+    AimTail(std::nullopt);
 
     auto& content = root.Add("Content").Stretch({kXPadding, yPadding}, {-kXPadding, -yPadding});
     content.Text("", Look::Body().Align(ui::HAlign::Left, ui::VAlign::Middle));
@@ -103,10 +109,14 @@ void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease sho
     auto& root = Root();
     Content->SetText(content);
     const float textWidth = kWidth - 2 * kXPadding;
+    // One row sits in the middle of the card; more rows read from the left edge.
+    const bool oneRow = Content->PreferredWidth() <= textWidth;
+    Content->SetAlignment(oneRow ? ui::HAlign::Center : ui::HAlign::Left, ui::VAlign::Middle);
     root.SetSizeDelta({kWidth, Content->PreferredHeightAt(textWidth) + 2 * yPadding});
 
     if (_isShow) {
         tw::Fade(*Content, 1, kTextFadeSeconds);
+        AimTail(root.WorldRect());
     } else {
         tw::Kill(SelfCanvas);
         tw::Kill(&root);
@@ -115,6 +125,9 @@ void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease sho
         root.SetAnchoredPosition(from);
         auto slide = tw::Move(root, from + ui::Vec2{0, kSlide}, kSlideSeconds);
         slide->SetEase(showEase);
+        ui::Rect settled = root.WorldRect();
+        settled.y -= kSlide;  // where the slide ends (canvas y runs down)
+        AimTail(settled);
         SelfCanvas->SetAlpha(0);
         tw::Fade(*SelfCanvas, 1, kFadeInSeconds);
         SelfCanvas->SetBlocksRaycasts(true);
@@ -122,6 +135,24 @@ void TalkView::ShowTalk(const std::string& content, float duration, tw::Ease sho
         _isShow = true;
     }
     _delayCloseFunc = StartRoutine(DelayClose(duration));
+}
+
+// Puts the tail on the card's bottom edge over her mouth and turns its point to it; without
+// her, a little right of the middle, leaning down-left.
+void TalkView::AimTail(std::optional<ui::Rect> card) {
+    ui::Node* tail = _tail.Get();
+    if (!tail) return;
+    auto* character = Controllers::Character::CharacterController::GetInstance();
+    const auto mouth = character && card ? character->MouthPoint() : std::nullopt;
+    if (!mouth) {
+        tail->Pos({kWidth / 2 + 130, 0}).Rotate(45 - 40);
+        return;
+    }
+    const float x = std::clamp(mouth->x, card->x + kTailInset, card->x + card->width - kTailInset);
+    const ui::Vec2 base{x, card->y + card->height};
+    // Turned by 45 degrees a corner points straight down; the rest turns it towards her mouth.
+    const float toMouth = std::atan2(mouth->x - base.x, mouth->y - base.y);
+    tail->Pos({x - card->x, 0}).Rotate(45 + toMouth * 180 / std::numbers::pi_v<float>);
 }
 
 // How far the bubble, at its usual place, moves sideways to lie wholly where it can be seen.

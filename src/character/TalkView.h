@@ -53,8 +53,11 @@ class TalkView : public engine::Component, public engine::SingleInstance<TalkVie
   private:
     void Build(engine::ui::Node& parent);
     float SideShift() const;
+    // `card`: where the bubble shows (canvas units); none: not yet placed.
+    void AimTail(std::optional<engine::ui::Rect> card);
 
     engine::ui::NodeRef _root;
+    engine::ui::NodeRef _tail;
     bool _isShow = false;
     engine::ui::Vec2 _hiddenPos{0, 750};
     engine::RoutineHandle _delayCloseFunc;

@@ -107,8 +107,10 @@ struct BrainSetup {
 
     engine::DateTime now{2025, 3, 5, 10, 30, 0, engine::DateTimeKind::Local};
     BrainTables tables;
-    // Puts the puppet fixture where the controller looks for her.
+    // Puts a model where the controller looks for her: the puppet fixture, or her own.
     bool withModel = true;
+    fs::path model = fs::path(KELTO_SOURCE_DIR) / "tests/engine/puppet/fixtures/model";
+    static fs::path Shipped() { return fs::path(KELTO_SOURCE_DIR) / "resources/character"; }
     // More motions for her, by name: the file's JSON.
     std::map<std::string, std::string> extraMotions;
 };
@@ -134,8 +136,8 @@ class BrainScene : public kelto::testing::SceneInput<BrainScene> {
         GameInfo::Configure(settings);
         fs::create_directories(dir.Path() / "resources");
         if (setup.withModel) {
-            fs::copy(fs::path(KELTO_SOURCE_DIR) / "tests/engine/puppet/fixtures/model",
-                     dir.Path() / "resources" / "character", fs::copy_options::recursive);
+            fs::copy(setup.model, dir.Path() / "resources" / "character",
+                     fs::copy_options::recursive);
             for (const auto& [name, json] : setup.extraMotions) {
                 engine::WriteFileAtomically(
                     dir.Path() / "resources" / "character" / "motions" / (name + ".json"), json);

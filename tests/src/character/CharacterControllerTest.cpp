@@ -201,7 +201,7 @@ TEST(CharacterControllerLoad, WithoutAModelSheIsAbsentAndTheAppRunsOn) {
     EXPECT_EQ(c.Drawables->Name(), "Character");
 }
 
-TEST(CharacterControllerLayout, SheStandsOverTheMenuBarThreeQuartersHigh) {
+TEST(CharacterControllerLayout, SheStandsOverTheMenuBarUnderTwoThirdsHigh) {
     BrainScene brain;
     brain.scene->Start();
     brain.Frame();
@@ -209,7 +209,7 @@ TEST(CharacterControllerLayout, SheStandsOverTheMenuBarThreeQuartersHigh) {
     EXPECT_FLOAT_EQ(r.x, 0);
     EXPECT_FLOAT_EQ(r.width, 1080);
     EXPECT_NEAR(r.y + r.height, 2340 * (1 - 0.10), 0.01);
-    EXPECT_NEAR(r.height / 2340, 0.70, 0.005);
+    EXPECT_NEAR(r.height / 2340, 0.63, 0.005);
 }
 
 TEST(EyeAutoBlinkTest, BlinksAtOnceThenAtRandomPauses) {

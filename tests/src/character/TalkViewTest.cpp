@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/base/Resources.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/puppet/CharacterView.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Node.h"
@@ -188,6 +191,68 @@ TEST_F(TalkViewTest, DrawsAWhiteCardBetweenTheDateAndHerHead) {
     if (const char* out = std::getenv("KELTO_SNAPSHOT_DIR")) {
         engine::WritePng(frame, std::string(out) + "/talkview.png");
     }
+}
+
+// Her own model on the home page, with a line of two rows in the bubble.
+class HerPlaceTest : public ::testing::Test {
+  protected:
+    static Testing::BrainSetup WithHer() {
+        Testing::BrainSetup setup;
+        setup.model = Testing::BrainSetup::Shipped();
+        return setup;
+    }
+    void SetUp() override {
+        brain.scene->Start();
+        brain.Frame();
+        brain.talk->ShowTalk(kTwoRows, 5, engine::tween::Ease::OutSine);
+        brain.Run(0.5);  // slid in
+    }
+    ui::Rect Bubble() const { return brain.talk->Root().WorldRect(); }
+    ui::Rect Her() const { return brain.character->View()->DrawnBounds(); }
+
+    static constexpr const char* kTwoRows = "今天好冷，多穿一件再出门吧。路上小心，早点回来哦。";
+    BrainScene brain{WithHer()};
+};
+
+TEST_F(HerPlaceTest, HerCrownClearsABubbleOfTwoRowsThroughEveryMotion) {
+    const float oneRow = brain.talk->Content->Style().size * 1.9f + 2 * brain.talk->yPadding;
+    ASSERT_GT(Bubble().height, oneRow) << "the line fills two rows";
+    float crown = Her().y;
+    EXPECT_GT(crown, Bubble().y + Bubble().height) << "at rest";
+    for (const char* motion : {"Hop", "Surprised", "Wave", "Laugh"}) {
+        brain.character->PlayMotion(motion);
+        for (int frame = 0; frame < 120; ++frame) {
+            brain.Frame();
+            crown = std::min(crown, Her().y);
+        }
+        EXPECT_GT(crown, Bubble().y + Bubble().height) << motion;
+    }
+    // Still a good size on the page: her feet stay above the menu bar.
+    EXPECT_LE(Her().y + Her().height, 2340 * 0.9f + 1);
+    EXPECT_GT(Her().height, 2340 * 0.55f);
+}
+
+TEST_F(HerPlaceTest, TheTailPointsAtHerMouth) {
+    ui::Node* tail = brain.talk->Root().Find("Tail");
+    ASSERT_NE(tail, nullptr);
+    const auto mouth = brain.character->MouthPoint();
+    ASSERT_TRUE(mouth);
+    // The tail's point is the corner of it that reaches lowest; it leaves the bubble's bottom
+    // edge from the tail's middle.
+    const ui::Affine m = tail->RectToCanvas();
+    const ui::Vec2 size = tail->RectSize();
+    const ui::Vec2 middle = m.Apply({size.x / 2, size.y / 2});
+    ui::Vec2 tip = middle;
+    for (const ui::Vec2 corner : {ui::Vec2{0, 0}, {size.x, 0}, {0, size.y}, {size.x, size.y}}) {
+        if (m.Apply(corner).y > tip.y) tip = m.Apply(corner);
+    }
+    const float pointing = std::atan2(tip.y - middle.y, tip.x - middle.x);
+    const float wanted = std::atan2(mouth->y - middle.y, mouth->x - middle.x);
+    EXPECT_NEAR(pointing, wanted, 0.1f) << "tip " << tip.x << "," << tip.y << " mouth "
+                                         << mouth->x << "," << mouth->y;
+    const ui::Rect r = Bubble();
+    EXPECT_NEAR(middle.y, r.y + r.height, 2);
+    EXPECT_GT(tip.y, r.y + r.height);
 }
 
 }  // namespace
