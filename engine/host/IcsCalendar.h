@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-struct icalcomponent_impl;
 
 namespace engine {
 
@@ -26,7 +25,6 @@ struct CalendarEvent {
 class IcsCalendar {
   public:
     explicit IcsCalendar(std::filesystem::path file);
-    ~IcsCalendar();
     IcsCalendar(const IcsCalendar&) = delete;
     IcsCalendar& operator=(const IcsCalendar&) = delete;
 
@@ -48,9 +46,6 @@ class IcsCalendar {
     const std::filesystem::path& File() const { return _file; }
 
   private:
-    struct ComponentFree {
-        void operator()(icalcomponent_impl* c) const;
-    };
     // Each atomic write makes a new file, so its inode tells one write from the next.
     struct Stamp {
         uint64_t inode = 0;
@@ -58,14 +53,25 @@ class IcsCalendar {
         int64_t modified = 0;  // ns
         bool operator==(const Stamp&) const = default;
     };
+    // One event as its text; the ones made here keep what they were made from, so a new UID
+    // is written without reading the text back.
+    struct Entry {
+        std::string uid;
+        std::string text;
+        std::optional<CalendarEvent> made;
+        std::string rule;
+        int64_t stamp = 0;
+    };
 
-    icalcomponent_impl* Loaded();
+    void Load();
     void Changed();
     Stamp OnDisk() const;
 
     std::filesystem::path _file;
-    std::unique_ptr<icalcomponent_impl, ComponentFree> _calendar;
-    std::unordered_map<std::string, icalcomponent_impl*> _events;  // by UID
+    bool _loaded = false;
+    std::string _head;    // the calendar's own properties and the components that are no events
+    std::list<Entry> _entries;
+    std::unordered_map<std::string, std::list<Entry>::iterator> _byUid;
     Stamp _seen;  // the file as last read or written, to notice another writer
     bool _held = false;
     bool _dirty = false;

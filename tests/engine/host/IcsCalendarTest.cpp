@@ -199,5 +199,46 @@ TEST_F(IcsCalendarTest, AFailedWriteIsNotCarriedIntoTheNextOne) {
     EXPECT_EQ(ics.events[0].uid, kept);
 }
 
+// Long texts are folded into lines of at most 75 octets, never inside a character, and read
+// back whole; what else the file held (its own properties, a to-do, a foreign event) stays.
+TEST_F(IcsCalendarTest, LongTextsFoldAndTheRestOfTheFileStays) {
+    {
+        std::ofstream out(File());
+        out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\n"
+               "BEGIN:VTODO\r\nUID:todo-1\r\nSUMMARY:买菜\r\nEND:VTODO\r\n"
+               "BEGIN:VEVENT\r\nUID:theirs\r\nDTSTART:20250305T103000\r\nSUMMARY:别人的\r\n"
+               "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    std::string title;
+    for (int i = 0; i < 40; ++i) title += i % 7 == 0 ? "a, b; c\\" : "长";
+    const std::string description = "第一行\r\n第二行\n" + title;
+    IcsCalendar calendar(File());
+    const auto uid = calendar.Add({title, description, kWednesdayMorning, 90, ""});
+    EXPECT_TRUE(calendar.Rename("theirs", "theirs-renamed"));
+
+    const std::string text = ReadFileBytes(File());
+    for (size_t at = 0, end; at < text.size(); at = end + 2) {
+        end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - at, 75u) << text.substr(at, end - at);
+        // A continuation line starts with a space and never with the middle of a character.
+        if (text[at] == ' ') {
+            EXPECT_NE(static_cast<unsigned char>(text[at + 1]) & 0xC0, 0x80);
+        }
+    }
+    const auto ics = ReadIcs(File());
+    EXPECT_EQ(ics.parseErrors, 0);
+    const auto* e = FindEvent(ics, uid);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->summary, title);
+    EXPECT_EQ(e->description, "第一行\n第二行\n" + title);
+    EXPECT_EQ(e->alarmOffsetsSeconds, std::vector<int>{-90 * 60});
+    const auto* theirs = FindEvent(ics, "theirs-renamed");
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->summary, "别人的");
+    EXPECT_NE(text.find("PRODID:-//phone//EN"), std::string::npos);
+    EXPECT_NE(text.find("BEGIN:VTODO\r\nUID:todo-1"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace engine
