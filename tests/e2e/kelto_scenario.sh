@@ -593,6 +593,16 @@ SH
     grep -q "DTSTART:20250305T093000" "$data/calendar.ics" || fail "calendar.ics has another start"
     ! grep -q "BEGIN:VALARM" "$data/calendar.ics" || fail "an item without reminder got an alarm"
     ;;
+  quick_add)
+    run accept_and_skip 2025-03-05T09:00:00
+    run quick_add 2025-03-05T09:00:00
+    plain=$("$(dirname "$kelto")/kelto-data" decrypt --settings "$data/settings.json" "$data/t/ud.data")
+    jq -e '.StorageActivitySortList == [] and (.RRuleList | length) == 1' <<<"$plain" >/dev/null \
+      || fail "the store does not hold exactly the one weekly item: $plain"
+    jq -e '.RRuleList[0] | .name == "打扫卫生" and .rrule == 2 and .advanceTime == -2
+           and .deadline == "2025-03-07T20:00:00"' <<<"$plain" >/dev/null \
+      || fail "the item is not stored as the sentence said: $plain"
+    ;;
   keys_dialogs)
     # The text pop-ups are the desktop host's.
     run accept_and_skip 2025-03-05T09:00:00 --host desktop

@@ -26,12 +26,15 @@
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/schedule/ScheduleTitle.h"
 #include "src/schedule/ScheduleWriter.h"
+#include "src/sentence/RecognizedWords.h"
+#include "src/sentence/SentenceParser.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/views/pages/global/ConfirmDialog.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/schedule/FancyDatePickerController.h"
+#include "src/views/schedule/QuickAddChip.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
 #include "src/views/schedule/RowFocus.h"
@@ -110,31 +113,17 @@ void scheduleEditPageManager::Init(Models::ActivityPtr activity, bool needMsg) {
         popup->Group().SetAlpha(0);
     }
 
+    DropQuickAdd();
     if (_activityData) {
         const ActivityData& a = *_activityData;
+        SetTitleA(Controllers::ScheduleTitle::Capped(a.Name.value_or("")));
         // Saved as a plain wall-clock time whatever it came as (a server's stamp, a phone's
         // offset), so that it keeps its hour when the zone changes.
-        const DateTime due = a.Deadline.ToWallClock();
-        SetTimeLabels(due);
-        TimePicker->Init(due);
-        _targetDate = due;
-        SetTitleA(Controllers::ScheduleTitle::Capped(a.Name.value_or("")));
-        SelectRepeateStatus(a.RRuleType);
-        SelectPreRemindMinute(a.advanceTime);
-        RepeatInitor->Init(a.RRuleType, due);
-        RemindCtrl->Init(a.advanceTime);
+        FillChoices(a.Deadline.ToWallClock(), a.RRuleType, a.advanceTime);
     } else {
-        const DateTime t = DefaultDeadline();
         SetTitleA("");
-        SetTimeLabels(t);
-        TimePicker->Init(t);
-        _targetDate = t;
-        RepeatInitor->Init(RepeatStatus::NoRepeat, t);
-        SelectRepeateStatus(RepeatStatus::NoRepeat);
-        RemindCtrl->Init(0);
-        SelectPreRemindMinute(0);
+        FillChoices(DefaultDeadline(), RepeatStatus::NoRepeat, 0);
     }
-    HighlightChips();
     const bool isNew = !_activityData || _activityData->LocalId.value_or("").empty();
     EditTitle->Get<ui::Text>()->SetText(isNew ? "添加日程" : "修改日程");
     DeleteItemR->SetActive(!isNew);
@@ -248,6 +237,8 @@ void scheduleEditPageManager::SetRepeatLabel(RepeatStatus status) {
 void scheduleEditPageManager::SetPreRemindLabel(int minutes) {
     if (minutes == RemindCtrl::RemindValue) RemindText->SetText("准时提醒");
     if (minutes == RemindCtrl::NoRemindValue) RemindText->SetText("不提醒");
+    // Earlier reminders come from a typed sentence or the file tool; the row says what is kept.
+    if (minutes > 0) RemindText->SetText(fmt::format("提前{}分钟", minutes));
 }
 
 void scheduleEditPageManager::HighlightChips() {
@@ -289,6 +280,33 @@ void scheduleEditPageManager::SetTitleA(const std::string& Msg) {
     LayoutRows(basichight > 0 && TitleInput->PreferredHeight() > basichight);
 }
 
+void scheduleEditPageManager::SetTitle(const std::string& Msg) {
+    const DateTime now = DateTime::Now().ToWallClock();
+    const auto parsed = Sentence::SentenceParser::Parse(Msg, now);
+    if (parsed.State != Sentence::SentenceState::Ready) {
+        DropQuickAdd();
+        SetTitleA(Msg);
+        return;
+    }
+    _quickAddUndo = QuickAddUndo{Msg, _targetDate, _repeatStatus, _preRemindMinute};
+    FillChoices(*parsed.When, parsed.Repeat, parsed.AdvanceMinutes);
+    QuickAdd->Show(Sentence::RecognizedWords::Of(parsed, now));
+    SetTitleA(parsed.Title);
+}
+
+void scheduleEditPageManager::BtnUndoQuickAdd() {
+    if (!_quickAddUndo) return;
+    const QuickAddUndo undo = *_quickAddUndo;
+    DropQuickAdd();
+    FillChoices(undo.targetDate, undo.repeat, undo.remind);
+    SetTitleA(undo.words);
+}
+
+void scheduleEditPageManager::DropQuickAdd() {
+    _quickAddUndo.reset();
+    QuickAdd->Hide();
+}
+
 void scheduleEditPageManager::BtEnterTitleInput() {
     NativeWrapper::OpenInputPopupWindow(1, is_titleMsgActive ? TitleInput->Value() : "");
 }
@@ -310,6 +328,14 @@ void scheduleEditPageManager::SetDeadline(const DateTime& t) {
     TimePicker->Init(t);
     _targetDate = t;
     HighlightChips();
+}
+
+void scheduleEditPageManager::FillChoices(const DateTime& due, RepeatStatus repeat, int remind) {
+    SetDeadline(due);
+    RepeatInitor->Init(repeat, due);
+    SelectRepeateStatus(repeat);
+    RemindCtrl->Init(remind);
+    SelectPreRemindMinute(remind);
 }
 
 void scheduleEditPageManager::BtnToday() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Component.h"
@@ -32,6 +33,7 @@ class KeltoFileSystem;
 namespace KeltoProject::UiViews::Schedule {
 
 class FancyDatePickerController;
+class QuickAddChip;
 class RemindCtrl;
 class RepeatInitor;
 class RowFocus;
@@ -66,8 +68,10 @@ class scheduleEditPageManager : public engine::Component,
     void Display(bool isShow, float duration) override;
     void HandleEscape() override;
     void HandleNotch() override;
-    // The text typed in the host's pop-up.
-    void SetTitle(const std::string& Msg) { SetTitleA(Msg); }
+    // The text typed in the host's pop-up. A sentence that names a time ("明天下午三点开会")
+    // fills the deadline, repeat and reminder as well and keeps only the rest as the title;
+    // the chip under the title says so and takes it back.
+    void SetTitle(const std::string& Msg);
     void SetTitleA(const std::string& Msg);
 
     // The next half hour from now: 10:05 and 10:29 give 10:30, 10:30 gives 11:00.
@@ -82,6 +86,8 @@ class scheduleEditPageManager : public engine::Component,
 
     // Handlers of the page's controls.
     void BtEnterTitleInput();
+    // The quick-add chip: the typed words back as the title, the choices as they were before.
+    void BtnUndoQuickAdd();
     void BtnMic();
     void BtnToday();
     void BtnTomorrow();
@@ -139,6 +145,7 @@ class scheduleEditPageManager : public engine::Component,
     std::unique_ptr<FancyDatePickerController> TimePicker;
     std::unique_ptr<Schedule::RepeatInitor> RepeatInitor;
     std::unique_ptr<Schedule::RemindCtrl> RemindCtrl;
+    std::unique_ptr<QuickAddChip> QuickAdd;
 
     Sprite morning, noon, night;
     engine::ui::Color TextColorChosed = Look::PrimaryButton.ink;
@@ -147,6 +154,14 @@ class scheduleEditPageManager : public engine::Component,
     engine::ui::Color BtnColorNoChosed = Look::ChipOff;
 
   private:
+    // What a quick add replaced, for its undo.
+    struct QuickAddUndo {
+        std::string words;
+        engine::DateTime targetDate;
+        Models::RepeatStatus repeat = Models::RepeatStatus::NoRepeat;
+        int remind = 0;
+    };
+
     void Build(engine::ui::Node& canvas);
     void BuildRows(engine::ui::Node& panel);
     engine::ui::Node& BuildPopup(const std::string& name, const std::string& heading,
@@ -161,6 +176,9 @@ class scheduleEditPageManager : public engine::Component,
     void OpenPopup(EditSubState state, engine::ui::Node& popup);
     void ClosePopup();
     void SetDeadline(const engine::DateTime& t);
+    // Deadline, repeat and reminder with their labels and pop-ups.
+    void FillChoices(const engine::DateTime& due, Models::RepeatStatus repeat, int remind);
+    void DropQuickAdd();
     engine::Routine Creation(Controllers::KeltoFileSystem& store, std::string title);
     engine::Routine Modification(Controllers::KeltoFileSystem& store, std::string title);
     Sprite LoadSprite(const std::string& name) const;
@@ -177,6 +195,7 @@ class scheduleEditPageManager : public engine::Component,
     EditSubState _currentState = EditSubState::Main;
     std::unique_ptr<RowFocus> _rowFocus;
     engine::RoutineHandle _saveFunc;
+    std::optional<QuickAddUndo> _quickAddUndo;
 };
 
 }  // namespace KeltoProject::UiViews::Schedule

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "src/views/pages/global/Look.h"
 #include "src/views/schedule/FancyDatePickerController.h"
+#include "src/views/schedule/QuickAddChip.h"
 #include "src/views/schedule/RemindCtrl.h"
 #include "src/views/schedule/RepeatInitor.h"
 #include "src/views/schedule/RowFocus.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kPanelTop = 560;  // where the white panel of rows starts, below the header
 constexpr float kTallShift = 62;  // one more line of title
+constexpr float kChipGap = 14;    // between the title box and the quick-add chip
 
 // A row of the panel: a tap target with an icon, a name on the left and, optionally, a value
 // with a chevron on the right. Returns the value's text (or null).
@@ -234,6 +236,8 @@ void scheduleEditPageManager::BuildRows(ui::Node& panel) {
                                           {repeatR, [this] { BtnEnterRepeate(); }},
                                           {remindR, [this] { BtnEnterRemind(); }},
                                           {DeleteItemR, [this] { BtnDeleteItem(); }}});
+    QuickAdd = std::make_unique<QuickAddChip>(panel);
+    QuickAdd->OnUndo = [this] { BtnUndoQuickAdd(); };
     DeleteItemR->Add("Label").Stretch().Raycast(false).Text(
         "删除日程", Look::Body().Colour(Look::AlertOnCard.ink).Align(ui::HAlign::Center,
                                                                      ui::VAlign::Middle));
@@ -271,9 +275,12 @@ ui::Node& scheduleEditPageManager::BuildPopup(const std::string& name, const std
 }
 
 void scheduleEditPageManager::LayoutRows(bool tall) {
-    const float shift = tall ? kTallShift : 0;
+    const float title = tall ? kTallShift : 0;
+    // The quick-add chip sits between the title and the time row, which make way for it.
+    const float shift = title + (QuickAdd->Shown() ? QuickAddChip::Height : 0);
     inputR->SetAnchoredPosition({0, -55});
-    inputR->SetSizeDelta({-96, 150 + shift});
+    inputR->SetSizeDelta({-96, 150 + title});
+    QuickAdd->PlaceAt(55 + 150 + title + kChipGap);
     timeR->SetAnchoredPosition({0, -(241 + shift)});
     repeatR->SetAnchoredPosition({0, -(397 + shift)});
     remindR->SetAnchoredPosition({0, -(553 + shift)});
