@@ -13,8 +13,10 @@
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/KeltoApp.h"
 #include "src/app/StartFailurePage.h"
+#include "src/core/AppSocket.h"
 
 using namespace KeltoProject::App;
+using KeltoProject::Commons::AppSocket;
 
 int main(int argc, char** argv) {
     engine::KeepNewFilesPrivate();
@@ -46,9 +48,15 @@ int main(int argc, char** argv) {
         app.Prepare();
         shellOptions.rememberWindow = true;  // the data folder is there now
         shellOptions.startHidden = options.background;
-        // A running app takes the link over; this one has nothing more to do.
+        // A running app takes the link over, and a start from the menu brings its window up;
+        // this one has nothing more to do.
         const auto socket = DeepLinkSocket::DefaultPath(engine::DataDirectory::Path());
-        if (!options.deeplink.empty() && DeepLinkSocket::SendToRunning(socket, options.deeplink)) return 0;
+        const auto showRunning = [&socket] { return AppSocket::Ask(socket, AppSocket::kShow, 5) == "ok"; };
+        if (!options.deeplink.empty() && DeepLinkSocket::SendToRunning(socket, options.deeplink)) {
+            if (windowed) showRunning();
+            return 0;
+        }
+        if (windowed && showRunning()) return 0;
         return engine::RunShell(std::move(shellOptions), [&app](engine::Shell& shell) { app.Build(shell); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelto: %s\n", e.what());

@@ -10,20 +10,12 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "src/core/AppSocket.h"
 #include "src/core/router/DeepLinks.h"
 
 namespace KeltoProject::App {
 
 namespace {
-
-bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
-    const std::string text = path.string();
-    if (text.empty() || text.size() >= sizeof(address.sun_path)) return false;
-    std::memset(&address, 0, sizeof(address));
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
-}
 
 bool SameUser(int fd) {
     ucred peer{};
@@ -32,40 +24,30 @@ bool SameUser(int fd) {
     return peer.uid == getuid();
 }
 
-bool SendAll(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::filesystem::path DeepLinkSocket::DefaultPath(const std::filesystem::path& dataDir) {
-    return dataDir / "deeplink.sock";
+    return Commons::AppSocket::PathIn(dataDir);
 }
 
 bool DeepLinkSocket::SendToRunning(const std::filesystem::path& path, const std::string& url) {
-    sockaddr_un address{};
-    if (url.size() > kMaxUrl || !FillAddress(path, address)) return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (url.size() > kMaxUrl) return false;
+    const int fd = Commons::AppSocket::Connect(path);
     if (fd < 0) return false;
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                    SendAll(fd, url + "\n");
+    const bool ok = Commons::AppSocket::SendAll(fd, url + "\n");
     close(fd);
     return ok;
 }
 
 DeepLinkSocket::DeepLinkSocket(std::filesystem::path path) : _path(std::move(path)) {
     sockaddr_un address{};
-    if (!FillAddress(_path, address)) {
+    const std::string text = _path.string();
+    if (text.empty() || text.size() >= sizeof(address.sun_path)) {
         engine::Log::Warning("deep links: socket path too long: " + _path.string());
         return;
     }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     // Nobody answered on it (SendToRunning was tried first), so a file left here is stale.
     std::error_code ignored;
     std::filesystem::remove(_path, ignored);
@@ -124,10 +106,14 @@ bool DeepLinkSocket::ReadFrom(Connection& c) {
         if (n == 0) break;
         c.received.append(buffer, static_cast<size_t>(n));
         if (c.received.find('\n') != std::string::npos) break;
-        if (c.received.size() > kMaxUrl) return false;
+        if (c.received.size() > kMaxRequest) return false;
     }
-    const std::string url = c.received.substr(0, c.received.find('\n'));
-    if (!url.empty() && url.size() <= kMaxUrl) DeepLinks::Deliver(url);
+    const std::string line = c.received.substr(0, c.received.find('\n'));
+    if (line.starts_with('@')) {
+        if (OnRequest) Commons::AppSocket::SendAll(c.fd, OnRequest(line));
+    } else if (!line.empty() && line.size() <= kMaxUrl) {
+        DeepLinks::Deliver(line);
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,15 @@
 
 namespace KeltoProject::App {
 
-// Deep links sent to the running app: it listens on a local socket in its data directory, and a
-// second `kelto --deeplink URL` that finds it hands the URL over and ends. Only processes of the
-// same user are heard; each connection carries one URL of at most kMaxUrl bytes.
+// The running app's local socket in its data directory: a second `kelto --deeplink URL` that
+// finds it hands the URL over and ends, a second `kelto` asks for the window, `kelto-data` hands
+// over its change to the store (Commons::AppSocket is the other end). Only processes of the same
+// user are heard; each connection carries one line: a URL of at most kMaxUrl bytes, or a request
+// starting with '@' (at most kMaxRequest bytes) that OnRequest answers.
 class DeepLinkSocket : public engine::Component {
 public:
     static constexpr size_t kMaxUrl = 4096;
+    static constexpr size_t kMaxRequest = 65536;
 
     // Starts listening at `path` (a stale socket file left by a crashed run is replaced).
     // Without a socket (path too long, no permission) the app runs on and logs why.
@@ -28,6 +32,9 @@ public:
     // Accepts and reads what arrived; each complete URL goes to DeepLinks::Deliver.
     void Update() override;
     void OnDestroy() override;
+
+    // The answer to a request line (with its '@'); unset, requests are closed unanswered.
+    std::function<std::string(const std::string& request)> OnRequest;
 
 private:
     struct Connection {

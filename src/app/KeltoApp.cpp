@@ -27,12 +27,15 @@
 #include "src/character/TalkView.h"
 #include "src/character/VoicePlayer.h"
 #include "src/core/AndroidNativeCall.h"
+#include "src/core/AppSocket.h"
+#include "src/core/EventBus.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
 #include "src/core/Settings.h"
 #include "src/core/router/DeepLinks.h"
 #include "src/core/router/MenuBar.h"
 #include "src/core/router/ViewRouter.h"
+#include "src/datatool/RunningApp.h"
 #include "src/net/NetStartup.h"
 #include "src/schedule/KeltoFileSystem.h"
 #include "src/speech/SpeechRegPage.h"
@@ -152,10 +155,31 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
 
 // In the tray she stays reachable with the window closed; unseen, the loop sleeps on the session
 // bus between its frames.
-void KeltoApp::AddTray(engine::Shell& shell) {
+AppTray& KeltoApp::AddTray(engine::Shell& shell) {
     auto& tray = shell.GetScene().Add<AppTray>(shell);
     shell.hooks.CloseToTray = [&tray] { return tray.Shown(); };
     shell.hooks.WaitUnseen = [](double seconds) { engine::GlibLoop::Wait(seconds); };
+    return tray;
+}
+
+// What another kelto or kelto-data asks of the running app: the window, or a change to the store
+// that it makes with its own store, after which the pages and her reminders see it.
+std::string KeltoApp::Answer(const std::string& request, engine::Shell& shell, Controllers::KeltoFileSystem& store,
+                             AppTray* tray, engine::DesktopHost* host) {
+    if (request == Commons::AppSocket::kShow) {
+        if (tray) {
+            tray->OpenWindow();
+        } else {
+            shell.ShowWindow();
+        }
+        return "ok";
+    }
+    const std::string prefix = Commons::AppSocket::kDataPrefix;
+    if (!request.starts_with(prefix)) return "";
+    std::string answer = DataTool::AnswerRequest(request.substr(prefix.size()), store, host);
+    if (auto* router = ViewRouter::GetInstance()) router->NotifyGlobalUpdateSchedule();
+    Commons::EventBus::Emit(Commons::EventSet::RestartRemind);
+    return answer;
 }
 
 // Components are made in drawing order: what is made later lies on top.
@@ -169,8 +193,10 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     scene.Add<engine::GlibLoop>();  // the session bus's replies and signals
     // The store takes the data folder's lock; only then is the deep-link socket ours to replace.
     auto& store = scene.Add<Controllers::KeltoFileSystem>();
-    scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
-    if (!shell.Options().headless) AddTray(shell);
+    auto& socket = scene.Add<DeepLinkSocket>(DeepLinkSocket::DefaultPath(engine::DataDirectory::Path()));
+    AppTray* tray = shell.Options().headless ? nullptr : &AddTray(shell);
+    socket.OnRequest = [&shell, &store, tray, host = dynamic_cast<engine::DesktopHost*>(_host.get())](
+                           const std::string& request) { return Answer(request, shell, store, tray, host); };
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get()))
         scene.Add<BackKeyGate>(*desktop);
 

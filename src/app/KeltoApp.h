@@ -1,15 +1,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "src/app/AppOptions.h"
 
 namespace engine {
+class DesktopHost;
 class HostActivity;
 class Shell;
 }  // namespace engine
+namespace KeltoProject::Controllers {
+class KeltoFileSystem;
+}
 
 namespace KeltoProject::App {
+
+class AppTray;
 
 // Puts the app together on a shell: settings, data folder, host, then the scene's components in
 // the order the app expects them (start-up, store, companion slot, note, pages, router).
@@ -32,7 +39,9 @@ private:
     void MakeMicrophone(engine::Shell& shell);
     void MakeHost(engine::Shell& shell);
     void BuildComponents(engine::Shell& shell);
-    void AddTray(engine::Shell& shell);
+    AppTray& AddTray(engine::Shell& shell);
+    static std::string Answer(const std::string& request, engine::Shell& shell, Controllers::KeltoFileSystem& store,
+                              AppTray* tray, engine::DesktopHost* host);
 
     AppOptions _options;
     std::unique_ptr<engine::HostActivity> _host;

@@ -88,7 +88,7 @@ int AddItem(Args& args, Io& io) {
     // As the editor: remind at the deadline unless told otherwise; -2 is no reminder.
     item->advanceTime =
         advance ? WholeNumber(*advance, "--advance", -2, 60 * 24 * 366) : parsed.AdvanceMinutes;
-    GameInfo::Configure(settings);
+    UseSettings(settings);
 
     StoreSession session;
     session.Add(item);
@@ -106,8 +106,8 @@ Command AddCommand() {
             "add a schedule item as the editor does (repeat: 0 once, 1 daily, 2 weekly, 3 "
             "monthly; advance: reminder minutes, -2 none) and print its id; without --at the "
             "sentence (\"明天下午三点开会\") gives the time, repeat and reminder, as parse reads "
-            "it; refused while the app runs",
-            AddItem};
+            "it; while the app runs, the app makes the change",
+            AddItem, true};
 }
 
 }  // namespace KeltoProject::DataTool

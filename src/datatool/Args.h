@@ -28,6 +28,8 @@ class Args {
     // unknown option.
     std::vector<std::string> Positionals(size_t min, size_t max) const;
     std::vector<std::string> Positionals() const { return Positionals(0, _words.size()); }
+    // The words not taken yet, options included.
+    const std::vector<std::string>& Rest() const { return _words; }
 
   private:
     std::vector<std::string> _words;

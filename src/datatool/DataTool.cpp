@@ -6,6 +6,8 @@
 
 #include "engine/base/DataDirectory.h"
 #include "src/core/GameInfo.h"
+#include "src/datatool/RunningApp.h"
+#include "src/datatool/StoreSession.h"
 
 namespace KeltoProject::DataTool {
 namespace {
@@ -46,6 +48,12 @@ int Run(const std::vector<std::string>& words, Io& io) {
             io.out << "usage: kelto-data " << it->name << " " << it->usage << "\n";
             return 0;
         }
+        // While the app runs on the folder, it makes the change with its own store.
+        if (it->toRunningApp && !InApp::Current()) {
+            std::vector<std::string> handed{it->name};
+            handed.insert(handed.end(), args.Rest().begin(), args.Rest().end());
+            if (const auto status = HandToRunningApp(handed, io)) return *status;
+        }
         return it->run(args, io);
     } catch (const UsageError& e) {
         io.err << "kelto-data " << it->name << ": " << e.what() << "\nusage: kelto-data "
@@ -74,7 +82,7 @@ Settings LoadPresentSettings(const std::filesystem::path& file) {
 
 Settings LoadSettings(Args& args) {
     const auto file = args.TakeOption("--settings");
-    return LoadPresentSettings(file ? std::filesystem::path(*file) : Settings::DefaultPath());
+    return LoadPresentSettings(file ? FromCaller(*file) : Settings::DefaultPath());
 }
 
 KeyOptions TakeKeyOptions(Args& args) {

@@ -24,6 +24,8 @@ struct Command {
     std::string usage;    // the words after the name, e.g. "[--key-string K | --settings F] FILE"
     std::string summary;  // one line for --help
     std::function<int(Args&, Io&)> run;
+    // It changes the store: while the app runs on the folder, the app runs it (RunningApp.h).
+    bool toRunningApp = false;
 };
 
 // Every command, in the order --help lists them.

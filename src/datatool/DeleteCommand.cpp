@@ -12,7 +12,7 @@ namespace {
 int DeleteItem(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);
-    GameInfo::Configure(settings);
+    UseSettings(settings);
 
     StoreSession session;
     const Models::ActivityPtr stored = session.Item(words[0]);
@@ -31,8 +31,8 @@ int DeleteItem(Args& args, Io& io) {
 Command DeleteCommand() {
     return {"delete", "[--settings F] ID",
             "delete an item as its card does, every occurrence of a repeating one, and its event "
-            "in the desktop calendar; refused while the app runs",
-            DeleteItem};
+            "in the desktop calendar; while the app runs, the app makes the change",
+            DeleteItem, true};
 }
 
 }  // namespace KeltoProject::DataTool

@@ -69,8 +69,8 @@ void Note(Io& io, const char* what, const IcsSchedule::Skipped& event) {
 int ImportIcs(Args& args, Io& io) {
     const Settings settings = LoadSettings(args);
     const auto words = args.Positionals(1, 1);
-    IcsSchedule::Parsed parsed = IcsSchedule::Import(engine::ReadFileBytes(words[0]));
-    GameInfo::Configure(settings);
+    IcsSchedule::Parsed parsed = IcsSchedule::Import(engine::ReadFileBytes(FromCaller(words[0])));
+    UseSettings(settings);
 
     StoreSession session;
     HeldEvents held(*session.Store().AppLocalData);
@@ -110,8 +110,8 @@ Command ImportIcsCommand() {
     return {"import-ics", "[--settings F] FILE",
             "add the events of an iCalendar file that the schedule can hold (one-time, daily, "
             "weekly, monthly) and does not hold yet (known by UID), and list the others with the "
-            "reason; refused while the app runs",
-            ImportIcs};
+            "reason; while the app runs, the app makes the change",
+            ImportIcs, true};
 }
 
 }  // namespace KeltoProject::DataTool

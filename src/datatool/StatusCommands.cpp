@@ -80,7 +80,7 @@ int SetFinished(Args& args, Io& io, bool finish) {
     const auto words = args.Positionals(1, 1);
     std::optional<DateTime> at;
     if (atText) at = ParseMinuteArgument(*atText, "--at");
-    GameInfo::Configure(settings);
+    UseSettings(settings);
 
     StoreSession session;
     const ActivityPtr stored = session.Item(words[0]);
@@ -107,15 +107,15 @@ int SetFinished(Args& args, Io& io, bool finish) {
 Command DoneCommand() {
     return {"done", "[--settings F] ID [--at yyyy-MM-ddTHH:mm]",
             "mark an item done as its card does; --at picks the occurrence of a repeating item "
-            "(default: today's); refused while the app runs",
-            [](Args& args, Io& io) { return SetFinished(args, io, true); }};
+            "(default: today's); while the app runs, the app makes the change",
+            [](Args& args, Io& io) { return SetFinished(args, io, true); }, true};
 }
 
 Command UndoCommand() {
     return {"undo", "[--settings F] ID [--at yyyy-MM-ddTHH:mm]",
-            "take a done mark back as the card's undo does; --at as for done; refused while the "
-            "app runs",
-            [](Args& args, Io& io) { return SetFinished(args, io, false); }};
+            "take a done mark back as the card's undo does; --at as for done; while the app runs, "
+            "the app makes the change",
+            [](Args& args, Io& io) { return SetFinished(args, io, false); }, true};
 }
 
 }  // namespace KeltoProject::DataTool

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "src/core/AndroidNativeCall.h"
+#include "src/core/GameInfo.h"
 #include "src/models/LocalData.h"
 
 namespace KeltoProject::DataTool {
@@ -27,31 +28,58 @@ std::unique_ptr<Controllers::DataDirectoryLock> LockDataFolder() {
     }
 }
 
-StoreSession::StoreSession() : _lock(LockDataFolder()) {
-    const auto folder = engine::DataDirectory::Path();
-    _store.AppLocalData = _store.Load();
-    if (!_store.AppLocalData) _store.AppLocalData = std::make_unique<Models::LocalData>();
-    _host = std::make_unique<engine::DesktopHost>(folder);
+InApp::InApp(Controllers::KeltoFileSystem& store, engine::DesktopHost* host, std::filesystem::path callerFolder)
+    : _appStore(store), _appHost(host), _callerFolder(std::move(callerFolder)) {
+    _current = this;
+}
+
+InApp::~InApp() { _current = nullptr; }
+
+void UseSettings(const Settings& settings) {
+    if (!InApp::Current()) GameInfo::Configure(settings);
+}
+
+std::filesystem::path FromCaller(const std::filesystem::path& path) {
+    const InApp* app = InApp::Current();
+    return app && path.is_relative() ? app->CallerFolder() / path : path;
+}
+
+StoreSession::StoreSession() {
+    if (InApp* app = InApp::Current()) {
+        // The app's calendar writes as it always does; only a tool's own host holds it back.
+        _store = &app->AppStore();
+        _host = app->AppHost();
+        _writer = std::make_unique<Controllers::ScheduleWriter>(*_store);
+        return;
+    }
+    _lock = LockDataFolder();
+    _ownStore = std::make_unique<Controllers::KeltoFileSystem>();
+    _store = _ownStore.get();
+    _store->AppLocalData = _store->Load();
+    if (!_store->AppLocalData) _store->AppLocalData = std::make_unique<Models::LocalData>();
+    _ownHost = std::make_unique<engine::DesktopHost>(engine::DataDirectory::Path());
+    _host = _ownHost.get();
     _host->Calendar().Hold();
-    Commons::AndroidNativeCall::SetTarActivity(_host.get());
+    Commons::AndroidNativeCall::SetTarActivity(_host);
+    _writer = std::make_unique<Controllers::ScheduleWriter>(*_store);
 }
 
 StoreSession::~StoreSession() {
-    Commons::AndroidNativeCall::SetTarActivity(nullptr);
+    if (_ownHost) Commons::AndroidNativeCall::SetTarActivity(nullptr);
 }
 
 void StoreSession::Add(const Models::ActivityPtr& activity) {
     const std::string uid = activity->EventId.value_or(kNoEvent);
-    _writer.Add(activity);
+    _writer->Add(activity);
     if (uid == kNoEvent || activity->EventId == uid) return;
     const std::string made = activity->EventId.value_or(kNoEvent);
-    if (made == kNoEvent || _host->Calendar().Rename(made, uid)) activity->EventId = uid;
+    if (made == kNoEvent || (_host && _host->Calendar().Rename(made, uid))) activity->EventId = uid;
 }
 
 bool StoreSession::Delete(const Models::ActivityPtr& stored) {
-    const bool removed = _writer.Delete(stored);
+    const bool removed = _writer->Delete(stored);
     try {
-        _host->Calendar().Flush();
+        FlushCalendar();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("calendar: ") + e.what());
         return false;
@@ -59,14 +87,18 @@ bool StoreSession::Delete(const Models::ActivityPtr& stored) {
     return removed;
 }
 
+void StoreSession::FlushCalendar() {
+    if (_host) _host->Calendar().Flush();
+}
+
 void StoreSession::Save() {
-    _host->Calendar().Flush();
+    FlushCalendar();
     try {
-        _writer.Save();
+        _writer->Save();
     } catch (...) {
         // The events of the items taken back leave the file too, if it can be written.
         try {
-            _host->Calendar().Flush();
+            FlushCalendar();
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("calendar: ") + e.what());
         }
@@ -75,7 +107,7 @@ void StoreSession::Save() {
 }
 
 Models::ActivityPtr StoreSession::Item(std::string_view localId) const {
-    const Models::LocalData& data = *_store.AppLocalData;
+    const Models::LocalData& data = *_store->AppLocalData;
     for (const auto& item : data.RRuleList) {
         if (item->LocalId == localId) return item;
     }
