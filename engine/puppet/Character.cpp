@@ -141,6 +141,8 @@ void Character::ApplySecondary(std::vector<float>& values, float deltaSeconds) {
     _ribbon.Step(body, deltaSeconds);
     At(values, _p.hairSway) += _hair.Value() - head;
     At(values, _p.ribbonSway) += _ribbon.Value() - body;
+    // Locks, tuft and hem chase where the last frame put her: one frame late, like hair.
+    _followThrough.Apply(_rig, _pose, values, deltaSeconds);
 }
 
 void Character::Update(float deltaSeconds) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/puppet/Animator.h"
+#include "engine/puppet/FollowThrough.h"
 #include "engine/puppet/PartSurfaces.h"
 #include "engine/puppet/Rig.h"
 #include "engine/puppet/RigPose.h"
@@ -90,6 +91,7 @@ class Character {
     // "BlinkHold" where the rig has it (-1 where not): 1 keeps the blink off, as when she is
     // startled and stares.
     int _blinkHold = -1;
+    FollowThrough _followThrough{_rig};
 
     // Indices of the runtime-driven parameters.
     struct Driven {

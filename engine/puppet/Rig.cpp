@@ -4,8 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace engine::puppet {
 
@@ -243,6 +245,38 @@ class RigParser {
         }
     }
 
+    void Followers(Rig& rig, const json& root) const {
+        if (!root.contains("followers")) return;
+        if (!root["followers"].is_array()) Fail("\"followers\" must be a list");
+        for (const auto& j : root["followers"]) {
+            if (!j.is_object() || !j.contains("output")) Fail("a follower has no \"output\"");
+            Rig::Follower f;
+            f.output = Parameter(rig, j["output"], "a follower");
+            const std::string where = "follower \"" + j["output"].get<std::string>() + "\"";
+            const auto need = [&](const char* key) -> const json& {
+                if (!j.contains(key)) Fail(where + " needs \"" + key + "\"");
+                return j[key];
+            };
+            for (const auto& [key, value] : j.items()) {
+                static const std::set<std::string> known{"output", "node",  "point", "frequency",
+                                                         "damping", "gain", "limit"};
+                if (!known.count(key)) Fail(where + " has unknown key \"" + key + "\"");
+            }
+            const json& node = need("node");
+            f.node = node.is_string() ? rig.NodeIndex(node.get<std::string>()) : -1;
+            if (f.node < 0) Fail(where + " names no known node");
+            std::tie(f.x, f.y) = Pair(need("point"), where + " point");
+            f.frequency = Number(need("frequency"), where + " frequency");
+            f.damping = Number(need("damping"), where + " damping");
+            std::tie(f.gainX, f.gainY) = Pair(need("gain"), where + " gain");
+            f.limit = Number(need("limit"), where + " limit");
+            if (f.frequency <= 0 || f.damping <= 0 || f.limit <= 0) {
+                Fail(where + " wants a positive frequency, damping and limit");
+            }
+            rig.followers.push_back(f);
+        }
+    }
+
   private:
     const std::string& _label;
 };
@@ -283,6 +317,7 @@ Rig Rig::Parse(std::string_view text, const std::string& label) {
     if (rig.width <= 0 || rig.height <= 0) parser.Fail("\"size\" must be positive");
     parser.Parameters(rig, root);
     parser.Nodes(rig, root);
+    parser.Followers(rig, root);
     parser.HitAreas(rig, root);
     return rig;
 }

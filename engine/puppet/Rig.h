@@ -43,6 +43,17 @@ class Rig {
         std::optional<Condition> visible;
         int clip = -1;  // node whose alpha masks this one
     };
+    // A point hung from a node that trails it on a damped spring, each axis alone; the lag
+    // (where the spring is minus where the node puts the point, model units) times the gains,
+    // clamped to the limit, is added to the output parameter.
+    struct Follower {
+        int output = -1;
+        int node = -1;
+        float x = 0, y = 0;  // in the node's frame
+        float frequency = 0, damping = 0;
+        float gainX = 0, gainY = 0;
+        float limit = 0;
+    };
     struct HitArea {
         std::string name;
         int node = -1;
@@ -61,6 +72,7 @@ class Rig {
     float width = 0, height = 0;
     std::vector<Parameter> parameters;
     std::vector<Node> nodes;
+    std::vector<Follower> followers;
     std::vector<HitArea> hitAreas;
 
     // Index of a parameter or node by name, -1 when there is none.

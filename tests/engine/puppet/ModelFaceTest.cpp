@@ -10,16 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Resources.h"
 #include "engine/puppet/Character.h"
+#include "tests/engine/puppet/RealModel.h"
 #include "engine/render/Handles.h"
 
 namespace engine::puppet {
 namespace {
-
-std::filesystem::path ModelDir() {
-    return Resources::Root() / "character";
-}
 
 // The head in model units, with room for raised brows and puffed cheeks.
 constexpr double kHeadLeft = 280, kHeadTop = 40, kHeadRight = 720, kHeadBottom = 600;
@@ -62,14 +58,7 @@ Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
     return d;
 }
 
-class ModelFace : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(ModelDir() / "rig.json")) {
-            GTEST_SKIP() << "no model in " << ModelDir();
-        }
-    }
-};
+using ModelFace = RealModelTest;
 
 TEST_F(ModelFace, EveryStateShowsOnHerFaceOnly) {
     const auto rest = Picture({});

@@ -24,6 +24,13 @@ std::string WithNodes(const std::string& nodes, const std::string& extra = "") {
     return R"({"svg": "a.svg", "size": [100, 200], )" + extra + R"("nodes": [)" + nodes + "]}";
 }
 
+// A follower of HairSway with every key right but the ones `changed` gives again.
+std::string Follower(const std::string& changed) {
+    return R"("followers": [{"output": "HairSway", "point": [1, 2], "frequency": 3, )"
+           R"("damping": 1, "gain": [0, 1], "limit": 5, )" +
+           changed + "}], ";
+}
+
 TEST(Rig, ParseErrorsNameTheFileAndTheFault) {
     struct Case {
         const char* what;
@@ -57,6 +64,21 @@ TEST(Rig, ParseErrorsNameTheFileAndTheFault) {
          WithNodes(R"({"id": "A"})",
                    R"("hitAreas": [{"name": "Head", "node": "B", "ellipse": [1, 2, 3, 4]}], )"),
          "unknown node \"B\""},
+        {"follower of an unknown parameter",
+         WithNodes(R"({"id": "A"})", R"("followers": [{"output": "Wiggle", "node": "A"}], )"),
+         "a follower uses unknown parameter \"Wiggle\""},
+        {"follower of an unknown node", WithNodes(R"({"id": "A"})", Follower(R"("node": "B")")),
+         "follower \"HairSway\" names no known node"},
+        {"follower without a spring",
+         WithNodes(R"({"id": "A"})", Follower(R"("node": "A", "frequency": 0)")),
+         "positive frequency"},
+        {"follower without a limit",
+         WithNodes(R"({"id": "A"})", R"("followers": [{"output": "HairSway", "node": "A", )"
+                                     R"("point": [1, 2], "frequency": 3, "damping": 1, )"
+                                     R"("gain": [0, 1]}], )"),
+         "needs \"limit\""},
+        {"typo in a follower", WithNodes(R"({"id": "A"})", Follower(R"("node": "A", "gains": 1)")),
+         "unknown key \"gains\""},
         {"hit area without radii",
          WithNodes(R"({"id": "A"})",
                    R"("hitAreas": [{"name": "Head", "node": "A", "ellipse": [1, 2, 0, 4]}], )"),
