@@ -1,6 +1,7 @@
 #include "engine/host/Autostart.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "engine/base/Files.h"
@@ -29,13 +30,18 @@ std::filesystem::path Autostart::File() const {
 }
 
 bool Autostart::Enabled() const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(File(), ec);
+    std::ifstream in(File());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("Exec=")) return line == "Exec=" + _command;
+    }
+    return false;
 }
 
 bool Autostart::SetEnabled(bool enabled) const {
     std::error_code ec;
     if (!enabled) {
+        if (!Enabled()) return true;  // the entry, if any, runs another command
         std::filesystem::remove(File(), ec);
         if (ec) Log::Error("autostart: cannot remove " + File().string() + ": " + ec.message());
         return !ec;

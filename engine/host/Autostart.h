@@ -6,7 +6,8 @@
 namespace engine {
 
 // The desktop's "start with the session" switch: an entry in the user's autostart folder
-// ($XDG_CONFIG_HOME/autostart, else ~/.config/autostart) that runs a command at log-in.
+// ($XDG_CONFIG_HOME/autostart, else ~/.config/autostart) that runs a command at log-in. Switches
+// of one name but other commands share the entry: it is on for the one whose command it runs.
 class Autostart {
   public:
     // `name` is the entry's file name without ".desktop"; `command` what it runs.

@@ -234,9 +234,11 @@ std::vector<DesktopHost::MenuLine> DesktopHost::CompanionMenu() {
                          // Empty mutes; anything else gives back the voice switch's own say.
                          Tell("setQinglanAudio", _companionMuted ? "" : "1");
                      }});
-    const bool autostart = _autostart.Enabled();
-    lines.push_back({autostart ? "开机时出现 ✓" : "开机时出现",
-                     [this, autostart] { _autostart.SetEnabled(!autostart); }});
+    for (const auto* entry : {&_autostart, &_backgroundAutostart}) {
+        const bool on = entry->Enabled();
+        const std::string label = entry == &_autostart ? "开机时出现" : "开机时在后台运行";
+        lines.push_back({on ? label + " ✓" : label, [entry, on] { entry->SetEnabled(!on); }});
+    }
     lines.push_back({"退出", [this] { Quit(); }});
     return lines;
 }

@@ -63,10 +63,13 @@ class DesktopHost : public HostActivity {
         std::string text;
         std::function<void()> action;
     };
-    // Her right-click menu: back to the app, mute or unmute, start with the session, quit.
+    // Her right-click menu: back to the app, mute or unmute, start with the session on the
+    // desktop or in the background, quit.
     std::vector<MenuLine> CompanionMenu();
     bool CompanionMuted() const { return _companionMuted; }
     const Autostart& CompanionAutostart() const { return _autostart; }
+    // The same entry, starting her with only the tray icon; choosing one drops the other.
+    const Autostart& BackgroundAutostart() const { return _backgroundAutostart; }
 
     // From now on every call and every message to the app is appended to `file` as a JSON
     // line: {"t", "method", "args"} for calls, {"t", "message", "text"} for messages.
@@ -103,6 +106,7 @@ class DesktopHost : public HostActivity {
     bool _companionOpen = false;
     bool _companionMuted = false;
     Autostart _autostart{"kelto", Autostart::ProgramPath() + " --desktop-companion"};
+    Autostart _backgroundAutostart{"kelto", Autostart::ProgramPath() + " --background"};
     HostLog _log;
     std::map<std::string, Method, std::less<>> _methods;
 };

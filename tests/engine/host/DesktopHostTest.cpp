@@ -332,7 +332,7 @@ TEST_F(DesktopHostTest, CompanionMenuMutesAndUnmutesThroughTheAppsVoiceMessage) 
     const auto line = [&](size_t i) { return host.CompanionMenu().at(i); };
     EXPECT_EQ(line(0).text, "打开青岚");
     EXPECT_EQ(line(1).text, "静音");
-    EXPECT_EQ(line(3).text, "退出");
+    EXPECT_EQ(line(4).text, "退出");
     line(1).action();
     EXPECT_EQ(line(1).text, "取消静音");
     line(1).action();
@@ -342,8 +342,43 @@ TEST_F(DesktopHostTest, CompanionMenuMutesAndUnmutesThroughTheAppsVoiceMessage) 
         << "an empty text mutes, any other gives the voice switch back its say";
     int quits = 0;
     host.OnQuit = [&] { ++quits; };
-    line(3).action();
+    line(4).action();
     EXPECT_EQ(quits, 1);
+}
+
+// At log-in she comes back one way: on the desktop, or in the background (the tray only). The
+// session's one entry holds the choice; each line's tick shows which it is.
+TEST_F(DesktopHostTest, SheStartsWithTheSessionOnTheDesktopOrInTheBackgroundNotBoth) {
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    DesktopHost host(dir);
+    const auto entry = dir / "config" / "autostart" / "kelto.desktop";
+    const auto texts = [&host] {
+        const auto menu = host.CompanionMenu();
+        return std::vector<std::string>{menu.at(2).text, menu.at(3).text};
+    };
+    const auto exec = [&entry] {
+        std::ifstream in(entry);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.starts_with("Exec=")) return line.substr(line.find(' ') + 1);
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"开机时出现", "开机时在后台运行"}));
+    host.CompanionMenu().at(3).action();
+    EXPECT_EQ(exec(), "--background");
+    EXPECT_TRUE(host.BackgroundAutostart().Enabled());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"开机时出现", "开机时在后台运行 ✓"}));
+    host.CompanionMenu().at(2).action();
+    EXPECT_EQ(exec(), "--desktop-companion");
+    EXPECT_FALSE(host.BackgroundAutostart().Enabled());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"开机时出现 ✓", "开机时在后台运行"}));
+    // Taking back the one that is not chosen leaves the other alone.
+    host.BackgroundAutostart().SetEnabled(false);
+    EXPECT_EQ(exec(), "--desktop-companion");
+    host.CompanionMenu().at(2).action();
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(DesktopHostTest, SessionStartEntryIsWrittenAndRemovedInTheAutostartFolder) {
