@@ -10,12 +10,14 @@
 namespace engine::puppet {
 
 // The animation graph: idle underneath, triggered motions blended over it. A trigger plays the
-// motion of that name, blending in over 0.2 s and replacing (blending out) the one playing. The
-// boolean "forceBack" holds her at rest: the running motion eases out and triggers are ignored
-// while it is true. Other booleans are kept for whoever reads them.
+// motion of that name, blending in over its fadeIn and replacing (blending out over
+// kBlendSeconds) the one playing. The boolean "forceBack" holds her at rest: the running motion
+// eases out and triggers are ignored while it is true. Other booleans are kept for whoever
+// reads them.
 class Animator {
   public:
-    static constexpr float kBlendSeconds = 0.2f;
+    // Long enough that an arm cut off at the top of a wave comes down without a jump.
+    static constexpr float kBlendSeconds = 0.5f;
     static constexpr std::string_view kForceBack = "forceBack";
 
     // Plays that motion; an unknown name writes one log line and is ignored.

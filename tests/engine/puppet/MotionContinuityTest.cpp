@@ -80,58 +80,90 @@ struct MotionSteps {
     std::vector<std::string> armSwaps;
 };
 
-MotionSteps PlayAndMeasure(const std::string& motion) {
-    auto c = Character::Load(ModelDir());
-    for (int i = 0; i < 30; ++i) c->Update(kFrame);  // springs settled, as she stands
-    c->GetAnimator().SetTrigger(motion);
-    const Rig& rig = c->GetRig();
-    const float duration = c->GetAnimator().FindMotion(motion)->duration;
-    MotionSteps steps;
-    auto before = PartPoses(*c);
-    const int frames = int(std::ceil((duration + 0.5f) / kFrame));
-    for (int f = 1; f <= frames; ++f) {
-        c->Update(kFrame);
-        const auto now = PartPoses(*c);
-        const double t = f * kFrame;
-        for (size_t i = 0; i < now.size(); ++i) {
-            const std::string& id = rig.nodes[i].id;
-            const PartPose &a = before[i], &b = now[i];
-            if (IsArm(id) && a.visible != b.visible) {
-                steps.armSwaps.push_back(id + (b.visible ? " appears" : " vanishes") + " at " +
-                                         std::to_string(t) + " s");
-            }
-            if (!a.visible || !b.visible) continue;
-            const double turn = std::abs(std::remainder(b.angle - a.angle, 360.0));
-            steps.move.Take(std::hypot(b.x - a.x, b.y - a.y), id, t);
-            steps.turn.Take(turn, id, t);
-            steps.grow.Take(std::max(std::abs(b.scaleX / a.scaleX - 1),
-                                     std::abs(b.scaleY / a.scaleY - 1)),
-                            id, t);
+// Motions to start, by the time from the first (which starts at 0).
+using Triggers = std::vector<std::pair<float, std::string>>;
+
+void Measure(const Rig& rig, const std::vector<PartPose>& before,
+             const std::vector<PartPose>& now, double t, MotionSteps& steps) {
+    for (size_t i = 0; i < now.size(); ++i) {
+        const std::string& id = rig.nodes[i].id;
+        const PartPose &a = before[i], &b = now[i];
+        if (IsArm(id) && a.visible != b.visible) {
+            steps.armSwaps.push_back(id + (b.visible ? " appears" : " vanishes") + " at " +
+                                     std::to_string(t) + " s");
         }
+        if (!a.visible || !b.visible) continue;
+        steps.move.Take(std::hypot(b.x - a.x, b.y - a.y), id, t);
+        steps.turn.Take(std::abs(std::remainder(b.angle - a.angle, 360.0)), id, t);
+        steps.grow.Take(
+            std::max(std::abs(b.scaleX / a.scaleX - 1), std::abs(b.scaleY / a.scaleY - 1)), id, t);
+    }
+}
+
+// Plays the triggers on her from rest until all of them have ended.
+MotionSteps PlayAndMeasure(Character& c, const Triggers& triggers) {
+    for (int i = 0; i < 60; ++i) c.Update(kFrame);  // back at rest, springs settled
+    MotionSteps steps;
+    auto before = PartPoses(c);
+    size_t next = 0;
+    float end = 0;
+    for (int f = 0; next < triggers.size() || f * kFrame < end; ++f) {
+        const float t = f * kFrame;
+        for (; next < triggers.size() && triggers[next].first <= t; ++next) {
+            c.GetAnimator().SetTrigger(triggers[next].second);
+            end = t + c.GetAnimator().FindMotion(triggers[next].second)->duration + 0.5f;
+        }
+        c.Update(kFrame);
+        const auto now = PartPoses(c);
+        Measure(c.GetRig(), before, now, t + kFrame, steps);
         before = now;
     }
     return steps;
 }
 
-TEST(MotionContinuity, NoPartJumpsBetweenFramesOfAnyShippedMotion) {
-    const auto dir = ModelDir() / "motions";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+// `moves`: how many moves may overlap at once, each within the bounds.
+void ExpectNoJump(const MotionSteps& steps, double moves = 1) {
+    EXPECT_LE(steps.move.step, moves * kMaxMove) << "moves most: " << steps.move.where;
+    EXPECT_LE(steps.turn.step, moves * kMaxTurn) << "turns most: " << steps.turn.where;
+    EXPECT_LE(steps.grow.step, moves * kMaxGrow) << "grows most: " << steps.grow.where;
+    EXPECT_TRUE(steps.armSwaps.empty()) << "an arm swaps drawings: " << steps.armSwaps.front();
+}
+
+std::vector<std::string> ShippedMotions() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(ModelDir() / "motions")) {
         if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(MotionContinuity, NoPartJumpsBetweenFramesOfAnyShippedMotion) {
+    ASSERT_TRUE(std::filesystem::is_directory(ModelDir() / "motions"));
+    const auto names = ShippedMotions();
     ASSERT_FALSE(names.empty());
-    const auto probe = Character::Load(ModelDir());
+    auto c = Character::Load(ModelDir());
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         // A file that fails to load is left out of the model: that is a fault here too.
-        ASSERT_NE(probe->GetAnimator().FindMotion(name), nullptr) << "did not load";
-        const MotionSteps steps = PlayAndMeasure(name);
-        EXPECT_LE(steps.move.step, kMaxMove) << "moves most: " << steps.move.where;
-        EXPECT_LE(steps.turn.step, kMaxTurn) << "turns most: " << steps.turn.where;
-        EXPECT_LE(steps.grow.step, kMaxGrow) << "grows most: " << steps.grow.where;
-        EXPECT_TRUE(steps.armSwaps.empty()) << "an arm swaps drawings: " << steps.armSwaps.front();
+        ASSERT_NE(c->GetAnimator().FindMotion(name), nullptr) << "did not load";
+        ExpectNoJump(PlayAndMeasure(*c, {{0.0f, name}}));
+    }
+}
+
+// A line's motion may start while another is at its height: the first eases out as the
+// second eases in, with no jump between. The two overlap, so the one move's bounds stretch by
+// half (an arm still coming down from one gesture as the next raises it).
+TEST(MotionContinuity, NoPartJumpsWhenOneMotionCutsInOnAnother) {
+    const auto names = ShippedMotions();
+    auto c = Character::Load(ModelDir());
+    for (const auto& first : names) {
+        const float cut = 0.4f * c->GetAnimator().FindMotion(first)->duration;
+        for (const auto& second : names) {
+            if (second == first) continue;
+            SCOPED_TRACE(first + " cut in on by " + second);
+            ExpectNoJump(PlayAndMeasure(*c, {{0.0f, first}, {cut, second}}), 1.5);
+        }
     }
 }
 
