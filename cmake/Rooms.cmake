@@ -10,6 +10,7 @@ set(KELTO_ROOM_LEVELS
   src/schedule
   src/checkin
   src/net
+  src/sync
   "src/views/pages/global|src/datatool|server"
   src/core/router
   src/character

@@ -13,7 +13,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         EncryptCommand(),    DecryptCommand(),   LogCommand(),     LunarCommand(),
         AgendaCommand(),     ParseCommand(),     AddCommand(),     DoneCommand(),
-        UndoCommand(),       DeleteCommand(),    ExportIcsCommand(), ImportIcsCommand(),
+        UndoCommand(),       DeleteCommand(),    ExportIcsCommand(), ImportIcsCommand(), SyncCommand(),
         CheckinCommand(),    CallCommand(),
     };
     return commands;

@@ -24,5 +24,6 @@ Command UndoCommand();
 Command DeleteCommand();
 Command ExportIcsCommand();
 Command ImportIcsCommand();
+Command SyncCommand();
 
 }  // namespace KeltoProject::DataTool

@@ -253,14 +253,8 @@ icaltimetype TimeOf(icalproperty* p, icalcomponent* event, std::string& unknown)
     return t;
 }
 
-// The UID of the item's event: the one it came with or its mirror's, else one of its own.
-std::string UidOf(const ActivityData& a) {
-    const std::string event = a.EventId.value_or(kNoEvent);
-    return event != kNoEvent && !event.empty() ? event : a.LocalId.value_or("") + "@kelto";
-}
-
 icalcomponent* EventOf(const ActivityData& a, const ExportZone& local) {
-    const std::string uid = UidOf(a);
+    const std::string uid = IcsSchedule::UidOf(a);
     const DateTime start = LocalOf(a.Deadline);
     const bool allDay = a.IsAllDay();
     icalcomponent* event = icalcomponent_vanew(
@@ -390,6 +384,22 @@ void ReadDone(icalcomponent* event, ActivityData& a) {
         a.FinishSet.insert(
             static_cast<uint32_t>(Models::LocalTimeStamps::ToTimeStamp(LocalWallClock(t))));
     }
+}
+
+// A calendar with the export zone's definition, ready for events.
+ComponentPtr NewCalendar(const ExportZone& local) {
+    ComponentPtr calendar(
+        icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
+                            icalproperty_new_prodid("-//Kelto//kelto-data//ZH"), nullptr));
+    if (local.zone) icalcomponent_add_component(calendar.get(), TimezoneOf(local));
+    return calendar;
+}
+
+std::string Printed(icalcomponent* c) {
+    char* text = icalcomponent_as_ical_string_r(c);
+    std::string out = text ? text : "";
+    icalmemory_free_buffer(text);
+    return out;
 }
 
 // An event's start as local wall-clock time, or the reason it has none the schedule can use.
@@ -543,12 +553,21 @@ class EventReader {
 
 }  // namespace
 
-std::string IcsSchedule::Export(const Models::LocalData& data) {
-    ComponentPtr calendar(
-        icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-                            icalproperty_new_prodid("-//Kelto//kelto-data//ZH"), nullptr));
+std::string IcsSchedule::UidOf(const ActivityData& a) {
+    const std::string event = a.EventId.value_or(kNoEvent);
+    return event != kNoEvent && !event.empty() ? event : a.LocalId.value_or("") + "@kelto";
+}
+
+std::string IcsSchedule::EventText(const ActivityData& item) {
     const ExportZone local = LocalExportZone();
-    if (local.zone) icalcomponent_add_component(calendar.get(), TimezoneOf(local));
+    ComponentPtr calendar = NewCalendar(local);
+    icalcomponent_add_component(calendar.get(), EventOf(item, local));
+    return Printed(calendar.get());
+}
+
+std::string IcsSchedule::Export(const Models::LocalData& data) {
+    const ExportZone local = LocalExportZone();
+    ComponentPtr calendar = NewCalendar(local);
     for (const auto& [day, items] : data.ActivitySortList) {
         if (!items) continue;
         for (const auto& [id, item] : *items) {
@@ -558,10 +577,7 @@ std::string IcsSchedule::Export(const Models::LocalData& data) {
     for (const auto& item : data.RRuleList) {
         if (item) icalcomponent_add_component(calendar.get(), EventOf(*item, local));
     }
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
+    return Printed(calendar.get());
 }
 
 IcsSchedule::Parsed IcsSchedule::Import(const std::string& text) {

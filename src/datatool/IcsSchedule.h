@@ -35,6 +35,10 @@ class IcsSchedule {
 
     // Every item of the store: one-time items by day, then the repeating ones.
     static std::string Export(const Models::LocalData& data);
+    // One item alone, as a calendar server stores it.
+    static std::string EventText(const Models::ActivityData& item);
+    // The UID of the item's event: the one it came with (or its mirror's), else one of its own.
+    static std::string UidOf(const Models::ActivityData& item);
     // The VEVENTs the app can hold: one-time, daily, weekly (on the start's weekday) and
     // monthly (on the start's day) without an end; a moved occurrence as an item of its own.
     // The rest, cancelled events, and events with a date, rule or zone that cannot be real, are
