@@ -57,11 +57,13 @@ void AppTray::Update() {
 }
 
 void AppTray::ShownChanged(bool shown) {
-    if (shown || _toldMissing) return;
-    _toldMissing = true;
-    std::fputs("kelto: no tray on this desktop (no StatusNotifierItem host on the session bus); "
-               "closing the window quits\n", stderr);
-    // Started for the tray, she would be out of reach without one.
+    if (shown) return;
+    if (!_toldMissing) {
+        _toldMissing = true;
+        std::fputs("kelto: no tray on this desktop (no StatusNotifierItem host on the session bus); "
+                   "closing the window quits\n", stderr);
+    }
+    // Hidden to a tray (or started for one) that is not there, she would be out of reach.
     _shell.ShowWindow();
 }
 

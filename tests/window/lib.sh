@@ -191,15 +191,23 @@ resize() { xdo windowsize --sync "$wid" "$1" "$2"; }
 
 # start_tray: a stand-in for the desktop's tray on the session bus (a test that wants one runs
 # itself under a bus of its own first: dbus-run-session). tray_service then waits for kelto's
-# icon to register with it and prints the icon's bus name, for `$bin/tray-watcher menu|click`.
+# icon to register with it and prints the icon's bus name, for `$bin/tray-watcher menu|click`;
+# stop_tray ends it.
 tray_lines="$work/tray.lines"
+tray_pid=""
 start_tray() {
+  : >"$tray_lines"
   orphan_safe "$bin/tray-watcher" serve "$tray_lines" 2>"$work/watcher.err" &
+  tray_pid=$!
   for _ in $(seq 100); do
     grep -qx ready "$tray_lines" 2>/dev/null && return 0
     sleep 0.05
   done
   fail "the stand-in tray did not start: $(cat "$work/watcher.err")"
+}
+stop_tray() {
+  stop "$tray_pid"
+  tray_pid=""
 }
 tray_service() {
   local service

@@ -1,6 +1,7 @@
 # The tray icon, through a stand-in tray on a session bus of the test's own: `kelto
 # --background` starts with no window but with an icon whose menu a tray host reads; 打开青岚
-# brings the window up; its close button then only hides it, and the menu's 退出 ends her.
+# brings the window up; its close button then only hides it. When the tray goes her window comes
+# back, and the close button ends her again. (退出 is in one_instance.sh.)
 [[ -n "${KELTO_OWN_BUS:-}" ]] || exec env KELTO_OWN_BUS=1 dbus-run-session -- bash "$0" "$@"
 source "$(dirname "$0")/lib.sh" "$1" "$2"
 
@@ -31,19 +32,39 @@ $menu"
 wait_window
 wait_until '[named("MenuBar/Schedule")] | length == 1' || fail "the window came up without the home page"
 
-"$bin/kelto-xshot" --close "$wid" || fail "could not press the close button"
-for _ in $(seq 100); do
-  window_shown || break
-  sleep 0.05
-done
-window_shown && fail "the close button left the window on the screen"
-dump >/dev/null  # hidden, not ended
+# close_to_tray: the close button, and the window leaves the screen while she runs on.
+close_to_tray() {
+  "$bin/kelto-xshot" --close "$wid" || fail "could not press the close button"
+  for _ in $(seq 100); do
+    window_shown || break
+    sleep 0.05
+  done
+  window_shown && fail "the close button left the window on the screen"
+  dump >/dev/null  # hidden, not ended
+}
+# tray_goes: the tray ends; her window comes back, since nothing else would reach her.
+tray_goes() {
+  stop_tray
+  for _ in $(seq 100); do
+    window_shown && return 0
+    sleep 0.05
+  done
+  fail "the tray went and her window stayed hidden"
+}
+close_to_tray
+tray_goes
+# A tray that comes again takes her icon again; and goes again.
+start_tray
+service=$(tray_service) || exit 1
+close_to_tray
+tray_goes
 
-"$bin/tray-watcher" click "$service" 退出 || fail "the click on 退出 did not reach her"
+# Without a tray the close button ends her.
+"$bin/kelto-xshot" --close "$wid" || fail "could not press the close button"
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$app_pid" 2>/dev/null && fail "退出 left her running"
-wait "$app_pid" || fail "she ended with status $? after 退出"
+kill -0 "$app_pid" 2>/dev/null && fail "with no tray the close button left her running"
+wait "$app_pid" || fail "she ended with status $?"
 app_pid=""
