@@ -145,7 +145,8 @@ void CharacterView::Draw(cairo_t* cr, double alpha) {
     cairo_transform(cr, &modelToNode);
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
-    _character.Draw(cr, alpha);
+    _light.Paint(cr, PartSurfaces::ScaleOf(device), alpha,
+                 [this](cairo_t* c, double a) { _character.Draw(c, a); });
 
     // Remember what the frame now shows. A part only partly repainted (the damage clip cut
     // through it) keeps its old record, so it is damaged again once it has moved enough.
@@ -175,6 +176,12 @@ void CharacterView::Draw(cairo_t* cr, double alpha) {
     for (size_t i = 0; i < now.size(); ++i) {
         if (covered(now[i]) && covered(_drawn[i])) _drawn[i] = now[i];
     }
+}
+
+void CharacterView::SetLight(const FigureLight& light) {
+    if (light == _light) return;
+    _light = light;
+    _node.MarkChanged();
 }
 
 void CharacterView::Sync() {

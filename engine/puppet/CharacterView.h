@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/puppet/FigureLight.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/NodeRef.h"
 
@@ -39,6 +40,9 @@ class CharacterView {
     // Hit-area names under a canvas point, front to back, at most `max`.
     std::vector<std::string> HitTest(ui::Vec2 canvasPoint, size_t max = 4) const;
     ui::Node& GetNode() const { return _node; }
+    // The light of the scene she stands in, over all of her; a change repaints her whole.
+    void SetLight(const FigureLight& light);
+    const FigureLight& Light() const { return _light; }
 
     // Model units -> the node's rect frame (top-left origin, y down, canvas units).
     cairo_matrix_t ModelToNode() const;
@@ -78,6 +82,7 @@ class CharacterView {
     ui::NodeRef _nodeRef;
     Renderer& _renderer;
     std::vector<std::pair<std::string, ui::NodeRef>> _hitNodes;
+    FigureLight _light;
     std::vector<Placement> _drawn;  // what the frame shows now, per rig node
     bool _hasDrawn = false;
     double _drawnScale = 0;

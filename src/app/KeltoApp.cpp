@@ -14,6 +14,7 @@
 #include "engine/host/HostMessages.h"
 #include "engine/http/HttpClient.h"
 #include "engine/puppet/Animator.h"
+#include "engine/puppet/CharacterView.h"
 #include "engine/shell/CompanionWindow.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
@@ -223,6 +224,8 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     };
 
     auto& home = scene.Add<Home::HomePage>(canvas);
+    // The light of the background shown, kept for when she comes back from the desktop.
+    auto sceneLight = std::make_shared<Look::FigureLight>();
     // On the desktop she stands on nothing: the sky and the home page's controls (whose fade in
     // would outlast hideHomeUI) stay behind in the window.
     if (auto* desktop = dynamic_cast<engine::DesktopHost*>(_host.get())) {
@@ -245,16 +248,19 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
                 }
             }
         };
-        desktop->OnOpenCompanion = [&shell, &background, &home, keepClearOfHer] {
+        desktop->OnOpenCompanion = [&shell, &background, &home, &character, keepClearOfHer] {
             if (!shell.OpenCompanion()) return false;
             if (background.root) background.root->SetActive(false);
+            if (auto* view = character.View()) view->SetLight({});
             if (home.Controls) home.Controls->SetActive(false);
             keepClearOfHer(true);
             return true;
         };
-        desktop->OnCloseCompanion = [&shell, &background, &home, keepClearOfHer] {
+        desktop->OnCloseCompanion = [&shell, &background, &home, &character, sceneLight,
+                                     keepClearOfHer] {
             shell.CloseCompanion();
             if (background.root) background.root->SetActive(true);
+            if (auto* view = character.View()) view->SetLight(*sceneLight);
             if (home.Controls) home.Controls->SetActive(true);
             keepClearOfHer(false);
         };
@@ -262,6 +268,11 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     home.OnChangeBG = [&background] { background.ChangeBG(); };
     background.OnTextColor = [&home](engine::ui::Color color, float seconds) {
         home.SetTextColor(color, seconds);
+    };
+    background.OnLight = [&character, &shell, sceneLight](const Look::FigureLight& light) {
+        *sceneLight = light;
+        // On the desktop she stands in no scene's light.
+        if (auto* view = character.View(); view && !shell.GetCompanion()) view->SetLight(light);
     };
     auto& schedule = scene.Add<Schedule::SchedulePage>(canvas);
     // The menu bar belongs to the two tabs: the settings and check-in pages lie over it.

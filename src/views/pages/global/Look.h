@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/puppet/FigureLight.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextStyle.h"
@@ -83,6 +84,20 @@ inline const Color DuskTint = Color::Hex("#FFE3EC").WithAlpha(0.25f);   // rose,
 inline const Color NightTint = Color::Hex("#050C20").WithAlpha(0.40f);  // deeper blue
 // Text over the night background.
 inline const Color OnNight = Color::White();
+
+// The light each background casts on 青岚: a tint over all of her, and a rim of light on the
+// side it comes from (x right, y down), so she stands in the picture. The day is the light she
+// is drawn in.
+using FigureLight = engine::puppet::FigureLight;
+inline const FigureLight DawnLight{Color::Hex("#FFB99A").WithAlpha(0.07f),
+                                   Color::Hex("#FFE2CF").WithAlpha(0.45f), -0.8f, -0.6f, 4};
+inline const FigureLight DayLight{};
+inline const FigureLight DuskLight{Color::Hex("#FF9A6E").WithAlpha(0.10f),
+                                   Color::Hex("#FFC98F").WithAlpha(0.65f), 1, -0.25f, 5};
+// Cool and a little dimmer, so she sits in the dark instead of glowing on it; the rim on the
+// moon's side (upper right).
+inline const FigureLight NightLight{Color::Hex("#101C40").WithAlpha(0.15f),
+                                    Color::Hex("#D8E6FF").WithAlpha(0.8f), 0.7f, -0.7f, 6};
 
 // Ink on its ground, as the views draw them. Each pair states how much contrast it needs
 // (WCAG 2.1 AA); a test reads this list and measures every pair. A translucent ground is judged

@@ -143,6 +143,7 @@ void BackGroundFilter::SetGradient(int32_t index, float offset) {
 void BackGroundFilter::TellTextColor(int32_t index, float duration) {
     if (OnTextColor && size_t(index) < TextColor.size())
         OnTextColor(TextColor[size_t(index)], duration);
+    if (OnLight && size_t(index) < FigureLight.size()) OnLight(FigureLight[size_t(index)]);
 }
 
 ui::Vec2 BackGroundFilter::ScreenSize() const {

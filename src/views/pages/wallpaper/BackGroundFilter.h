@@ -70,8 +70,17 @@ class BackGroundFilter : public engine::Component, public engine::SingleInstance
         KeltoProject::Look::TextMain,
         KeltoProject::Look::OnNight,
     };
+    // The light each one casts on her.
+    std::vector<KeltoProject::Look::FigureLight> FigureLight{
+        KeltoProject::Look::DawnLight,
+        KeltoProject::Look::DayLight,
+        KeltoProject::Look::DuskLight,
+        KeltoProject::Look::NightLight,
+    };
     // Told the text colour of the background being shown, with the seconds to turn to it.
     std::function<void(engine::ui::Color, float)> OnTextColor;
+    // Told the light of the background being shown, as it starts to show.
+    std::function<void(const KeltoProject::Look::FigureLight&)> OnLight;
     int32_t Tar = 0;
     engine::ui::AspectRatioFitter* frontARF = nullptr;
     engine::ui::AspectRatioFitter* backARF = nullptr;
@@ -88,6 +97,7 @@ class BackGroundFilter : public engine::Component, public engine::SingleInstance
                bool settle);
     void Settle(engine::ui::Node& layer, engine::ui::AspectRatioFitter& fitter, float textureRate);
     void SetGradient(int32_t index, float offset);
+    // Tells the text colour and her light of that background.
     void TellTextColor(int32_t index, float duration);
     engine::ui::Vec2 ScreenSize() const;
     // A layer's size for a picture by pixel sizes, in canvas units.

@@ -141,6 +141,24 @@ TEST_F(BackGroundFilterTest, TheClockIsToldTheColourThatReadsOnEachPicture) {
     EXPECT_NE(bg->TextColor[0], bg->TextColor[3]) << "dark on dawn, light at night";
 }
 
+TEST_F(BackGroundFilterTest, HerLightIsTheLookTablesForEachPictureAndFollowsTheChange) {
+    std::vector<engine::puppet::FigureLight> told;
+    engine::Preferences::SetInt("BG", 2);
+    bg = &app.Scene().Add<BackGroundFilter>(app.Root(), files);
+    bg->OnLight = [&](const engine::puppet::FigureLight& light) { told.push_back(light); };
+    const std::vector<engine::puppet::FigureLight> table{
+        KeltoProject::Look::DawnLight, KeltoProject::Look::DayLight,
+        KeltoProject::Look::DuskLight, KeltoProject::Look::NightLight};
+    EXPECT_EQ(bg->FigureLight, table);
+    app.Scene().Start();
+    bg->ChangeBG();
+    bg->ChangeBG();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], KeltoProject::Look::DuskLight) << "a start lights her at once";
+    EXPECT_EQ(told[1], KeltoProject::Look::NightLight);
+    EXPECT_EQ(told[2], KeltoProject::Look::DawnLight);
+}
+
 TEST_F(BackGroundFilterTest, TheOldPictureFadesOffTheNewOne) {
     BackGroundFilter& filter = Start();
     filter.ChangeBG();
