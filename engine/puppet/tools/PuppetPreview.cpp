@@ -275,7 +275,9 @@ std::vector<Shot> StripShots(const Options& o, const Character& probe) {
     const int frames = int(std::floor(motion->duration / o.step + 1e-3)) + 1;
     for (int i = 0; i < frames; ++i) {
         char label[32];
-        std::snprintf(label, sizeof label, "%.1fs", double(i * o.step));
+        // Steps finer than a tenth need the hundredths to tell the frames apart.
+        std::snprintf(label, sizeof label, o.step < 0.1f - 1e-6f ? "%.2fs" : "%.1fs",
+                      double(i * o.step));
         shots.push_back({label, [&o, i](Character& c) {
                              if (i == 0) {
                                  c.GetAnimator().SetTrigger(o.strip);
