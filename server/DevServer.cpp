@@ -90,6 +90,9 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
             std::to_string(_config.maxConnectionsPerAddress) + " already open");
     };
     _http->set_keep_alive_timeout(1);
+    // A reply goes out as headers and then a body; with Nagle's algorithm the body would wait
+    // for the client's delayed acknowledgement, some 40 ms on every kept-alive request.
+    _http->set_tcp_nodelay(true);
     // Every read of a request waits at most this long, so a silent or trickling client lets
     // its worker go soon; and a connection gets a worker of its own while the others are held,
     // up to 256 (sixteen addresses at the cap).

@@ -97,6 +97,9 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request,
 
     Check(curl_easy_setopt(t.easy, CURLOPT_URL, request.url.c_str()));
     Check(curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L));
+    // libcurl's default since 7.50.2, said here so a reused connection never waits for the
+    // server's delayed acknowledgement between a request's headers and its body.
+    Check(curl_easy_setopt(t.easy, CURLOPT_TCP_NODELAY, 1L));
     // A proxy from the environment cannot reach this machine's loopback servers.
     Check(curl_easy_setopt(t.easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"));
     Check(curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L));

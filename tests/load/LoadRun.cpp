@@ -1,6 +1,7 @@
 // The dev server under load: N signed requests from C concurrent clients on loopback, feedback
 // posts among them, and a share of requests the server must refuse (a bad signature, a stale
-// time stamp, a replay of an accepted one). Prints throughput, latency percentiles and errors;
+// time stamp, a replay of an accepted one). Prints the median of a signed GET beside a server that
+// does nothing on the same library, then throughput, latency percentiles and errors;
 // exit status 1 when a good request is lost or answered wrongly, a feedback row is missing from
 // the database, or a request that must be refused was accepted.
 //   kelto-load [--requests N] [--clients C]
@@ -199,6 +200,50 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[at];
 }
 
+// The median of signed version checks from `clients` kept-alive connections, `count` each.
+double SignedGetMedian(int port, const std::string& secret, int clients, int count) {
+    std::vector<std::vector<double>> times(static_cast<size_t>(clients));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client http("127.0.0.1", port);
+            http.set_keep_alive(true);
+            for (int i = 0; i < count; ++i) {
+                const std::string nonce = "median-" + std::to_string(c) + "-" + std::to_string(i);
+                const auto fields =
+                    Signed({{"version", "1.0.0"}, {"nonce", nonce}}, secret, std::time(nullptr));
+                const auto start = Clock::now();
+                const auto res = http.Get("/AppManage/GetVersionInfo?" + Encode(fields));
+                if (!res) continue;
+                times[static_cast<size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::vector<double> all;
+    for (const auto& t : times) all.insert(all.end(), t.begin(), t.end());
+    std::sort(all.begin(), all.end());
+    return Percentile(all, 0.5);
+}
+
+// A server on the same library that checks nothing and answers at once: what is left of a
+// request's time when the server's own work is taken away.
+double IdleServerMedian(bool noDelay, const std::string& secret, int clients, int count) {
+    httplib::Server idle;
+    idle.set_tcp_nodelay(noDelay);
+    idle.Get("/AppManage/GetVersionInfo", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"code":0,"message":"","data":{"state":0}})", "application/json");
+    });
+    const int port = idle.bind_to_any_port("127.0.0.1");
+    std::thread thread([&idle] { idle.listen_after_bind(); });
+    while (!idle.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double median = SignedGetMedian(port, secret, clients, count);
+    idle.stop();
+    thread.join();
+    return median;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,8 +265,29 @@ int main(int argc, char** argv) {
     settings.Save(dir / "settings.json");
     int status = 0;
     {
+        // The clients all come from 127.0.0.1; a server's users come from as many addresses,
+        // so the cap on one address's connections lets them all in, with room for the
+        // connections a client has just left and the server has not yet seen close.
+        {
+            std::FILE* config = std::fopen((dir / "config.json").c_str(), "w");
+            if (!config) return 2;
+            std::fprintf(config, "{\"maxConnectionsPerAddress\": %d}\n", 4 * clients);
+            std::fclose(config);
+        }
         KeltoProject::NetTesting::DevServerProcess server(
-            dir / "settings.json", dir / "feedback.db", std::nullopt, dir / "server.log");
+            dir / "settings.json", dir / "feedback.db", dir / "config.json", dir / "server.log");
+        // Side by side first: the dev server's signed GET against one that does nothing.
+        const int perClient = std::max(1, std::min(requests, 2000) / clients);
+        const double served =
+            SignedGetMedian(server.Port(), settings.SERVER_ACCESS_SECRET, clients, perClient);
+        const double idleNoDelay =
+            IdleServerMedian(true, settings.SERVER_ACCESS_SECRET, clients, perClient);
+        const double idleDefaults =
+            IdleServerMedian(false, settings.SERVER_ACCESS_SECRET, clients, perClient);
+        std::printf("signed GET p50 ms: dev server %.2f; a server that does nothing %.2f with "
+                    "TCP_NODELAY, %.2f with the library's defaults\n",
+                    served, idleNoDelay, idleDefaults);
+
         std::vector<Outcome> outcomes(static_cast<size_t>(clients));
         std::vector<std::thread> threads;
         const auto start = Clock::now();

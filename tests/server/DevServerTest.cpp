@@ -15,6 +15,7 @@
 #include "src/net/Signature.h"
 #include "tests/src/net/NetTestSupport.h"
 #include "tests/support/RawConnection.h"
+#include "tests/support/SocketNoDelay.h"
 
 namespace {
 
@@ -113,6 +114,16 @@ class DevServerTest : public ::testing::Test {
     std::thread thread;
     std::unique_ptr<httplib::Client> client;
 };
+
+// A reply leaves in more than one write (the headers, then the body). With Nagle's algorithm on,
+// the later write waits for the client's delayed acknowledgement: some 40 ms on every request
+// of a kept-alive connection.
+TEST_F(DevServerTest, AnswersOnConnectionsWithoutNaglesDelay) {
+    NetTesting::RawConnection connection(port);
+    ASSERT_TRUE(connection.Send("GET /AI/GetTs HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    ASSERT_NE(connection.Read(5000, "}").find("200 OK"), std::string::npos);
+    EXPECT_EQ(NetTesting::NoDelayOf(port, connection.LocalPort()), std::optional<bool>(true));
+}
 
 TEST_F(DevServerTest, StoresSignedFeedbackVerbatimThroughBoundParameters) {
     const std::string sneaky = "x'); DROP TABLE feedback; --";

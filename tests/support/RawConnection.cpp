@@ -35,6 +35,13 @@ RawConnection::RawConnection(int port, const std::string& from)
     }
 }
 
+int RawConnection::LocalPort() const {
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (getsockname(_fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+    return ntohs(local.sin_port);
+}
+
 RawConnection::~RawConnection() {
     close(_fd);
 }

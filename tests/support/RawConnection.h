@@ -23,6 +23,8 @@ class RawConnection {
     // What the server sends until it closes, until what arrived ends with `until`, or until
     // waitMs pass without a byte.
     std::string Read(int waitMs, std::string_view until = {});
+    // The port this end of the connection was given.
+    int LocalPort() const;
 
   private:
     int _fd = -1;

@@ -9,6 +9,7 @@
 #include "engine/base/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpPump.h"
+#include "tests/support/SocketNoDelay.h"
 
 namespace {
 
@@ -91,6 +92,17 @@ TEST_F(HttpClientTest, GetSendsQueryAndHeaders) {
     EXPECT_EQ(op->Status(), 200);
     EXPECT_EQ(op->Body(), "q=a b;x=yes");
     EXPECT_EQ(op->DownloadProgress(), 1.0f);
+}
+
+// A kept connection is used again for the next request; a request written in two pieces (the
+// headers, then a form body) would wait for the server's delayed acknowledgement on it.
+TEST_F(HttpClientTest, KeptConnectionsSendWithoutNaglesDelay) {
+    engine::HttpRequest req;
+    req.url = server.Url("/echo?q=1");
+    auto op = client.Send(req);
+    RunUntilDone(client, *op);
+    ASSERT_EQ(op->Status(), 200);
+    EXPECT_EQ(KeltoProject::NetTesting::NoDelayOf(0, server.port), std::optional<bool>(true));
 }
 
 TEST_F(HttpClientTest, PostSendsEncodedBodyWithItsType) {
