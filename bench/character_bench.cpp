@@ -1,6 +1,8 @@
 // The character's frame cost: the home-like screen (a full-screen picture and her) while she
-// idles and blinks, against the floor of painting the full-screen picture once (BM_FrameFloor in
-// frame_bench.cpp, same output size); and the cost of rasterising all her parts for a new scale.
+// idles, blinks and does an idle action, against the floor of painting the full-screen picture
+// once (BM_FrameFloor in frame_bench.cpp, same output size); and what a new scale costs: the
+// wall time until her crisp pictures show, the slowest main-thread frame meanwhile, and the
+// rasteriser alone on one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,12 +12,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/Backdrop.h"
+#include "engine/base/Files.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Texture.h"
 #include "engine/puppet/Character.h"
 #include "engine/puppet/CharacterView.h"
+#include "engine/puppet/PartRasterizer.h"
+#include "engine/render/Handles.h"
 #include "engine/render/Renderer.h"
 #include "engine/shell/Shell.h"
 #include "engine/ui/Canvas.h"
@@ -85,6 +91,8 @@ void BM_FrameCharacter(benchmark::State& state) {
     auto frame = [&] {
         t += kFrame;
         character->SetBlink(BlinkAt(t));
+        // One idle action over her breathing, blink and springs, again as soon as it ends.
+        if (!character->GetAnimator().IsInMotion()) character->GetAnimator().SetTrigger("IdleShift");
         character->Update(float(kFrame));
         view.Sync();
         return shell->Step(kFrame);
@@ -106,86 +114,133 @@ void BM_FrameCharacter(benchmark::State& state) {
 BENCHMARK(BM_FrameCharacter)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Her re-render for a new scale once a window resize has settled. While the size keeps
-// changing the old pictures are drawn stretched (not timed); 0.2 s after the last change her
-// parts are composed at the new scale and the parts she shows at rest (hidden poses, mouths
-// and eyes wait until they show) rasterised anew, back to front, whole parts a frame up to a
-// budget, each repainted when its new picture is done. Timed: every one of those frames, from
-// the one where the scale settles to the last new picture on screen, so the whole cost of the
-// re-render (and of those frames' drawing) counts. Counters: how many frames it took and the
-// slowest of them (ms), the hitch a user could see.
-void BM_CharacterScale(benchmark::State& state) {
-    auto character = LoadOrSkip(state);
-    if (!character) return;
-    auto shell = HomeLikeShell();
-    auto& node = CharacterNode(*shell);
-    engine::puppet::CharacterView view(*character, node, shell->GetRenderer());
-    auto& surfaces = character->Surfaces();
-    auto deviceScale = [&] {
-        return engine::puppet::PartSurfaces::ScaleOf(view.ModelToNode()) *
-               shell->GetRenderer().Scale();
-    };
-    auto frame = [&] {
-        character->Update(float(kFrame));
-        view.Sync();
-        return shell->Step(kFrame);
-    };
-    frame();
-    bool flip = false;
-    uint64_t renders = 0, frames = 0;
+// changing the old pictures are drawn stretched (not timed); 0.2 s after the last change the
+// parts she shows at rest (hidden poses, mouths and eyes wait until they show) go to the worker
+// threads to be rasterised anew, and each run of parts is repainted when all its new pictures
+// are done. Measured: every main-thread frame from the one where the scale settles to the one
+// that shows the last new picture, and the wall time over them.
+struct Rescales {
+    double wall = 0;     // seconds, summed over the rescales
+    double slowest = 0;  // the slowest main-thread frame of one rescale, seconds
+    uint64_t frames = 0, renders = 0;
+};
+
+class RescaleBench {
+  public:
+    explicit RescaleBench(benchmark::State& state) : _character(LoadOrSkip(state)) {
+        if (!_character) return;
+        _shell = HomeLikeShell();
+        _node = &CharacterNode(*_shell);
+        _view = std::make_unique<engine::puppet::CharacterView>(*_character, *_node,
+                                                                _shell->GetRenderer());
+        Frame();
+    }
+    explicit operator bool() const { return _character != nullptr; }
+
+    // One rescale: the window a hair's breadth taller or shorter, a new scale that then holds.
+    Rescales Once() {
+        auto& surfaces = _character->Surfaces();
+        _flip = !_flip;
+        _node->Size({1080, kHeight * (_flip ? 0.7496f : 0.75f)});
+        do {
+            Frame();
+        } while (!surfaces.SettlesNow(DeviceScale(), _character->Time() + kFrame));
+        Rescales r;
+        const uint64_t before = surfaces.Renders();
+        const auto start = Clock::now();
+        do {
+            const auto frameStart = Clock::now();
+            benchmark::DoNotOptimize(Frame());
+            r.slowest = std::max(r.slowest, Seconds(Clock::now() - frameStart));
+            ++r.frames;
+        } while (surfaces.WouldRerender(DeviceScale(), _character->Time() + kFrame));
+        r.wall = Seconds(Clock::now() - start);
+        r.renders = surfaces.Renders() - before;
+        return r;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+    double DeviceScale() const {
+        return engine::puppet::PartSurfaces::ScaleOf(_view->ModelToNode()) *
+               _shell->GetRenderer().Scale();
+    }
+    bool Frame() {
+        _character->Update(float(kFrame));
+        _view->Sync();
+        return _shell->Step(kFrame);
+    }
+
+    std::unique_ptr<engine::puppet::Character> _character;
+    std::unique_ptr<engine::Shell> _shell;
+    engine::ui::Node* _node = nullptr;
+    std::unique_ptr<engine::puppet::CharacterView> _view;
+    bool _flip = false;
+};
+
+// Times rescales: by their wall time, or by their slowest main-thread frame.
+void TimeRescales(benchmark::State& state, double Rescales::*timed) {
+    RescaleBench bench(state);
+    if (!bench) return;
+    Rescales sum;
     double slowest = 0;
     for (auto _ : state) {
-        // The window is a hair's breadth taller or shorter: a new scale, which then holds.
-        flip = !flip;
-        node.Size({1080, kHeight * (flip ? 0.7496f : 0.75f)});
-        do {
-            frame();
-        } while (!surfaces.SettlesNow(deviceScale(), character->Time() + kFrame));
-        const uint64_t before = surfaces.Renders();
-        double total = 0;
-        do {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(frame());
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            slowest = std::max(slowest, seconds);
-            total += seconds;
-            ++frames;
-        } while (surfaces.WouldRerender(deviceScale(), character->Time() + kFrame));
-        state.SetIterationTime(total);
-        renders += surfaces.Renders() - before;
+        const Rescales r = bench.Once();
+        state.SetIterationTime(r.*timed);
+        sum.renders += r.renders;
+        sum.frames += r.frames;
+        slowest = std::max(slowest, r.slowest);
     }
     const double n = double(state.iterations());
-    state.counters["rendersPerRescale"] = double(renders) / n;
-    state.counters["framesPerRescale"] = double(frames) / n;
+    state.counters["rendersPerRescale"] = double(sum.renders) / n;
+    state.counters["framesPerRescale"] = double(sum.frames) / n;
     state.counters["slowestFrameMs"] = slowest * 1000;
+}
+
+// Wall time from the scale settling until every new picture shows.
+void BM_CharacterScale(benchmark::State& state) {
+    TimeRescales(state, &Rescales::wall);
 }
 BENCHMARK(BM_CharacterScale)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The librsvg share of that re-render alone: the parts she shows at rest rasterised once for a
-// new scale (near the one BM_CharacterScale uses), nothing composed or drawn. The re-render cannot
-// cost less than this with her art; KELTO_PUPPET_MODEL compares another drawing of it.
+// The slowest main-thread frame of each such rescale: the hitch a user could see.
+void BM_CharacterScaleFrame(benchmark::State& state) {
+    TimeRescales(state, &Rescales::slowest);
+}
+BENCHMARK(BM_CharacterScaleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The rasteriser alone on one core: the parts she shows at rest rasterised once for a new
+// scale (near the one the rescale uses) by librsvg on this thread, nothing composed or drawn.
+// The re-render cannot cost less than this on one core with her art; KELTO_PUPPET_MODEL
+// compares another drawing of it.
 void BM_CharacterRaster(benchmark::State& state) {
     auto character = LoadOrSkip(state);
     if (!character) return;
     character->Update(float(kFrame));
-    auto& surfaces = character->Surfaces();
     const auto& rig = character->GetRig();
-    constexpr double kScale = 0.8;
-    surfaces.Prepare(rig, kScale);
-    bool flip = false;
-    size_t parts = 0;
-    for (auto _ : state) {
-        // Never the scale the shown pictures have, nor the one rasterised last time.
-        flip = !flip;
-        const double scale = kScale * (flip ? 0.9995 : 1.0005);
-        size_t ready = 0;
-        do {
-            surfaces.Advance(rig, character->Pose(), scale, 0);
-            ready = surfaces.TakeReady().size();
-            parts += ready;
-        } while (ready > 0);
+    const auto svg = engine::ReadFileBytes(ModelDir() / rig.svg);
+    engine::ErrorPtr error;
+    const engine::SvgHandlePtr handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(svg.data()), svg.size(), engine::ErrorOut(error)));
+    std::vector<engine::puppet::PartJob> jobs;
+    for (size_t i = 0; i < rig.nodes.size(); ++i) {
+        const auto& ink = character->Surfaces().Ink(i);
+        const auto& pose = character->Pose().Node(i);
+        if (!rig.nodes[i].draw || ink.Empty() || !pose.visible || pose.opacity <= 0) continue;
+        jobs.push_back({i, rig.nodes[i].svgId, ink.x, ink.y, ink.width, ink.height, 0});
     }
-    state.counters["partsPerRescale"] = double(parts) / double(state.iterations());
+    constexpr double kScale = 0.8;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        for (auto& job : jobs) {
+            job.scale = kScale * (flip ? 0.9995 : 1.0005);
+            benchmark::DoNotOptimize(
+                engine::puppet::RasterPart(handle.get(), rig.width, rig.height, job));
+        }
+    }
+    state.counters["partsPerRescale"] = double(jobs.size());
 }
 BENCHMARK(BM_CharacterRaster)->Unit(benchmark::kMillisecond);
 

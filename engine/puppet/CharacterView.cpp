@@ -195,14 +195,13 @@ void CharacterView::Sync() {
         _node.MarkChanged();
         return;
     }
-    // Once it has held a moment her runs are composed at it (all of her is damaged), and her
-    // parts rasterised anew over the next frames, each damaged when its new picture shows.
+    // Once it has held a moment her parts are rasterised anew for it on the workers; each
+    // group of them is damaged when its new pictures show.
     auto& surfaces = _character.Surfaces();
-    const bool everything = surfaces.SettlesNow(scale, _character.Time());
     const std::vector<Placement> now = Placements(device);
     double damage[4];
     bool any = false;
-    bool urgent = everything;  // something showed, hid, faded or moved fast
+    bool urgent = false;  // something showed, hid, faded or moved fast
     for (size_t i = 0; i < now.size() && i < _drawn.size(); ++i) {
         const Placement& a = _drawn[i];
         const Placement& b = now[i];
@@ -216,7 +215,7 @@ void CharacterView::Sync() {
             }
         }
         urgent = urgent || changed || moved > kSlowPixels;
-        if (!everything && !changed && moved <= kMovePixels) continue;
+        if (!changed && moved <= kMovePixels) continue;
         if (a.shown) Grow(damage, a.box, any);
         if (b.shown) Grow(damage, b.box, any);
     }
@@ -225,12 +224,8 @@ void CharacterView::Sync() {
     // A slow drift (her idle sway and breath) is drawn every few frames: steps stay under a
     // pixel and a half, so it reads just as smooth for a fraction of the redraws.
     bool damaged = any && canvas && (urgent || _syncsSinceDamage >= kSlowFrames);
-    // Rasterising for a new scale goes into frames that draw nothing else where it can; the
-    // pictures it finishes show in this very frame.
-    if (everything || !damaged || ++_advanceWaited > 2) {
-        surfaces.Advance(_character.GetRig(), _character.Pose(), scale, _character.Time());
-        _advanceWaited = 0;
-    }
+    // Pictures the workers finished for a new scale show in this very frame.
+    surfaces.Advance(_character.GetRig(), _character.Pose(), scale, _character.Time());
     for (const size_t i : surfaces.TakeReady()) {
         if (i >= now.size() || i >= _drawn.size()) continue;
         if (_drawn[i].shown) Grow(damage, _drawn[i].box, any);

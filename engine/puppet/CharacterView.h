@@ -87,7 +87,6 @@ class CharacterView {
     bool _hasDrawn = false;
     double _drawnScale = 0;
     int _syncsSinceDamage = kSlowFrames;
-    int _advanceWaited = 0;
 };
 
 }  // namespace engine::puppet

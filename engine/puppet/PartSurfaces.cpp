@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/base/Files.h"
 #include "engine/puppet/AffineBlit.h"
 
 namespace engine::puppet {
 
 namespace {
 
-constexpr int kMargin = 2;  // pixels around the ink, so bilinear edges fade instead of clipping
+constexpr int kMargin = 2;  // pixels around a run's ink, as PartRasterizer leaves round a part's
 
 bool SameScale(double a, double b) {
     return a > 0 && std::abs(a - b) <= a * 1e-4;
@@ -30,39 +32,6 @@ void DeviceBounds(const cairo_matrix_t& m, double x, double y, double w, double 
         out[2] = std::max(out[2], xs[i]);
         out[3] = std::max(out[3], ys[i]);
     }
-}
-
-// Bands of rows with the stretch in which every pixel is opaque, shrunk by the pixel a
-// bilinear tap reaches past it: whatever samples inside paints fully opaque.
-std::vector<PixelRect> OpaqueBands(cairo_surface_t* surface) {
-    constexpr int kBand = 8, kNarrowest = 16;
-    std::vector<PixelRect> bands;
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint8_t* data = cairo_image_surface_get_data(surface);
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-        const int y1 = std::min(h, y0 + kBand);
-        int left = 0, right = w;  // common stretch of the longest opaque runs
-        for (int y = y0; y < y1 && left < right; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-            int bestStart = 0, bestEnd = 0;
-            for (int x = 0; x < w;) {
-                if (row[x] >> 24 != 0xff) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < w && row[x] >> 24 == 0xff) ++x;
-                if (x - start > bestEnd - bestStart) bestStart = start, bestEnd = x;
-            }
-            left = std::max(left, bestStart);
-            right = std::min(right, bestEnd);
-        }
-        const PixelRect band{left + 1, y0 + 1, right - 1, y1 - 1};
-        if (band.x1 - band.x0 >= kNarrowest && band.y1 > band.y0) bands.push_back(band);
-    }
-    return bands;
 }
 
 // Device pixels surely inside the bands once mapped by `m` (a turn under 45 degrees, any
@@ -86,8 +55,14 @@ void CoveredPixels(const std::vector<PixelRect>& bands, const cairo_matrix_t& m,
 
 PartSurfaces::PartSurfaces(const std::filesystem::path& svgFile, const Rig& rig)
     : _svgWidth(rig.width), _svgHeight(rig.height) {
+    try {
+        _svgBytes = ReadFileBytes(svgFile);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(svgFile.string() + ": " + e.what());
+    }
     ErrorPtr error;
-    _handle.reset(rsvg_handle_new_from_file(svgFile.c_str(), ErrorOut(error)));
+    _handle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(_svgBytes.data()),
+                                            _svgBytes.size(), ErrorOut(error)));
     if (!_handle)
         throw std::runtime_error(svgFile.string() + ": " + MessageOf(error, "unknown error"));
     _parts.resize(rig.nodes.size());
@@ -133,74 +108,88 @@ double PartSurfaces::ScaleOf(const cairo_matrix_t& m) {
 
 PartSurfaces::Part& PartSurfaces::Ensure(const Rig& rig, size_t node, double scale) {
     Part& part = _parts[node];
-    if (part.ink.Empty() || (part.surface && SameScale(part.scale, scale))) return part;
+    if (part.ink.Empty() || (part.shown.surface && SameScale(part.shown.scale, scale))) return part;
     // After a rescale the old picture stands in, stretched, while Advance rasterises the new.
-    if (part.surface && _settleSeconds > 0) return part;
+    if (part.shown.surface && _settleSeconds > 0) return part;
     Raster(rig, node, scale);
     Swap(part);
     return part;
 }
 
+PartJob PartSurfaces::JobFor(const Rig& rig, size_t node, double scale) const {
+    const Box& ink = _parts[node].ink;
+    return {node, rig.nodes[node].svgId, ink.x, ink.y, ink.width, ink.height, scale};
+}
+
 void PartSurfaces::Raster(const Rig& rig, size_t node, double scale) {
     Part& part = _parts[node];
-    part.nextScale = scale;
-    part.nextX = int(std::floor(part.ink.x * scale)) - kMargin;
-    part.nextY = int(std::floor(part.ink.y * scale)) - kMargin;
-    const int w = int(std::ceil((part.ink.x + part.ink.width) * scale)) + kMargin - part.nextX;
-    const int h = int(std::ceil((part.ink.y + part.ink.height) * scale)) + kMargin - part.nextY;
-    part.next.reset(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
+    part.next = RasterPart(_handle.get(), _svgWidth, _svgHeight, JobFor(rig, node, scale));
     part.ready = false;
-    // Whole parts: librsvg walks all of a part's shapes whatever the clip, so rasterising one
-    // in bands of rows costs about as much again per band.
-    {
-        const ContextPtr cr(cairo_create(part.next.get()));
-        cairo_translate(cr.get(), -part.nextX, -part.nextY);
-        cairo_scale(cr.get(), scale, scale);
-        const RsvgRectangle viewport{0, 0, _svgWidth, _svgHeight};
-        const std::string id = "#" + rig.nodes[node].svgId;
-        // A part that fails to draw stays blank rather than taking the frame down.
-        ErrorPtr ignored;
-        rsvg_handle_render_layer(_handle.get(), cr.get(), id.c_str(), &viewport,
-                                 ErrorOut(ignored));
-    }
-    cairo_surface_flush(part.next.get());
 }
 
 void PartSurfaces::Swap(Part& part) {
-    cairo_surface_flush(part.next.get());
-    part.surface = std::move(part.next);
-    part.scale = part.nextScale;
-    part.originX = part.nextX;
-    part.originY = part.nextY;
-    part.opaque = OpaqueBands(part.surface.get());
+    part.shown = std::move(part.next);
+    part.next = {};
     part.ready = part.swap = false;
     ++_renders;
 }
 
 void PartSurfaces::Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now) {
     const double scale = RenderScale(deviceScale, now);
-    double budget = kRasterPixelsPerFrame;
-    int lastRun = -1;  // a run's parts come out in one frame: it is composed anew once
+    AskWorkers(rig, pose, scale);
+    CollectWorkers(scale);
+}
+
+void PartSurfaces::AskWorkers(const Rig& rig, const RigPose& pose, double scale) {
     _pending = false;
     for (size_t i = 0; i < rig.nodes.size(); ++i) {
         Part& part = _parts[i];
         const auto& state = pose.Node(i);
-        if (!rig.nodes[i].draw || !part.surface || SameScale(part.scale, scale)) continue;
+        if (!rig.nodes[i].draw || !part.shown.surface || SameScale(part.shown.scale, scale)) continue;
         if (!state.visible || state.opacity <= 0) continue;  // when it shows
-        if ((part.ready || part.swap) && SameScale(part.nextScale, scale)) {
-            _pending = true;
-            continue;
-        }
-        part.swap = false;
         _pending = true;
-        if (budget <= 0 && _runOf[i] != lastRun) continue;
-        lastRun = _runOf[i];
-        Raster(rig, i, scale);
-        part.ready = true;
-        budget -= double(cairo_image_surface_get_width(part.next.get())) *
-                  cairo_image_surface_get_height(part.next.get());
+        if (SameScale(part.asked, scale)) continue;
+        if ((part.ready || part.swap) && SameScale(part.next.scale, scale)) continue;
+        if (!_workers) {
+            const int cores = int(std::thread::hardware_concurrency());
+            _workers = std::make_unique<PartRasterizer>(_svgBytes, _svgWidth, _svgHeight,
+                                                        std::clamp(cores - 1, 1, kWorkers));
+        }
+        if (!SameScale(_askedScale, scale)) {
+            // A newer scale: what was asked for the last one need not be done any more.
+            _workers->DropQueued();
+            _askedScale = scale;
+        }
+        part.ready = part.swap = false;
+        part.asked = scale;
+        _workers->Submit(JobFor(rig, i, scale));
     }
+}
+
+void PartSurfaces::CollectWorkers(double scale) {
+    if (!_workers) return;
+    for (auto& done : _workers->TakeDone()) {
+        Part& part = _parts[done.node];
+        if (!SameScale(part.asked, done.picture.scale)) continue;  // asked again since
+        part.asked = 0;
+        part.next = std::move(done.picture);
+    }
+    // A run's parts show together, so that it is composed anew once.
+    for (const Run& run : _runs) {
+        const bool waiting = std::any_of(run.nodes.begin(), run.nodes.end(),
+                                         [this](size_t i) { return _parts[i].asked > 0; });
+        if (waiting) continue;
+        for (const size_t i : run.nodes) {
+            Part& part = _parts[i];
+            if (part.next.surface && !part.swap && SameScale(part.next.scale, scale)) {
+                part.ready = true;
+            }
+        }
+    }
+}
+
+void PartSurfaces::WaitForWorkers() {
+    if (_workers) _workers->Wait();
 }
 
 std::vector<size_t> PartSurfaces::TakeReady() {
@@ -218,7 +207,7 @@ void PartSurfaces::Prepare(const Rig& rig, double scale) {
     for (size_t i = 0; i < rig.nodes.size(); ++i) {
         Part& part = _parts[i];
         if (!rig.nodes[i].draw || part.ink.Empty()) continue;
-        if (part.surface && SameScale(part.scale, scale)) continue;
+        if (part.shown.surface && SameScale(part.shown.scale, scale)) continue;
         Raster(rig, i, scale);
         Swap(part);
     }
@@ -227,8 +216,8 @@ void PartSurfaces::Prepare(const Rig& rig, double scale) {
 cairo_matrix_t PartSurfaces::PartMatrix(const Part& part, const cairo_matrix_t& world,
                                         const cairo_matrix_t& device) const {
     cairo_matrix_t surfaceToSvg;
-    cairo_matrix_init_scale(&surfaceToSvg, 1 / part.scale, 1 / part.scale);
-    cairo_matrix_translate(&surfaceToSvg, part.originX, part.originY);
+    cairo_matrix_init_scale(&surfaceToSvg, 1 / part.shown.scale, 1 / part.shown.scale);
+    cairo_matrix_translate(&surfaceToSvg, part.shown.x, part.shown.y);
     cairo_matrix_t toModel, out;
     cairo_matrix_multiply(&toModel, &surfaceToSvg, &world);
     cairo_matrix_multiply(&out, &toModel, &device);
@@ -263,7 +252,7 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     const cairo_matrix_t m = PartMatrix(part, world, device);
     const int clip = rig.nodes[node].clip;
     if (clip < 0 || !clipWorld) {
-        Paint(cr, part.surface.get(), m, opacity);
+        Paint(cr, part.shown.surface.get(), m, opacity);
         cairo_identity_matrix(cr);
         return;
     }
@@ -283,11 +272,11 @@ void PartSurfaces::DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cair
     cairo_clip(cr);
     if (opacity < 1) cairo_push_group(cr);  // the fade applies to the masked result
     cairo_push_group(cr);
-    Paint(cr, part.surface.get(), m, 1);
+    Paint(cr, part.shown.surface.get(), m, 1);
     cairo_identity_matrix(cr);
     cairo_pop_group_to_source(cr);
     cairo_set_matrix(cr, &maskMatrix);
-    cairo_mask_surface(cr, mask.surface.get(), 0, 0);
+    cairo_mask_surface(cr, mask.shown.surface.get(), 0, 0);
     if (opacity < 1) {
         cairo_identity_matrix(cr);
         cairo_pop_group_to_source(cr);
@@ -339,11 +328,11 @@ std::vector<double> PartSurfaces::RunKey(const Rig& rig, const RigPose& pose, co
         slot[0] = 1;
         slot[1] = state.opacity;
         corners(i, OnBone(state.world, hasBone ? &boneInverse : nullptr), slot + 2);
-        slot[18] = _parts[i].scale;
+        slot[18] = _parts[i].shown.scale;
         if (const int c = rig.nodes[i].clip; c >= 0) {
             corners(size_t(c), OnBone(pose.Node(size_t(c)).world, hasBone ? &boneInverse : nullptr),
                     slot + 10);
-            slot[19] = _parts[size_t(c)].scale;
+            slot[19] = _parts[size_t(c)].shown.scale;
         }
     }
     return key;
@@ -419,6 +408,17 @@ void PartSurfaces::Compose(const Rig& rig, const RigPose& pose, Run& run, double
     run.key = RunKey(rig, pose, run, scale);  // with the scales the parts have now
 }
 
+double PartSurfaces::PictureScale(const Run& run, double scale) const {
+    double common = 0;
+    for (const size_t i : run.nodes) {
+        const double s = _parts[i].shown.scale;
+        if (s <= 0) continue;  // not rasterised yet: it will be at `scale`
+        if (common > 0 && !SameScale(common, s)) return scale;
+        common = s;
+    }
+    return common > 0 ? common : scale;
+}
+
 bool PartSurfaces::PlaceRun(const Rig& rig, const RigPose& pose, Run& run,
                             const cairo_matrix_t& device, double alpha, double scale,
                             const double clip[4], cairo_matrix_t& m, cairo_surface_t*& surface,
@@ -438,18 +438,22 @@ bool PartSurfaces::PlaceRun(const Rig& rig, const RigPose& pose, Run& run,
         if (outside(toDevice, ink.x, ink.y, ink.width, ink.height)) return false;
         const Part& part = Ensure(rig, i, scale);
         m = PartMatrix(part, state.world, device);
-        surface = part.surface.get();
-        opaque = &part.opaque;
+        surface = part.shown.surface.get();
+        opaque = &part.shown.opaque;
         opacity = state.opacity * alpha;
         return true;
     }
-    if (run.scale == 0 || !SameScale(run.scale, scale) ||
-        !SameKey(run.key, RunKey(rig, pose, run, scale))) {
-        Compose(rig, pose, run, scale);
+    // Composed at the scale its pictures have: a new scale recomposes it once, when they all
+    // have come from the workers; until then it is drawn stretched. (Without a wait to settle
+    // its parts are rasterised at once.)
+    const double at = _settleSeconds > 0 ? PictureScale(run, scale) : scale;
+    if (run.scale == 0 || !SameScale(run.scale, at) ||
+        !SameKey(run.key, RunKey(rig, pose, run, at))) {
+        Compose(rig, pose, run, at);
     }
     if (run.empty) return false;
     cairo_matrix_t surfaceToBone;
-    cairo_matrix_init_scale(&surfaceToBone, 1 / scale, 1 / scale);
+    cairo_matrix_init_scale(&surfaceToBone, 1 / run.scale, 1 / run.scale);
     cairo_matrix_translate(&surfaceToBone, run.originX, run.originY);
     cairo_matrix_t boneToDevice = device;
     if (run.bone >= 0)

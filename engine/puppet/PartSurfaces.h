@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/puppet/AffineBlit.h"
+#include "engine/puppet/PartRasterizer.h"
 #include "engine/puppet/Rig.h"
 #include "engine/puppet/RigPose.h"
 #include "engine/render/Handles.h"
@@ -50,12 +52,16 @@ class PartSurfaces {
     // the old scale stretched, and rasterise anew only once a scale has held this long (by the
     // `now` given to Draw). 0: rasterise at once.
     void SetSettleSeconds(double seconds) { _settleSeconds = seconds; }
-    // Once a new scale has settled, rasterises the shown parts for it, back to front, whole
-    // parts until about this many pixels a call (the caller's frame): at least one part, and
-    // the rest of those composed with the last one, so each such picture is composed anew
-    // once. Finished pictures wait for TakeReady; meanwhile the old ones are drawn stretched.
-    static constexpr double kRasterPixelsPerFrame = 600000;
+    // Once a new scale has settled, hands the shown parts to worker threads to rasterise for
+    // it, back to front, and takes the pictures they finished. Those of parts composed together
+    // come out together, so each such picture is composed anew once. Finished pictures wait for
+    // TakeReady; meanwhile the old ones are drawn stretched. Call it every frame while
+    // WouldRerender.
     void Advance(const Rig& rig, const RigPose& pose, double deviceScale, double now);
+    // Blocks until the workers have finished what they were given (tests, benchmarks).
+    void WaitForWorkers();
+    // At most this many worker threads (fewer on a machine with fewer cores to spare).
+    static constexpr int kWorkers = 2;
     // Nodes whose new pictures are done: the next Draw shows them (damage their boxes).
     std::vector<size_t> TakeReady();
     // Whether the scale parts are rasterised at changes with the next Advance.
@@ -74,17 +80,11 @@ class PartSurfaces {
     // Parts and runs own their pictures: they move, never copy.
     struct Part {
         Box ink;
-        SurfacePtr surface;
-        double scale = 0;  // the scale the surface was rendered at
-        int originX = 0;   // surface pixel (0, 0) in scaled SVG pixels
-        int originY = 0;
-        std::vector<PixelRect> opaque;  // fully opaque bands, surface pixels
-        // The picture for a new scale, once rasterised.
-        SurfacePtr next;
-        double nextScale = 0;
-        int nextX = 0, nextY = 0;
+        PartPicture shown;  // what Draw uses
+        PartPicture next;   // the picture for a new scale, once rasterised
         bool ready = false;  // `next` is done
         bool swap = false;   // the next Draw shows it
+        double asked = 0;    // the scale a worker is rasterising it at; 0: none
     };
 
     // Drawn nodes next to each other in draw order that turn with the same node.
@@ -102,8 +102,12 @@ class PartSurfaces {
     // The scale parts are rasterised at now, given the device's (which may wait to settle).
     double RenderScale(double deviceScale, double now);
     Part& Ensure(const Rig& rig, size_t node, double scale);
-    // Rasterises the node's picture for `scale` into `next`.
+    PartJob JobFor(const Rig& rig, size_t node, double scale) const;
+    // Rasterises the node's picture for `scale` into `next`, here and now.
     void Raster(const Rig& rig, size_t node, double scale);
+    // Hands the parts shown at the new scale to the workers; takes what they finished.
+    void AskWorkers(const Rig& rig, const RigPose& pose, double scale);
+    void CollectWorkers(double scale);
     void Swap(Part& part);
     void DrawPart(cairo_t* cr, const Rig& rig, size_t node, const cairo_matrix_t& world,
                   const cairo_matrix_t* clipWorld, const cairo_matrix_t& device, double opacity,
@@ -114,6 +118,8 @@ class PartSurfaces {
                   double alpha, double scale, const double clip[4], cairo_matrix_t& m,
                   cairo_surface_t*& surface, const std::vector<PixelRect>*& opaque,
                   double& opacity);
+    // The one scale a run's pictures have, else `scale`.
+    double PictureScale(const Run& run, double scale) const;
     void DrawRun(cairo_t* cr, const Rig& rig, const RigPose& pose, Run& run,
                  const cairo_matrix_t& device, double alpha, double scale, const double clip[4],
                  std::span<const PixelRect> covered);
@@ -127,7 +133,9 @@ class PartSurfaces {
     void Paint(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& m, double alpha,
                std::span<const PixelRect> covered = {}) const;
 
+    std::string _svgBytes;
     SvgHandlePtr _handle;
+    std::unique_ptr<PartRasterizer> _workers;  // started with the first new scale
     double _svgWidth = 0, _svgHeight = 0;
     std::vector<Part> _parts;
     std::vector<Run> _runs;
@@ -136,6 +144,7 @@ class PartSurfaces {
     uint64_t _recompositions = 0;
     double _settleSeconds = 0;
     double _renderScale = 0;
+    double _askedScale = 0;  // the scale the workers were last asked for
     double _pendingScale = 0;
     double _pendingSince = 0;
     bool _pending = false;  // shown parts of an old scale, after the last Advance

@@ -197,8 +197,11 @@ TEST_F(CharacterViewTest, WhileTheSizeKeepsChangingOldPicturesStretchThenAllAreR
     // The size holds: a moment later still the stretched pictures ...
     for (int i = 0; i < 6; ++i) Frame();
     EXPECT_EQ(surfaces.Renders(), renders);
-    // ... and by 0.2 s every shown part anew, over a few frames; then it rests.
+    // ... and from 0.2 s on every shown part anew, as the workers finish them; then it rests.
     for (int i = 0; i < 30; ++i) Frame();
+    surfaces.WaitForWorkers();
+    Frame();
+    Frame();
     EXPECT_EQ(surfaces.Renders(), 2 * renders);
     const uint64_t drawn = renderer.FramesDrawn();
     for (int i = 0; i < 5; ++i) Frame();
