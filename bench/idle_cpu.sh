@@ -5,9 +5,16 @@
 # the start and end of that span.
 # --resident: the window closed instead, she in a tray (a stand-in tray, tests' tray-watcher,
 # on a session bus of the run's own), started as the autostart entry starts her: --background.
-# usage: bench/idle_cpu.sh [--resident] BIN_DIR [SECONDS [WARMUP]]   (BIN_DIR holds kelto)
+# --companion: she is on the desktop instead (--desktop-companion), over the bare screen.
+# usage: bench/idle_cpu.sh [--resident | --companion] BIN_DIR [SECONDS [WARMUP]]
+#        (BIN_DIR holds kelto)
 set -euo pipefail
 resident=""
+companion=""
+if [[ "${1:-}" == --companion ]]; then
+  companion=1
+  shift
+fi
 if [[ "${1:-}" == --resident ]]; then
   resident=1
   shift
@@ -57,6 +64,9 @@ if [[ -n "$resident" ]]; then
   "$bin/tray-watcher" serve "$data/tray.lines" &
   tray_pid=$!
   mode=(--background); label="resident, window closed"
+fi
+if [[ -n "$companion" ]]; then
+  mode=(--desktop-companion); label="desktop companion"
 fi
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin/kelto" --data-dir "$data" \
   --settings "$data/settings.json" --server http://127.0.0.1:9 --host fake \
