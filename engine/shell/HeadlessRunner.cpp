@@ -117,6 +117,21 @@ void HeadlessRunner::WaitText(const ScriptCommand& c) {
     }
 }
 
+// Frames at a person's pace until another program (a test beside the app, acting on what the
+// app showed outside its window) leaves the file, at most the given seconds of real time.
+void HeadlessRunner::WaitFile(const ScriptCommand& c) {
+    const std::filesystem::path file = Output(c.text);
+    const auto until = FramePacer::SteadyNow() + FramePacer::Seconds(c.seconds);
+    while (!std::filesystem::exists(file) && !TermSignal::Received()) {
+        if (FramePacer::SteadyNow() > until) {
+            throw ScriptError(c.line, "no file " + file.string() + " after " +
+                                          std::to_string(c.seconds) + " s");
+        }
+        FramePacer::ThreadSleep(FramePacer::Seconds(kFrameSeconds));
+        _shell.Step(kFrameSeconds);
+    }
+}
+
 void HeadlessRunner::Mic(const ScriptCommand& c) {
     if (!_shell.hooks.OnMicFile) throw ScriptError(c.line, "no virtual microphone in this app");
     std::filesystem::path file = c.text;
@@ -208,6 +223,9 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             break;
         case K::WaitText:
             WaitText(c);
+            break;
+        case K::WaitFile:
+            WaitFile(c);
             break;
     }
 }

@@ -38,6 +38,7 @@ class HeadlessRunner {
     void Mic(const ScriptCommand& command);
     void WaitMotion(const ScriptCommand& command);
     void WaitText(const ScriptCommand& command);
+    void WaitFile(const ScriptCommand& command);
     void Snapshot(const std::string& name);
     void DumpTreeTo(const std::string& file);
     std::string ShownTexts() const;

@@ -91,7 +91,8 @@ class LineParser {
                                                          {"expect-text", K::ExpectText},
                                                          {"expect-no-text", K::ExpectNoText},
                                                          {"wait-motion", K::WaitMotion},
-                                                         {"wait-text", K::WaitText}};
+                                                         {"wait-text", K::WaitText},
+                                                         {"wait-file", K::WaitFile}};
         const auto it = kinds.find(_command);
         if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
         _out.kind = it->second;
@@ -138,6 +139,7 @@ class LineParser {
                 _out.seconds = _rest.empty() ? 5.0 : Seconds(Args(1)[0]);
                 break;
             case K::WaitText:
+            case K::WaitFile:
                 ParseWaitText();
                 break;
         }
@@ -165,7 +167,8 @@ class LineParser {
             {"expect-text", "expect-text TEXT"},
             {"expect-no-text", "expect-no-text TEXT"},
             {"wait-motion", "wait-motion [SECONDS]"},
-            {"wait-text", "wait-text SECONDS TEXT"}};
+            {"wait-text", "wait-text SECONDS TEXT"},
+            {"wait-file", "wait-file SECONDS FILE"}};
         return std::string(usage.at(_command));
     }
 

@@ -17,7 +17,8 @@ namespace engine {
 //   Type: text (typed into the field being edited, as the window's text input);
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
 //   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait);
-//   WaitText: seconds (the longest wait), text (the rest of the line).
+//   WaitText: seconds (the longest wait), text (the rest of the line);
+//   WaitFile: seconds (the longest wait, real time), text (the file, the rest of the line).
 struct ScriptCommand {
     enum class Kind {
         Wait,
@@ -36,7 +37,8 @@ struct ScriptCommand {
         ExpectText,
         ExpectNoText,
         WaitMotion,
-        WaitText
+        WaitText,
+        WaitFile
     };
     Kind kind = Kind::Wait;
     int line = 0;

@@ -306,6 +306,7 @@ void Window::HandleKey(const SDL_KeyboardEvent& key) {
 void Window::SetShown(bool shown) {
     if (shown) {
         SDL_ShowWindow(_window);
+        SDL_RaiseWindow(_window);
         _needsRepaint = true;
     } else {
         SDL_HideWindow(_window);
@@ -328,6 +329,10 @@ void Window::Raise() {
 
 bool Window::IsShowing() const {
     return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool Window::IsInFront() const {
+    return IsShowing() && (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 namespace {

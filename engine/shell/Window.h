@@ -62,6 +62,8 @@ class Window {
     bool NeedsRepaint() const { return _needsRepaint; }
     // False while minimised or hidden: nothing is drawn then.
     bool IsShowing() const;
+    // Showing and holding the keyboard: the user has it in front of them.
+    bool IsInFront() const;
     // Hidden while the app lives in another window (the desktop companion).
     void SetShown(bool shown);
     // A short shake, the desktop's stand-in for the phone's vibration.

@@ -8,6 +8,7 @@
 #include "engine/base/Scene.h"
 #include "engine/base/Time.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/DesktopNotifier.h"
 #include "engine/host/FakeHost.h"
 #include "engine/host/GlibLoop.h"
 #include "engine/host/HostMessagePump.h"
@@ -17,10 +18,12 @@
 #include "engine/puppet/CharacterView.h"
 #include "engine/shell/CompanionWindow.h"
 #include "engine/shell/Shell.h"
+#include "engine/shell/Window.h"
 #include "engine/ui/Canvas.h"
 #include "src/app/AppTray.h"
 #include "src/app/BackKeyGate.h"
 #include "src/app/CompanionStart.h"
+#include "src/app/DesktopReminders.h"
 #include "src/app/DeepLinkSocket.h"
 #include "src/app/InputPopup.h"
 #include "src/character/CharacterController.h"
@@ -66,6 +69,11 @@ namespace KeltoProject::App {
 namespace fs = std::filesystem;
 using namespace UiViews;
 
+namespace {
+// The desktop file's name without its suffix: desktops group our notifications under it.
+constexpr const char* kDesktopEntry = "org.kelto.Kelto";
+}  // namespace
+
 KeltoApp::KeltoApp(AppOptions options) : _options(std::move(options)) {}
 
 KeltoApp::~KeltoApp() {
@@ -89,6 +97,7 @@ void KeltoApp::Prepare() {
 }
 
 void KeltoApp::Build(engine::Shell& shell) {
+    _shell = &shell;
     MakeMicrophone(shell);
     MakeHost(shell);
     BuildComponents(shell);
@@ -332,9 +341,42 @@ void KeltoApp::BuildComponents(engine::Shell& shell) {
     };
 
     if (_options.desktopCompanion) scene.Add<CompanionStart>();
+    AddDesktopReminders(shell);
 
     if (store.TakeBackedUpNotice()) toast.ShowMsg("日程文件无法读取，已备份原文件并重新开始", 3);
     if (!store.OpenFailure().empty()) toast.ShowMsg("日程文件无法打开：" + store.OpenFailure(), 3);
+}
+
+// Only with the desktop host: the fake host's runs stay off the session bus.
+void KeltoApp::AddDesktopReminders(engine::Shell& shell) {
+    if (!dynamic_cast<engine::DesktopHost*>(_host.get())) return;
+    DesktopReminders::Hooks hooks{
+        .SheIsSeen =
+            [&shell] {
+                auto* router = ViewRouter::GetInstance();
+                return !shell.GetCompanion() && shell.GetWindow() &&
+                       shell.GetWindow()->IsInFront() && router &&
+                       router->CurrentPageName == ViewPageEnum::Home && !router->is_popupMSG;
+            },
+        .ShowWindowOnDay = [this](const engine::DateTime& day) { ShowWindowOnDay(day); },
+        .OnStoreChanged =
+            [] {
+                if (auto* router = ViewRouter::GetInstance()) router->NotifyGlobalUpdateSchedule();
+            },
+    };
+    shell.GetScene().Add<DesktopReminders>(
+        std::make_unique<engine::DesktopNotifier>("青岚", kDesktopEntry),
+        engine::DataDirectory::Path() / "reminders-checked", std::move(hooks));
+}
+
+void KeltoApp::ShowWindowOnDay(const std::optional<engine::DateTime>& day) {
+    if (!_shell) return;
+    if (auto* window = _shell->GetWindow(); window && !_shell->GetCompanion()) window->SetShown(true);
+    auto* router = ViewRouter::GetInstance();
+    auto* schedule = _shell->GetScene().Find<Schedule::SchedulePage>();
+    if (!day || !router || !router->menu || !schedule) return;
+    router->menu->Switch(ViewPageEnum::Schedule);
+    schedule->OpenOnDay(*day);
 }
 
 }  // namespace KeltoProject::App

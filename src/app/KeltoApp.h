@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/base/DateTime.h"
 #include "src/app/AppOptions.h"
 
 namespace engine {
@@ -32,6 +34,10 @@ public:
     // Builds the scene on the shell.
     void Build(engine::Shell& shell);
 
+    // Brings her window up (shown, raised), on the schedule page at `day` when one is given:
+    // for a click on a reminder and for the tray. Once the scene is built.
+    void ShowWindowOnDay(const std::optional<engine::DateTime>& day);
+
     const AppOptions& Options() const { return _options; }
     engine::HostActivity* Host() const { return _host.get(); }
 
@@ -40,11 +46,13 @@ private:
     void MakeHost(engine::Shell& shell);
     void BuildComponents(engine::Shell& shell);
     AppTray& AddTray(engine::Shell& shell);
+    void AddDesktopReminders(engine::Shell& shell);
     static std::string Answer(const std::string& request, engine::Shell& shell, Controllers::KeltoFileSystem& store,
                               AppTray* tray, engine::DesktopHost* host);
 
     AppOptions _options;
     std::unique_ptr<engine::HostActivity> _host;
+    engine::Shell* _shell = nullptr;
 };
 
 }  // namespace KeltoProject::App

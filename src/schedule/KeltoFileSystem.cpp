@@ -133,6 +133,7 @@ bool KeltoFileSystem::TakeBackedUpNotice() {
 }
 
 void KeltoFileSystem::Put(const ActivityPtr& activity) {
+    ++_changes;
     if (IsRepeating(*activity)) {
         AppLocalData->RRuleList.push_back(activity);
         return;
@@ -151,6 +152,7 @@ void KeltoFileSystem::AddActiviy(const ActivityPtr& activity) {
 void KeltoFileSystem::RemoveActivity(const ActivityPtr& activity) {
     if (!activity || !IsInit() || !activity->LocalId || activity->LocalId->empty()) return;
     const std::string& id = *activity->LocalId;
+    ++_changes;
     if (IsRepeating(*activity)) {
         auto& list = AppLocalData->RRuleList;
         const auto it = std::find_if(list.begin(), list.end(),
@@ -216,6 +218,7 @@ void KeltoFileSystem::Save() {
 
 void KeltoFileSystem::Save(LocalData* data) {
     if (!data) return;
+    ++_changes;  // callers change items in place before they save
     if (_readOnly) throw std::logic_error("the store was opened read-only");
     std::filesystem::create_directories(GameInfo::TEXT_PATH());
     data->ConvertToStorage();
@@ -275,6 +278,7 @@ std::optional<std::filesystem::path> KeltoFileSystem::BackupFile(
 }
 
 void KeltoFileSystem::Init() {
+    ++_changes;
     AppLocalData = Create();
 }
 

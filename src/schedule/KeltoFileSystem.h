@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
     // nothing when there is no file.
     std::optional<std::filesystem::path> Backup();
     bool IsInit() const { return AppLocalData != nullptr; }
+    // Grows with every change made through the store and every save, so a reader that keeps
+    // something worked out from the items knows when to work it out again.
+    uint64_t Changes() const { return _changes; }
     void Init();
 
     // The day's one-time items (the stored objects) and repeating occurrences (copies), by
@@ -107,6 +111,7 @@ class KeltoFileSystem : public engine::Component, public engine::SingleInstance<
     std::string _openFailure;
     bool _readOnly = false;
     bool _durableSaves = true;
+    uint64_t _changes = 0;
 };
 
 }  // namespace KeltoProject::Controllers

@@ -4,7 +4,31 @@
 # fake host and a data folder of its own that has passed the first run, input through xdotool,
 # and what the window shows read back from the app's node tree (KELTO_TREE_DUMP + SIGUSR1) and
 # from screenshots. Everything started here is ended when the test exits.
+# A test that sets own_bus=1 before sourcing this runs on a session bus of its own, with the
+# desktop's notification service: see "Notifications" at the end.
 set -euo pipefail
+# The test runs again under dbus-run-session, which ends the bus with it. The bus starts no
+# service by itself (no service folders), so the only notification service is the test's own.
+if [[ -n "${own_bus:-}" && -z "${KELTO_TEST_BUS:-}" ]]; then
+  KELTO_TEST_BUS=$(mktemp "${TMPDIR:-/tmp}/kelto-bus-XXXXXX")
+  cat >"$KELTO_TEST_BUS" <<'CONF'
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  export KELTO_TEST_BUS
+  status=0
+  dbus-run-session --config-file="$KELTO_TEST_BUS" -- bash "$0" "$@" || status=$?
+  rm -f "$KELTO_TEST_BUS"
+  exit "$status"
+fi
 kelto=$1
 out=$2
 bin=$(dirname "$kelto")
@@ -17,6 +41,8 @@ dump_file="$work/tree.json"
 mkdir -p "$out" "$data"
 xvfb_pid=""
 app_pid=""
+play_pid=""
+dunst_pid=""
 wid=""
 # The app's wall clock at start; a test may set another before `launch`.
 now=2025-03-05T09:00:00
@@ -33,6 +59,8 @@ stop() {
 }
 finish() {
   [[ -n "$app_pid" ]] && stop "$app_pid"
+  [[ -n "$play_pid" ]] && stop "$play_pid"
+  [[ -n "$dunst_pid" ]] && stop "$dunst_pid"
   [[ -n "$xvfb_pid" ]] && stop "$xvfb_pid"
   rm -rf "$work"
   return 0
@@ -224,7 +252,97 @@ pixel() { "$bin/kelto-xshot" --pixel "$wid" "$1" "$2" || fail "no pixel at $1 $2
 # shot NAME: the screen as OUT/NAME.png, for geometry checks and for looking at.
 shot() { "$bin/kelto-xshot" "$out/$1.png" || fail "no screenshot"; echo "$out/$1.png"; }
 
+# --- Notifications (own_bus=1): Debian's dunst as the notification service on the test's Xvfb,
+# read with dunstctl; the action a user picks in its context menu is chosen by the script dunst
+# runs as its menu program. `play NAME NOW` runs the real kelto headless on the virtual clock
+# with the desktop host, so its reminders go to dunst; its script ($work/NAME.script, written by
+# the test) meets the test at `wait-file` lines, and `meet FILE` is the test's side of one.
+
+# start_dunst: dunst on $DISPLAY (lib.sh starts it); notices stay until closed, its menu picks
+# what $work/pick says.
+start_dunst() {
+  cat >"$work/dunstrc" <<CONF
+[global]
+    dmenu = $work/menu.sh
+    history_length = 100
+[urgency_low]
+    timeout = 0
+[urgency_normal]
+    timeout = 0
+[urgency_critical]
+    timeout = 0
+CONF
+  # dunst hands the menu program one line an action ("#完成 (交周报) [1,done]").
+  cat >"$work/menu.sh" <<'MENU'
+#!/bin/sh
+grep -F -m 1 "#$(cat "$(dirname "$0")/pick")"
+MENU
+  chmod +x "$work/menu.sh"
+  orphan_safe dunst -conf "$work/dunstrc" >"$work/dunst.log" 2>&1 &
+  dunst_pid=$!
+  for _ in $(seq 200); do
+    dunstctl count displayed >/dev/null 2>&1 && return 0
+    kill -0 "$dunst_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "dunst did not start: $(cat "$work/dunst.log")"
+}
+
+# play NAME NOW [kelto args...]: $work/NAME.script in the background; `finished` waits for it.
+play() {
+  orphan_safe "$kelto" --headless --clock virtual --now "$2" --size 1080x2340 \
+    --data-dir "$data" --settings "$data/settings.json" --server http://127.0.0.1:9 \
+    --host desktop --script "$work/$1.script" --snapshot-dir "$work" "${@:3}" \
+    >"$work/$1.out" 2>"$work/$1.err" &
+  play_pid=$!
+}
+finished() {
+  wait "$play_pid" || fail "the script failed: $(tail -n 5 "$work/$1.err")"
+  play_pid=""
+}
+
+# reached FILE: waits until the script has written FILE (a snapshot), at most 60 s.
+reached() {
+  for _ in $(seq 1200); do
+    [[ -f "$work/$1" ]] && return 0
+    kill -0 "$play_pid" 2>/dev/null || fail "kelto ended before $1: $(tail -n 5 "$work/"*.err)"
+    sleep 0.05
+  done
+  fail "the script did not reach $1"
+}
+# meet FILE: lets the script go on past its `wait-file ... FILE` line.
+meet() { : >"$work/$1"; }
+
+displayed() { dunstctl count displayed; }
+# wait_displayed N: until dunst shows N notices (at most 10 s).
+wait_displayed() {
+  for _ in $(seq 200); do
+    [[ $(displayed) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  fail "dunst shows $(displayed) notices, not $1: $(history_lines)"
+}
+# pick LABEL: takes the action of that label on the newest notice, as a user does in its menu.
+pick() {
+  printf '%s' "$1" >"$work/pick"
+  dunstctl context
+}
+# click: the notice itself (its default action), as a left click on it does.
+click_notice() { dunstctl action 0; }
+# history_lines: every notice dunst closed, one a line: "summary|body|icon" (the body's lines
+# joined by " / "), newest first.
+history_lines() {
+  dunstctl history \
+    | jq -r '.data[0][] | [.summary.data, (.body.data | gsub("\n"; " / ")), .icon_path.data] | join("|")'
+}
+# shown_lines: closes what dunst shows and prints all it ever had, as history_lines does.
+shown_lines() {
+  dunstctl close-all
+  history_lines
+}
+
 # Every test: its own X server (of the size in $screen, if the test set one before sourcing
 # this) and a data folder past the first run.
 start_x "${screen:-}"
 seed
+if [[ -n "${own_bus:-}" ]]; then start_dunst; fi

@@ -78,6 +78,8 @@ class SchedulePage : public engine::Component,
 
     bool IsCollapse() const { return _isCollapse; }
     const engine::DateTime& SelectDate() const { return _selectDate; }
+    // Chooses `day` as a tap on it in the calendar does (for a page opened from outside).
+    void OpenOnDay(const engine::DateTime& day) { ShowDay(day); }
     int Year() const { return _year; }
     int Month() const { return _month; }
     const std::vector<Models::ActivityPtr>& ActivityDataList() const { return _activityDataList; }

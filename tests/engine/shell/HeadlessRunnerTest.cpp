@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "TestScene.h"
 #include "engine/base/Component.h"
@@ -164,6 +166,20 @@ TEST_F(HeadlessRunnerTest, WaitTextEndsWhenTheTextShowsAndFailsWhenItNeverDoes) 
     EXPECT_NE(stderrText.find("script:1: no visible text contains \"10:30:03\" after 0.5"),
               std::string::npos)
         << stderrText;
+}
+
+// Another program leaves the file while the app runs at a person's pace: the wait ends then,
+// and the frames went on meanwhile (the clock moved); with no file it fails naming it.
+TEST_F(HeadlessRunnerTest, WaitFileEndsWhenAnotherProgramLeavesTheFile) {
+    std::thread other([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        std::ofstream(dir / "out" / "go") << "";
+    });
+    EXPECT_EQ(Run("wait-file 30 go\nexpect-text 10:30:01\n"), 0) << stderrText;
+    other.join();
+    EXPECT_EQ(Run("wait-file 0.2 never\n"), 1);
+    EXPECT_NE(stderrText.find("script:1: no file"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("never after 0.2"), std::string::npos) << stderrText;
 }
 
 TEST_F(HeadlessRunnerTest, HostMessagesKeysAndDragsReachTheApp) {

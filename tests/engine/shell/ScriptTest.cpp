@@ -169,6 +169,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"wait-text", "wait-text SECONDS TEXT"},
         {"wait-text 5", "wait-text SECONDS TEXT"},
         {"wait-text soon 青岚", "not a number"},
+        {"wait-file 5", "wait-file SECONDS FILE"},
+        {"wait-file later go", "not a number"},
     };
     for (const auto& c : cases) {
         const std::string script = "# header\nwait 0\n\n" + std::string(c.line) + "\nwait 1\n";
