@@ -301,9 +301,10 @@ finished() {
   play_pid=""
 }
 
-# reached FILE: waits until the script has written FILE (a snapshot), at most 60 s.
+# reached FILE: waits until the script has written FILE (a snapshot), at most 240 s: ten
+# minutes of the app's time take a while when every frame draws her.
 reached() {
-  for _ in $(seq 1200); do
+  for _ in $(seq 4800); do
     [[ -f "$work/$1" ]] && return 0
     kill -0 "$play_pid" 2>/dev/null || fail "kelto ended before $1: $(tail -n 5 "$work/"*.err)"
     sleep 0.05

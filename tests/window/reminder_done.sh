@@ -8,15 +8,16 @@ source "$(dirname "$0")/lib.sh"
   --at 2025-03-05T09:20 --advance 10 >/dev/null || fail "could not add"
 "$bin/kelto-data" add --data-dir "$data" --settings "$data/settings.json" 不用提醒 \
   --at 2025-03-05T09:10 --advance -2 >/dev/null || fail "could not add"
+# Its moment is 09:10, ten seconds after the start.
 cat >"$work/due.script" <<'SCRIPT'
-wait 595
+wait 5
 snapshot early
 wait-file 30 go-on
 wait 10
 snapshot due
 wait-file 30 done-taken
 SCRIPT
-play due 2025-03-05T09:00:00
+play due 2025-03-05T09:09:50
 reached early.png
 [[ $(displayed) == 0 ]] || fail "a notice before its moment: $(shown_lines)"
 meet go-on
