@@ -25,6 +25,8 @@ constexpr const char* kSnooze = "snooze";
 // How far ahead the next moment is looked for; past that the store is asked again.
 constexpr int kLookAheadDays = 2;
 constexpr double kWriteEverySeconds = 60;
+// A pause has an end of its own; it is looked at again this often.
+constexpr double kPauseLookSeconds = 30;
 
 KeltoFileSystem* Store() {
     auto* store = KeltoFileSystem::GetInstance();
@@ -130,9 +132,9 @@ void DesktopReminders::FindNext(const DateTime& now) {
 
 void DesktopReminders::Deliver(std::vector<Reminder> due, const DateTime& now) {
     if (due.empty() || !ReminderSettings::NotificationsOn()) return;
-    if (const auto quiet = ReminderSettings::Quiet(); quiet && quiet->Contains(now)) {
+    if (const auto until = HeldUntil(now)) {
         _held.insert(_held.end(), due.begin(), due.end());
-        _heldUntil = quiet->EndAfter(now);
+        _heldUntil = *until;
         return;
     }
     std::vector<Reminder> late;
@@ -186,8 +188,20 @@ void DesktopReminders::TakeSnoozes(const DateTime& now) {
     Deliver(std::move(due), now);
 }
 
+std::optional<DateTime> DesktopReminders::HeldUntil(const DateTime& now) const {
+    if (const auto quiet = ReminderSettings::Quiet(); quiet && quiet->Contains(now)) {
+        return quiet->EndAfter(now);
+    }
+    if (_hooks.Paused && _hooks.Paused()) return now.AddSeconds(kPauseLookSeconds);
+    return std::nullopt;
+}
+
 void DesktopReminders::ReleaseHeld(const DateTime& now) {
     if (_held.empty() || now < _heldUntil) return;
+    if (const auto until = HeldUntil(now)) {
+        _heldUntil = *until;
+        return;
+    }
     std::vector<Reminder> held;
     std::swap(held, _held);
     std::erase_if(held, [this](const Reminder& r) { return !StillDue(*r.occurrence); });

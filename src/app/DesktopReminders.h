@@ -35,6 +35,8 @@ class DesktopReminders : public engine::Component {
         std::function<void(const engine::DateTime& day)> ShowWindowOnDay;
         // An item was marked done from a notice: the pages read the store again.
         std::function<void()> OnStoreChanged;
+        // The user paused notifications for a while (from the tray): they are held back too.
+        std::function<bool()> Paused;
     };
 
     static constexpr int kSnoozeMinutes = 10;
@@ -68,6 +70,8 @@ class DesktopReminders : public engine::Component {
     void ShowSummary(const std::string& title, const std::vector<Reminder>& reminders);
     void TakeSnoozes(const engine::DateTime& now);
     void ReleaseHeld(const engine::DateTime& now);
+    // Until when reminders are held back at `now`; nothing when they may come.
+    std::optional<engine::DateTime> HeldUntil(const engine::DateTime& now) const;
     void OnAction(uint32_t id, const std::string& action);
     void MarkDone(const Models::ActivityPtr& occurrence);
     bool StillDue(const Models::ActivityData& occurrence) const;

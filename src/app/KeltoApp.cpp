@@ -35,6 +35,7 @@
 #include "src/core/EventBus.h"
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
+#include "src/core/ReminderSettings.h"
 #include "src/core/Settings.h"
 #include "src/core/router/DeepLinks.h"
 #include "src/core/router/MenuBar.h"
@@ -167,7 +168,10 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
 // bus between its frames.
 AppTray& KeltoApp::AddTray(engine::Shell& shell) {
     auto& tray = shell.GetScene().Add<AppTray>(shell);
-    shell.hooks.CloseToTray = [&tray] { return tray.Shown(); };
+    // Only into a tray that shows her, and only while the user keeps it so.
+    shell.hooks.CloseToTray = [&tray] {
+        return tray.Shown() && ReminderSettings::KeepRunningOnClose(true);
+    };
     shell.hooks.WaitUnseen = [](double seconds) { engine::GlibLoop::Wait(seconds); };
     return tray;
 }
@@ -363,6 +367,7 @@ void KeltoApp::AddDesktopReminders(engine::Shell& shell) {
             [] {
                 if (auto* router = ViewRouter::GetInstance()) router->NotifyGlobalUpdateSchedule();
             },
+        .Paused = [] { return AppTray::Paused(); },
     };
     shell.GetScene().Add<DesktopReminders>(
         std::make_unique<engine::DesktopNotifier>("青岚", kDesktopEntry),
@@ -371,7 +376,11 @@ void KeltoApp::AddDesktopReminders(engine::Shell& shell) {
 
 void KeltoApp::ShowWindowOnDay(const std::optional<engine::DateTime>& day) {
     if (!_shell) return;
-    if (auto* window = _shell->GetWindow(); window && !_shell->GetCompanion()) window->SetShown(true);
+    if (auto* tray = _shell->GetScene().Find<AppTray>()) {
+        tray->OpenWindow();
+    } else if (_shell->GetWindow()) {
+        _shell->ShowWindow();
+    }
     auto* router = ViewRouter::GetInstance();
     auto* schedule = _shell->GetScene().Find<Schedule::SchedulePage>();
     if (!day || !router || !router->menu || !schedule) return;
