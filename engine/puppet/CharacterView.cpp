@@ -145,12 +145,17 @@ void CharacterView::Draw(cairo_t* cr, double alpha) {
     cairo_transform(cr, &modelToNode);
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
+    std::vector<Placement> now = Placements(device);
+    double bounds[4] = {0, 0, 0, 0};
+    bool any = false;
+    for (const Placement& p : now) {
+        if (p.shown) Grow(bounds, p.box, any);
+    }
     _light.Paint(cr, PartSurfaces::ScaleOf(device), alpha,
-                 [this](cairo_t* c, double a) { _character.Draw(c, a); });
+                 [this](cairo_t* c, double a) { _character.Draw(c, a); }, bounds);
 
     // Remember what the frame now shows. A part only partly repainted (the damage clip cut
     // through it) keeps its old record, so it is damaged again once it has moved enough.
-    std::vector<Placement> now = Placements(device);
     const double scale = PartSurfaces::ScaleOf(device);
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -37,7 +37,8 @@ bool FigureLight::Neutral() const {
 }
 
 void FigureLight::Paint(cairo_t* cr, double pixelsPerUnit, double alpha,
-                        const std::function<void(cairo_t*, double)>& draw) const {
+                        const std::function<void(cairo_t*, double)>& draw,
+                        const double* within) const {
     if (Neutral()) {
         draw(cr, alpha);
         return;
@@ -59,6 +60,11 @@ void FigureLight::Paint(cairo_t* cr, double pixelsPerUnit, double alpha,
     cairo_reset_clip(cr);
     cairo_rectangle(cr, x0 - reach, y0 - reach, x1 - x0 + 2 * reach, y1 - y0 + 2 * reach);
     cairo_clip(cr);
+    if (within) {
+        cairo_rectangle(cr, within[0] - 1, within[1] - 1, within[2] - within[0] + 2,
+                        within[3] - within[1] + 2);
+        cairo_clip(cr);
+    }
 
     // A group's pattern maps the device as the matrix did when it was pushed: identity here.
     cairo_push_group(cr);

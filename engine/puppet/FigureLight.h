@@ -21,8 +21,10 @@ struct FigureLight {
     bool Neutral() const;
     // Paints what `draw` draws (with the context's matrix, mapping model units to the device,
     // and the opacity it is given) lit, faded by `alpha`. `pixelsPerUnit` sizes the rim.
+    // `within`, the device box (x0, y0, x1, y1) the figure stays in, keeps the work to it.
     void Paint(cairo_t* cr, double pixelsPerUnit, double alpha,
-               const std::function<void(cairo_t*, double)>& draw) const;
+               const std::function<void(cairo_t*, double)>& draw,
+               const double* within = nullptr) const;
 
     friend bool operator==(const FigureLight&, const FigureLight&) = default;
 };
