@@ -86,11 +86,10 @@ inline const Color NightTint = Color::Hex("#050C20").WithAlpha(0.40f);  // deepe
 inline const Color OnNight = Color::White();
 
 // The light each background casts on 青岚: a tint over all of her, and a rim of light on the
-// side it comes from (x right, y down), so she stands in the picture. The day is the light she
-// is drawn in.
+// side it comes from (x right, y down), so she stands in the picture. Dawn and day are the soft
+// light she is drawn in: no pass of their own (each lit frame costs a few passes over her).
 using FigureLight = engine::puppet::FigureLight;
-inline const FigureLight DawnLight{Color::Hex("#FFB99A").WithAlpha(0.07f),
-                                   Color::Hex("#FFE2CF").WithAlpha(0.45f), -0.8f, -0.6f, 4};
+inline const FigureLight DawnLight{};
 inline const FigureLight DayLight{};
 inline const FigureLight DuskLight{Color::Hex("#FF9A6E").WithAlpha(0.10f),
                                    Color::Hex("#FFC98F").WithAlpha(0.65f), 1, -0.25f, 5};

@@ -136,7 +136,7 @@ TEST_F(SceneLight, TheBackgroundsCastTheLightsOfTheLookTable) {
                                          Look::NightLight};
     EXPECT_EQ(BackGroundFilter::BuiltInBackgrounds().size(), table.size());
     EXPECT_TRUE(Look::DayLight.Neutral()) << "she is drawn in the day's light";
-    for (const FigureLight& light : {Look::DawnLight, Look::DuskLight, Look::NightLight}) {
+    for (const FigureLight& light : {Look::DuskLight, Look::NightLight}) {
         EXPECT_FALSE(light.Neutral());
         EXPECT_LE(light.tint.a, 0.2f) << "a tint, not a wash";
     }
@@ -199,14 +199,14 @@ TEST_F(SceneLight, AtNightHerSkirtStandsOffTheHillsAndTheMoonSideCatchesARim) {
         << "without the light both sides are alike";
 }
 
-// Warm at dusk and dawn, cool at night: the mean colour of all of her turns that way.
+// Warm at dusk, cool at night: the mean colour of all of her turns that way.
 TEST_F(SceneLight, EachSkyTurnsHerColourItsWay) {
     struct Case {
         size_t background;
         FigureLight light;
         int warmer;  // +1 redder against blue, -1 bluer
     };
-    const Case cases[] = {{0, Look::DawnLight, +1}, {2, Look::DuskLight, +1}, {3, Look::NightLight, -1}};
+    const Case cases[] = {{2, Look::DuskLight, +1}, {3, Look::NightLight, -1}};
     Picture her;
     DrawMask(her);
     auto onHer = [&](int x, int y) { return her.Alpha(x, y) == 255; };
