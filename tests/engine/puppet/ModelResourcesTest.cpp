@@ -44,14 +44,16 @@ TEST(ModelResources, TheModelLoadsAndItsMotionsEndAtRest) {
         }
     }
     // Every hit area the app's touch table may name has a place on her, and a tap at the
-    // centre of its box (what a script's tap @Character/NAME does) hits it, in each arm pose.
+    // centre of its box (what a script's tap @Character/NAME does) hits it, the arms down or
+    // raised.
     const auto names = model->HitAreaNames();
     for (const char* area : {"Head", "Face", "Hair", "Ribbon", "Body", "HandL", "HandR"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), area), names.end()) << area;
     }
-    for (float pose : {0.0f, 1.0f}) {
-        model->SetOverride("ArmLPose", pose);
-        model->SetOverride("ArmRPose", pose);
+    for (float pose : {0.0f, 120.0f}) {
+        model->SetOverride("ArmLShoulder", pose);
+        model->SetOverride("ArmRShoulder", pose);
+        model->Update(0);
         for (const auto& name : names) {
             double box[4];
             ASSERT_TRUE(model->HitAreaBounds(name, box)) << name;
