@@ -407,6 +407,18 @@ case "$scenario" in
     run_served settings_pages 2025-03-05T13:00:00
     [[ $(count settings_pages RequestCalendarPermission) -eq 0 ]] || fail "a granted calendar was asked for again"
     ;;
+  settings_reminders)
+    run accept_and_skip 2025-03-05T09:00:00
+    run settings_reminders 2025-03-05T13:00:00
+    states=$(jq -r '[.[] | select(.path | test("/Reminders/.*/State$")) | .text] | join(" ")' \
+      "$out/settings_reminders.json")
+    [[ "$states" == "关 开 开" ]] || fail "the rows show '$states'"
+    [[ $(pref ReminderNotifications) == 0 ]] || fail "notifications still on"
+    [[ $(pref ReminderQuietFrom) == 1320 && $(pref ReminderQuietTo) == 480 ]] \
+      || fail "quiet hours '$(pref ReminderQuietFrom)'-'$(pref ReminderQuietTo)', not 22:00-08:00"
+    [[ $(pref KeepRunningOnClose) == 1 ]] || fail "keep running is '$(pref KeepRunningOnClose)' after two flips"
+    [[ $(pref IsFirst) == 1 ]] || fail "the other settings were not kept"
+    ;;
   update_download | update_mismatch)
     run accept_and_skip 2025-03-05T09:00:00
     mkdir -p "$data/static/packages"

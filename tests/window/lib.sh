@@ -313,6 +313,24 @@ reached() {
 }
 # meet FILE: lets the script go on past its `wait-file ... FILE` line.
 meet() { : >"$work/$1"; }
+# one_notice MARK FILE NAME: once the script wrote MARK, dunst shows one notice; then the script
+# goes on past FILE and run NAME ends.
+one_notice() {
+  reached "$1"
+  wait_displayed 1
+  meet "$2"
+  finished "$3"
+}
+# add_item TITLE yyyy-MM-ddTHH:mm ADVANCE: a schedule item with that reminder, as kelto-data adds it.
+add_item() {
+  "$bin/kelto-data" add --data-dir "$data" --settings "$data/settings.json" "$1" --at "$2" \
+    --advance "$3" >/dev/null || fail "could not add $1"
+}
+# set_pref KEY INT: a whole-number preference, set before the app starts.
+set_pref() {
+  jq --arg k "$1" --argjson v "$2" '.[$k] = {"int": $v}' "$data/prefs.json" >"$work/prefs.json" \
+    && mv "$work/prefs.json" "$data/prefs.json"
+}
 
 displayed() { dunstctl count displayed; }
 # wait_displayed N: until dunst shows N notices (at most 10 s).

@@ -4,10 +4,8 @@
 # marks that occurrence done in the store. An item without a reminder never comes.
 own_bus=1
 source "$(dirname "$0")/lib.sh"
-"$bin/kelto-data" add --data-dir "$data" --settings "$data/settings.json" 交周报 \
-  --at 2025-03-05T09:20 --advance 10 >/dev/null || fail "could not add"
-"$bin/kelto-data" add --data-dir "$data" --settings "$data/settings.json" 不用提醒 \
-  --at 2025-03-05T09:10 --advance -2 >/dev/null || fail "could not add"
+add_item 交周报 2025-03-05T09:20 10
+add_item 不用提醒 2025-03-05T09:10 -2
 # Its moment is 09:10, ten seconds after the start.
 cat >"$work/due.script" <<'SCRIPT'
 wait 5

@@ -3,8 +3,7 @@
 # on the notice opens her window on the schedule of the item's day (here the next day's).
 own_bus=1
 source "$(dirname "$0")/lib.sh"
-"$bin/kelto-data" add --data-dir "$data" --settings "$data/settings.json" 看医生 \
-  --at 2025-03-06T09:00 --advance 1440 >/dev/null || fail "could not add"
+add_item 看医生 2025-03-06T09:00 1440
 cat >"$work/snooze.script" <<'SCRIPT'
 wait 65
 snapshot due

@@ -12,6 +12,7 @@
 #include "src/core/GameInfo.h"
 #include "src/core/Main.h"
 #include "src/core/NativeWrapper.h"
+#include "src/core/ReminderSettings.h"
 #include "src/core/router/ViewRouter.h"
 #include "src/net/CommonApi.h"
 #include "src/net/HttpApi.h"
@@ -68,8 +69,35 @@ void SettingPage::Awake() {
     _agreementText->OnScrolled = [this] { AgreementBar->StartHideBar(); };
 }
 
+void SettingPage::SwitchNotifications() {
+    ReminderSettings::SetNotificationsOn(!ReminderSettings::NotificationsOn());
+    ShowReminderSettings();
+}
+
+// The hours are the usual night ones; on or off is the user's choice.
+void SettingPage::SwitchQuietHours() {
+    ReminderSettings::SetQuiet(ReminderSettings::Quiet() ? std::nullopt
+                                                         : std::optional<QuietHours>(QuietHours{}));
+    ShowReminderSettings();
+}
+
+// Asked with a tray there; where none is, closing quits whatever this says.
+void SettingPage::SwitchKeepRunning() {
+    ReminderSettings::SetKeepRunningOnClose(!ReminderSettings::KeepRunningOnClose(true));
+    ShowReminderSettings();
+}
+
+void SettingPage::ShowReminderSettings() {
+    const bool on[] = {ReminderSettings::NotificationsOn(), ReminderSettings::Quiet().has_value(),
+                       ReminderSettings::KeepRunningOnClose(true)};
+    for (size_t i = 0; i < ReminderStates.size() && i < std::size(on); ++i) {
+        ReminderStates[i]->Get<ui::Text>()->SetText(on[i] ? "开" : "关");
+    }
+}
+
 void SettingPage::Init() {
     root->SetActive(true);
+    ShowReminderSettings();
     PutWords("");
     Counter->SetActive(false);
     HandleNotch();

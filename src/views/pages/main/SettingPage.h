@@ -71,6 +71,10 @@ class SettingPage : public engine::Component,
     void SubmitFeedBack();
     void EnterCheckUpdate();
     void RequestPermission();
+    // The 提醒 section's switches: each flips its setting and shows the new state.
+    void SwitchNotifications();
+    void SwitchQuietHours();
+    void SwitchKeepRunning();
 
     SettingSubPage CurrentSubPage() const { return _subPage; }
     // The user's own feedback text; empty while the placeholder shows.
@@ -93,6 +97,8 @@ class SettingPage : public engine::Component,
     engine::ui::Node* VoiceRow = nullptr;
     std::vector<engine::ui::Node*> VersionTexts;
     std::vector<engine::ui::Node*> NewMarks;
+    // "开" or "关" of the notifications, quiet hours and keep-running rows, in that order.
+    std::vector<engine::ui::Node*> ReminderStates;
     UiComponent::SliderCtrl1* VoiceSwitch = nullptr;
     AutoHideBar* PricacyBar = nullptr;
     AutoHideBar* AgreementBar = nullptr;
@@ -100,6 +106,8 @@ class SettingPage : public engine::Component,
   private:
     void Build(engine::ui::Node& canvas);
     void BuildMain();
+    void BuildReminders();
+    void ShowReminderSettings();
     void BuildFeedBack();
     void BuildUpdate();
     void BuildTexts();

@@ -95,6 +95,7 @@ void SettingPage::Build(ui::Node& canvas) {
     root->OnEndDrag([this](ui::PointerEvent& ev) { OnEndDrag(ev.position); });
     Content = &root->Add("Content").Stretch();
     BuildMain();
+    BuildReminders();
     BuildUpdate();
     BuildFeedBack();
     BuildTexts();
@@ -151,6 +152,42 @@ void SettingPage::BuildMain() {
         .Text("关掉语音后，青岚只用文字陪你",
               Look::SmallLabel().Colour(Look::SecondaryOnCard.ink).Align(ui::HAlign::Center))
         .Raycast(false);
+}
+
+// How the desktop reminds: notifications, quiet hours, and whether closing the window keeps her.
+void SettingPage::BuildReminders() {
+    constexpr float top = kTopBarHeight + 320 + kRowHeight * 4 + 110;
+    MainPage->Add("ReminderTitle")
+        .Anchor({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Pos({0, -(top - 80)})
+        .Size({-180, 60})
+        .Text("提醒", Look::SmallLabel().Colour(Look::SecondaryOnCard.ink).Align(ui::HAlign::Left))
+        .Raycast(false);
+    auto& card = Card(*MainPage, "Reminders", top, kRowHeight * 3);
+    const struct {
+        const char* name;
+        const char* icon;
+        const char* label;
+        void (SettingPage::*click)();
+    } rows[] = {
+        {"NotificationsRow", "notifications", "桌面通知", &SettingPage::SwitchNotifications},
+        {"QuietRow", "do_not_disturb_on", "免打扰 22:00–08:00", &SettingPage::SwitchQuietHours},
+        {"KeepRunningRow", "exit_to_app", "关闭窗口后在后台运行", &SettingPage::SwitchKeepRunning},
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto& row = Row(card, rows[i].name, i, rows[i].icon, rows[i].label, false);
+        const auto click = rows[i].click;
+        row.OnClick([this, click] { (this->*click)(); });
+        ReminderStates.push_back(&row.Add("State")
+                                      .Anchor({1, 0.5f})
+                                      .Pivot({1, 0.5f})
+                                      .Pos({-80, 0})
+                                      .Size({160, 60})
+                                      .Text("", Look::Secondary().Align(ui::HAlign::Right))
+                                      .Raycast(false));
+    }
+    ShowReminderSettings();
 }
 
 void SettingPage::BuildUpdate() {
