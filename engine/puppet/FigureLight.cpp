@@ -26,6 +26,11 @@ PatternPtr EdgeTowards(cairo_t* cr, cairo_pattern_t* figure, double dx, double d
     return PatternPtr(cairo_pop_group(cr));
 }
 
+void WholeRect(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    x0 = std::floor(x0), y0 = std::floor(y0);
+    cairo_rectangle(cr, x0, y0, std::ceil(x1) - x0, std::ceil(y1) - y0);
+}
+
 void SetColour(cairo_t* cr, const ui::Color& c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
@@ -57,12 +62,13 @@ void FigureLight::Paint(cairo_t* cr, double pixelsPerUnit, double alpha,
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     const double reach = std::ceil(depth) + 2;
+    // Whole pixels, so the parts are still blitted straight (a fractional clip sends them
+    // through cairo's slower path).
     cairo_reset_clip(cr);
-    cairo_rectangle(cr, x0 - reach, y0 - reach, x1 - x0 + 2 * reach, y1 - y0 + 2 * reach);
+    WholeRect(cr, x0 - reach, y0 - reach, x1 + reach, y1 + reach);
     cairo_clip(cr);
     if (within) {
-        cairo_rectangle(cr, within[0] - 1, within[1] - 1, within[2] - within[0] + 2,
-                        within[3] - within[1] + 2);
+        WholeRect(cr, within[0] - 1, within[1] - 1, within[2] + 1, within[3] + 1);
         cairo_clip(cr);
     }
 
@@ -72,26 +78,23 @@ void FigureLight::Paint(cairo_t* cr, double pixelsPerUnit, double alpha,
     draw(cr, 1);
     PatternPtr figure(cairo_pop_group(cr));
 
-    cairo_push_group(cr);
-    cairo_set_source(cr, figure.get());
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    if (tint.a > 0) {
-        SetColour(cr, tint);
-        cairo_paint(cr);
-    }
-    if (depth > 0) {
-        const PatternPtr edge = EdgeTowards(cr, figure.get(), dx, dy);
-        SetColour(cr, rim);
-        cairo_mask(cr, edge.get());
-    }
-    PatternPtr lit(cairo_pop_group(cr));
+    const PatternPtr edge = depth > 0 ? EdgeTowards(cr, figure.get(), dx, dy) : nullptr;
     cairo_restore(cr);
 
+    // Over the frame, where she has just been painted, each light masked by her own coverage
+    // is what it would be laid over her alone.
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source(cr, lit.get());
+    cairo_set_source(cr, figure.get());
     cairo_paint_with_alpha(cr, alpha);
+    if (tint.a > 0) {
+        SetColour(cr, tint.WithAlpha(float(tint.a * alpha)));
+        cairo_mask(cr, figure.get());
+    }
+    if (edge) {
+        SetColour(cr, rim.WithAlpha(float(rim.a * alpha)));
+        cairo_mask(cr, edge.get());
+    }
     cairo_restore(cr);
 }
 
