@@ -86,7 +86,8 @@ TEST(ModelArms, EachArmStaysOneShapeAtEveryAngleItsGesturesUse) {
         ASSERT_GE(elbow, 0);
         ASSERT_GE(wrist, 0);
         for (float s = -30; s <= 150; s += 20) {
-            for (float e = 0; e <= 130; e += 26) {
+            // Negative elbows fold the forearm across her front (her hand at her chest).
+            for (float e = -156; e <= 130; e += 26) {
                 for (float w : {-30.0f, 0.0f, 30.0f}) {
                     std::vector<float> values = rig.RestValues();
                     values[size_t(shoulder)] = s;
