@@ -227,6 +227,10 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
         case K::WaitFile:
             WaitFile(c);
             break;
+        case K::ClockJump:
+            if (!_shell.Options().virtualClock) throw ScriptError(c.line, "clock-jump needs --clock virtual");
+            _shell.JumpClock(c.seconds);
+            break;
     }
 }
 

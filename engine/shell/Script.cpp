@@ -92,13 +92,15 @@ class LineParser {
                                                          {"expect-no-text", K::ExpectNoText},
                                                          {"wait-motion", K::WaitMotion},
                                                          {"wait-text", K::WaitText},
-                                                         {"wait-file", K::WaitFile}};
+                                                         {"wait-file", K::WaitFile},
+                                                         {"clock-jump", K::ClockJump}};
         const auto it = kinds.find(_command);
         if (it == kinds.end()) Fail("unknown command \"" + std::string(_command) + "\"");
         _out.kind = it->second;
         _out.line = _line;
         switch (_out.kind) {
             case K::Wait:
+            case K::ClockJump:
                 ParseWait();
                 break;
             case K::Tap:
@@ -168,7 +170,8 @@ class LineParser {
             {"expect-no-text", "expect-no-text TEXT"},
             {"wait-motion", "wait-motion [SECONDS]"},
             {"wait-text", "wait-text SECONDS TEXT"},
-            {"wait-file", "wait-file SECONDS FILE"}};
+            {"wait-file", "wait-file SECONDS FILE"},
+            {"clock-jump", "clock-jump SECONDS"}};
         return std::string(usage.at(_command));
     }
 

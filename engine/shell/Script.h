@@ -18,7 +18,8 @@ namespace engine {
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
 //   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait);
 //   WaitText: seconds (the longest wait), text (the rest of the line);
-//   WaitFile: seconds (the longest wait, real time), text (the file, the rest of the line).
+//   WaitFile: seconds (the longest wait, real time), text (the file, the rest of the line);
+//   ClockJump: seconds (how far the wall clock moves while no frame runs).
 struct ScriptCommand {
     enum class Kind {
         Wait,
@@ -38,7 +39,8 @@ struct ScriptCommand {
         ExpectNoText,
         WaitMotion,
         WaitText,
-        WaitFile
+        WaitFile,
+        ClockJump
     };
     Kind kind = Kind::Wait;
     int line = 0;

@@ -72,13 +72,16 @@ void Shell::Resize(int pixelWidth, int pixelHeight) {
     _renderer->Resize(pixelWidth, pixelHeight);
 }
 
+void Shell::JumpClock(double seconds) {
+    if (!_virtualClock) return;
+    _virtualElapsed += seconds;
+    _virtualClock->Set(_virtualStart +
+                       TimeSpan(std::llround(_virtualElapsed * TimeSpan::TicksPerSecond)));
+}
+
 bool Shell::Step(double seconds) {
-    if (_virtualClock) {
-        // Summed in seconds and converted once, so 60 frames of 1/60 s make exactly a second.
-        _virtualElapsed += seconds;
-        _virtualClock->Set(_virtualStart +
-                           TimeSpan(std::llround(_virtualElapsed * TimeSpan::TicksPerSecond)));
-    }
+    // Summed in seconds and converted once, so 60 frames of 1/60 s make exactly a second.
+    JumpClock(seconds);
     _drawn = false;
     _scene->Frame(seconds);
     _audio->Pump(seconds);

@@ -82,6 +82,8 @@ class Shell {
     // One frame of `seconds`: the virtual clock moves, the scene runs (its render step draws the
     // canvas if it changed). True when a new image was drawn.
     bool Step(double seconds);
+    // The virtual clock moves on with no frame run, as the wall clock does over a machine's sleep.
+    void JumpClock(double seconds);
     // Waits as the frame-pacing rule says before a frame of `seconds`.
     void Pace(double seconds) { _pacer.BeforeFrame(seconds); }
 

@@ -182,6 +182,12 @@ TEST_F(HeadlessRunnerTest, WaitFileEndsWhenAnotherProgramLeavesTheFile) {
     EXPECT_NE(stderrText.find("never after 0.2"), std::string::npos) << stderrText;
 }
 
+// The wall clock moves with no frame run: the clock label shows the new time once a frame has.
+TEST_F(HeadlessRunnerTest, ClockJumpMovesTheClockWithoutFrames) {
+    EXPECT_EQ(Run("wait 1\nclock-jump 3600\nexpect-text 10:30:01\nwait 0.1\nexpect-text 11:30:01\n"), 0)
+        << stderrText;
+}
+
 TEST_F(HeadlessRunnerTest, HostMessagesKeysAndDragsReachTheApp) {
     withHost = true;
     const int code =

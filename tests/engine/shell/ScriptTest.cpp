@@ -171,6 +171,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"wait-text soon 青岚", "not a number"},
         {"wait-file 5", "wait-file SECONDS FILE"},
         {"wait-file later go", "not a number"},
+        {"clock-jump", "clock-jump SECONDS"},
+        {"clock-jump -5", "must not be negative"},
     };
     for (const auto& c : cases) {
         const std::string script = "# header\nwait 0\n\n" + std::string(c.line) + "\nwait 1\n";
