@@ -11,23 +11,8 @@ n=${2:-10000}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelto-import-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-cat >"$work/settings.json" <<'JSON'
-{"USER_DATA_KEY":"abcdefghijklmnopqrstuvwx","SERVER_ACCESS_SECRET":"ABCDEFGHIJKLMNOPQRSTUVWXYZ0",
- "TOKEN":"QUJD","STATIC_ROOT_URL":"http://127.0.0.1:1"}
-JSON
-
-# events COUNT FILE: COUNT one-time events with their own UIDs, a minute apart from 2025-03-01.
-events() {
-  awk -v n="$1" 'BEGIN {
-    printf "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
-    for (i = 0; i < n; i++) {
-      m = i % 60; h = int(i / 60) % 24; d = int(i / 1440)
-      y = 2025 + int(d / 336); mo = 1 + int((d % 336) / 28); day = 1 + d % 28
-      printf "BEGIN:VEVENT\r\nUID:bench-%d\r\nDTSTART:%04d%02d%02dT%02d%02d00\r\n", i, y, mo, day, h, m
-      printf "SUMMARY:事件 %d\r\nEND:VEVENT\r\n", i
-    }
-    printf "END:VCALENDAR\r\n" }' >"$2"
-}
+shared="$(cd "$(dirname "$0")" && pwd)/ics_events.sh"
+"$shared" settings "$work/settings.json"
 
 # import FILE MIRROR: the nanoseconds an import of FILE into a new folder takes, the best of three
 # (the machine may be busy with something else).
@@ -55,8 +40,8 @@ import_once() {
   echo $((end - start))
 }
 
-events "$n" "$work/small.ics"
-events $((n * 10)) "$work/large.ics"
+"$shared" events "$n" "$work/small.ics"
+"$shared" events $((n * 10)) "$work/large.ics"
 off=$(import "$work/small.ics" off)
 on=$(import "$work/small.ics" on)
 large=$(import "$work/large.ics" off)

@@ -12,7 +12,9 @@ namespace KeltoProject::DataTool {
 // One sync of the schedule with its CalDAV calendar, both ways. Items made, changed or deleted
 // here since the last sync go to the server (PUT with If-None-Match: * for a new event,
 // If-Match with the known ETag otherwise; DELETE with If-Match); events added, changed or
-// deleted there come back as items. An item changed on both sides takes the server's version.
+// deleted there come back as items. An item changed on both sides is merged field by field:
+// a field changed on one side only takes that change, one changed on both the server's; done
+// marks are the union. A change never loses to a delete: the changed item stays, on both sides.
 class CalendarSync {
   public:
     struct Counts {
@@ -33,8 +35,22 @@ class CalendarSync {
     Counts received;
 
   private:
-    void Pull(const std::string& id, const Sync::CalDavClient::Event& event, std::ostream& notes);
-    void Push(const Models::ActivityPtr& item);
+    using Event = Sync::CalDavClient::Event;
+
+    void Both(const std::string& id, const Models::ActivityPtr& here, const Event& there,
+              std::ostream& notes);
+    void GoneThere(const std::string& id, const Models::ActivityPtr& here, std::ostream& notes);
+    void GoneHere(const std::string& id, const Event& there, std::ostream& notes);
+    // Takes the server's event in place of the item `id` (none for a new one).
+    void Pull(const std::string& id, const Event& event, std::ostream& notes);
+    void Merge(const std::string& id, const Models::ActivityPtr& here, const Event& there,
+               std::ostream& notes);
+    // Sends the item; `etag` empty for a new event. False when the server's copy changed
+    // meanwhile (412): the next sync merges it.
+    bool Push(const Models::ActivityPtr& item, const std::string& href, const std::string& etag,
+              std::ostream& notes);
+    void Remember(const Models::ActivityData& item, const std::string& href,
+                  const std::string& etag);
 
     Sync::CalDavClient& _client;
     std::string _calendar;

@@ -21,14 +21,17 @@ void SyncState::Load() {
     const auto all = doc.find("events");
     if (all == doc.end() || !all->is_object()) return;
     for (const auto& [id, e] : all->items()) {
-        events[id] = {e.value("href", ""), e.value("etag", ""), e.value("seen", "")};
+        events[id] = {e.value("href", ""), e.value("etag", ""), e.value("seen", ""),
+                      e.value("base", "")};
     }
 }
 
 void SyncState::Save() const {
     nlohmann::json doc = {{"lastSync", lastSync}, {"result", result}};
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& [id, e] : events) all[id] = {{"href", e.href}, {"etag", e.etag}, {"seen", e.seen}};
+    for (const auto& [id, e] : events) {
+        all[id] = {{"href", e.href}, {"etag", e.etag}, {"seen", e.seen}, {"base", e.base}};
+    }
     doc["events"] = std::move(all);
     engine::WriteFileAtomically(_file, doc.dump(1));
 }

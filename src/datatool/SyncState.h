@@ -15,6 +15,7 @@ class SyncState {
         std::string href;
         std::string etag;
         std::string seen;  // the item's fingerprint when it last matched the server
+        std::string base;  // the item then in the store's JSON, what both sides changed from
     };
 
     explicit SyncState(std::filesystem::path file);

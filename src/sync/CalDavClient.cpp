@@ -107,7 +107,8 @@ CalDavClient::Reply CalDavClient::Send(const std::string& method, const std::str
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, kRequestSeconds);
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+    // Basic, sent with the first request: asking first would double every request.
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(c, CURLOPT_USERNAME, _user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, _password.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Files.h"
 #include "tests/src/datatool/DataToolFixture.h"
 
@@ -225,6 +227,77 @@ TEST_F(SyncCommandTest, TwoDevicesConvergeAndNothingIsDoubled) {
     }
     EXPECT_EQ(Agenda(mine), agenda);
     EXPECT_EQ(Agenda(other), agenda);
+    const std::string phone = Phone("list");
+    EXPECT_EQ(std::count(phone.begin(), phone.end(), '\n'), 2) << phone;
+}
+
+// The UID the phone shows for the event of this title.
+std::string UidIn(const std::string& list, const std::string& title) {
+    const auto line = list.find("\t" + title + "\n");
+    if (line == std::string::npos) return "";
+    const auto start = list.rfind('\n', line);
+    const auto from = start == std::string::npos ? 0 : start + 1;
+    return list.substr(from, list.find('\t', from) - from);
+}
+
+// Changed on both sides between two syncs: each side's change is kept, and both sides agree.
+TEST_F(SyncCommandTest, AConflictKeepsBothChanges) {
+    ASSERT_EQ(Setup(mine).status, 0);
+    const std::string id = Add(mine, "交报告", "2025-03-05T09:30");
+    Sync(mine);
+    const std::string uid = UidIn(Phone("list"), "交报告");
+    ASSERT_FALSE(uid.empty());
+    ASSERT_EQ(Tool(mine, {"done", id}).status, 0);
+    Phone("rename " + uid + " 交周报");
+    Sync(mine);
+    EXPECT_EQ(Agenda(mine), "2025-03-05\t09:30\t交周报\t0\tdone\n");
+    const std::string onServer = Phone("show " + uid);
+    EXPECT_NE(onServer.find("SUMMARY:交周报"), std::string::npos) << onServer;
+    EXPECT_NE(onServer.find("X-KELTO-DONE"), std::string::npos) << onServer;
+    // And nothing more comes of it.
+    EXPECT_NE(Sync(mine).out.find("sent\t0 added\t0 changed\t0 deleted\nreceived\t0 added\t0 changed\t0 deleted"),
+              std::string::npos);
+}
+
+// Deleted on one side, changed on the other: the change is kept on both.
+TEST_F(SyncCommandTest, AChangeOutlivesADeleteOnTheOtherSide) {
+    ASSERT_EQ(Setup(mine).status, 0);
+    const std::string report = Add(mine, "交报告", "2025-03-05T09:30");
+    const std::string dentist = Add(mine, "看牙", "2025-03-06T15:00");
+    Sync(mine);
+    const std::string list = Phone("list");
+    ASSERT_EQ(Tool(mine, {"delete", report}).status, 0);
+    Phone("rename " + UidIn(list, "交报告") + " 交周报");
+    Phone("delete " + UidIn(list, "看牙"));
+    ASSERT_EQ(Tool(mine, {"done", dentist}).status, 0);
+    Sync(mine);
+    EXPECT_EQ(Agenda(mine),
+              "2025-03-05\t09:30\t交周报\t0\topen\n2025-03-06\t15:00\t看牙\t0\tdone\n");
+    const std::string after = Phone("list");
+    EXPECT_FALSE(UidIn(after, "交周报").empty()) << after;
+    EXPECT_FALSE(UidIn(after, "看牙").empty()) << after;
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2) << after;
+}
+
+// A server that refuses a sync (here: a password changed behind it) leaves everything as it was,
+// the password out of the message; the next sync that gets through catches up.
+TEST_F(SyncCommandTest, ARefusedSyncChangesNothingAndTheNextCatchesUp) {
+    ASSERT_EQ(Setup(mine).status, 0);
+    Add(mine, "交报告", "2025-03-05T09:30");
+    Sync(mine);
+    Add(mine, "看牙", "2025-03-06T15:00");
+    const std::string kept = engine::ReadFileBytes(settings);
+    auto doc = nlohmann::json::parse(kept);
+    doc["CALDAV_PASSWORD"] = "changed-elsewhere";
+    engine::WriteFileAtomically(settings, doc.dump(), false);
+    const Result refused = Tool(mine, {"sync"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("wrong user name or password"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("changed-elsewhere"), std::string::npos) << refused.err;
+    EXPECT_NE(Tool(mine, {"sync", "--status"}).out.find("result\twrong user name"), std::string::npos);
+
+    engine::WriteFileAtomically(settings, kept, false);
+    EXPECT_NE(Sync(mine).out.find("sent\t1 added"), std::string::npos);
     const std::string phone = Phone("list");
     EXPECT_EQ(std::count(phone.begin(), phone.end(), '\n'), 2) << phone;
 }

@@ -7,6 +7,7 @@ usage: phone.py URL USER PASSWORD CALENDAR COMMAND [ARGS...]
   rename UID SUMMARY
   move UID START
   delete UID
+  show UID                     the event as the server keeps it
 """
 import sys
 
@@ -58,6 +59,8 @@ def main():
         uid, start = args
         import datetime
         change(cal, uid, "dtstart", datetime.datetime.strptime(start, "%Y%m%dT%H%M%S"))
+    elif command == "show":
+        print(cal.event_by_uid(args[0]).data)
     elif command == "delete":
         cal.event_by_uid(args[0]).delete()
     else:
