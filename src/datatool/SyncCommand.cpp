@@ -18,7 +18,7 @@ constexpr const char* kDefaultCalendar = "青岚";
 
 // The account as the settings file keeps it.
 struct Account {
-    std::string url, user, password, calendar, calendarName;
+    std::string url, user, password, calendar, calendarName, pin;
 };
 
 std::string Text(const Settings& s, const char* key) {
@@ -28,7 +28,7 @@ std::string Text(const Settings& s, const char* key) {
 
 Account AccountOf(const Settings& s) {
     Account a{Text(s, "CALDAV_URL"), Text(s, "CALDAV_USER"), Text(s, "CALDAV_PASSWORD"),
-              Text(s, "CALDAV_CALENDAR"), Text(s, "CALDAV_CALENDAR_NAME")};
+              Text(s, "CALDAV_CALENDAR"), Text(s, "CALDAV_CALENDAR_NAME"), Text(s, "CALDAV_PIN")};
     if (a.url.empty() || a.calendar.empty()) {
         throw std::runtime_error(
             "no calendar sync is set up: kelto-data sync --setup URL --user NAME first");
@@ -44,6 +44,7 @@ int Setup(const std::string& url, Args& args, Io& io, Settings settings,
           const std::filesystem::path& file) {
     const auto user = args.TakeOption("--user");
     const std::string name = args.TakeOption("--calendar").value_or(kDefaultCalendar);
+    const std::string pin = args.TakeOption("--trust").value_or("");
     args.Positionals(0, 0);
     if (!user) throw UsageError("--setup takes --user NAME");
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
@@ -52,7 +53,7 @@ int Setup(const std::string& url, Args& args, Io& io, Settings settings,
     std::string password;
     std::getline(io.in, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
-    Sync::CalDavClient client(url, *user, password);
+    Sync::CalDavClient client(url, *user, password, pin);
     std::string calendar;
     for (const auto& found : client.Calendars()) {
         if (found.displayName == name) calendar = client.Absolute(found.href);
@@ -64,6 +65,7 @@ int Setup(const std::string& url, Args& args, Io& io, Settings settings,
     settings.other["CALDAV_PASSWORD"] = password;
     settings.other["CALDAV_CALENDAR"] = calendar;
     settings.other["CALDAV_CALENDAR_NAME"] = name;
+    settings.other["CALDAV_PIN"] = pin;
     settings.Save(file);
     // A new calendar starts a new history: every item goes up on the next sync.
     std::error_code ec;
@@ -94,7 +96,7 @@ int SyncNow(const Settings& settings, Io& io) {
     StoreSession session;
     SyncState state(StateFile());
     state.Load();
-    Sync::CalDavClient client(a.url, a.user, a.password);
+    Sync::CalDavClient client(a.url, a.user, a.password, a.pin);
     CalendarSync sync(client, a.calendar, session, state);
     state.lastSync = engine::DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss");
     try {
@@ -129,10 +131,12 @@ int RunSync(Args& args, Io& io) {
 }  // namespace
 
 Command SyncCommand() {
-    return {"sync", "[--settings F] [--setup URL --user NAME [--calendar NAME] | --status]",
+    return {"sync",
+            "[--settings F] [--setup URL --user NAME [--calendar NAME] [--trust KEY] | --status]",
             "sync the schedule with a CalDAV calendar both ways; --setup finds or makes the "
-            "calendar (default 青岚) with the password read from standard input; --status says "
-            "how the last sync went; refused while the app runs",
+            "calendar (default 青岚) with the password read from standard input, --trust pins "
+            "the key of a server no authority vouches for; --status says how the last sync "
+            "went; refused while the app runs",
             RunSync};
 }
 

@@ -1,6 +1,11 @@
 #include "src/sync/CalDavClient.h"
 
 #include <curl/curl.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
 
 #include <memory>
 #include <random>
@@ -77,12 +82,32 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// "sha256//" and the Base64 SHA-256 of the certificate's public key (its DER form).
+std::string KeyPin(std::string_view pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(
+        PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free);
+    if (!cert) return "unknown";
+    unsigned char* der = nullptr;
+    const int size = i2d_PUBKEY(X509_get0_pubkey(cert.get()), &der);
+    if (size <= 0) return "unknown";
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(der, static_cast<size_t>(size), digest);
+    OPENSSL_free(der);
+    unsigned char text[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    EVP_EncodeBlock(text, digest, SHA256_DIGEST_LENGTH);
+    return "sha256//" + std::string(reinterpret_cast<char*>(text));
+}
+
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 }  // namespace
 
-CalDavClient::CalDavClient(std::string url, std::string user, std::string password)
-    : _url(std::move(url)), _user(std::move(user)), _password(std::move(password)) {}
+CalDavClient::CalDavClient(std::string url, std::string user, std::string password,
+                           std::string pin)
+    : _url(std::move(url)), _user(std::move(user)), _password(std::move(password)),
+      _pin(std::move(pin)) {}
 
 std::string CalDavClient::Absolute(const std::string& href) const {
     if (href.starts_with("http://") || href.starts_with("https://")) return href;
@@ -117,11 +142,26 @@ CalDavClient::Reply CalDavClient::Send(const std::string& method, const std::str
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply.etag);
     if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    if (!_pin.empty()) {
+        // No authority vouches for this server: its key, trusted once, must match instead.
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, _pin.c_str());
+    }
     if (!body.empty()) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     }
     const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_PEER_FAILED_VERIFICATION) {
+        const std::string key = ServerKey(url);
+        throw CalDavError(0, "the server's certificate is not trusted (" + std::string(error) +
+                                 "); its key is " + key +
+                                 ": if that is your server's, set up again with --trust " + key);
+    }
+    if (code == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
+        throw CalDavError(0, "the server's key is not the one trusted (" + _pin + ")");
+    }
     if (code != CURLE_OK) {
         throw CalDavError(0, "cannot reach the server (" + std::string(*error ? error : curl_easy_strerror(code)) + ")");
     }
@@ -129,6 +169,34 @@ CalDavClient::Reply CalDavClient::Send(const std::string& method, const std::str
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     return reply;
+}
+
+std::string CalDavClient::ServerKey(const std::string& url) const {
+    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    if (!easy) return "unknown";
+    CURL* c = easy.get();
+    std::string ignored;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, kConnectSeconds);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &ignored);
+    if (curl_easy_perform(c) != CURLE_OK) return "unknown";
+    curl_certinfo* chain = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain ||
+        chain->num_of_certs < 1) {
+        return "unknown";
+    }
+    for (curl_slist* field = chain->certinfo[0]; field; field = field->next) {
+        const std::string_view text(field->data);
+        if (text.starts_with("Cert:")) return KeyPin(text.substr(5));
+    }
+    return "unknown";
 }
 
 std::vector<DavResource> CalDavClient::Find(const std::string& url, const std::string& depth,

@@ -35,7 +35,9 @@ class CalDavClient {
         std::string text;  // the VCALENDAR holding it
     };
 
-    CalDavClient(std::string url, std::string user, std::string password);
+    // `pin`: the server's trusted public key ("sha256//" and its Base64 SHA-256), for a
+    // server whose certificate no authority vouches for; empty to check certificates as usual.
+    CalDavClient(std::string url, std::string user, std::string password, std::string pin = "");
 
     // The account's calendars, found from the address the user gave.
     std::vector<DavResource> Calendars();
@@ -58,10 +60,13 @@ class CalDavClient {
     std::vector<DavResource> Find(const std::string& url, const std::string& depth,
                                   const std::string& props) const;
     std::string Home();
+    // The public key of the certificate the server shows, in the form `pin` takes.
+    std::string ServerKey(const std::string& url) const;
 
     std::string _url;
     std::string _user;
     std::string _password;
+    std::string _pin;
     std::string _home;
 };
 

@@ -63,10 +63,11 @@ std::string Shell(const std::string& line) {
 }
 
 // Debian's radicale on a loopback port of its own, with htpasswd (bcrypt) authentication and
-// a storage folder of the test's.
+// a storage folder of the test's; over TLS with a self-signed certificate (cert.pem) if asked.
 class Radicale {
   public:
-    explicit Radicale(const fs::path& dir) : _port(FreePort()) {
+    explicit Radicale(const fs::path& dir, bool tls = false) : _port(FreePort()), _tls(tls) {
+        fs::create_directories(dir);
         Shell("htpasswd -B -c -b '" + (dir / "users").string() + "' " + kUser + " " + kPassword +
               " 2>/dev/null");
         const std::string hosts = "127.0.0.1:" + std::to_string(_port);
@@ -78,6 +79,12 @@ class Radicale {
                                           "--auth-htpasswd-encryption", "bcrypt",
                                           "--storage-filesystem-folder", storage,
                                           "--auth-delay", "0", "--logging-level", "warning"};
+        if (tls) {
+            const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+            Shell("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" +
+                  key + "' -out '" + cert + "' 2>/dev/null");
+            words.insert(words.end(), {"--ssl", "True", "--certificate", cert, "--key", key});
+        }
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
@@ -96,10 +103,13 @@ class Radicale {
         kill(_pid, SIGTERM);
         waitpid(_pid, nullptr, 0);
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+    std::string Url() const {
+        return std::string(_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) + "/";
+    }
 
   private:
     int _port = 0;
+    bool _tls = false;
     pid_t _pid = 0;
 };
 
@@ -107,9 +117,14 @@ class Radicale {
 class SyncCommandTest : public DataToolFixture {
   protected:
     Result Setup(const fs::path& data, const std::string& password = kPassword) {
-        std::vector<std::string> words = {"sync",     "--settings", settings.string(),
+        return SetupAt(server.Url(), data, {}, password);
+    }
+    Result SetupAt(const std::string& url, const fs::path& data,
+                   const std::vector<std::string>& more, const std::string& password = kPassword) {
+        std::vector<std::string> words = {"sync",       "--settings", settings.string(),
                                           "--data-dir", data.string(), "--setup",
-                                          server.Url(), "--user",   kUser};
+                                          url,          "--user",      kUser};
+        words.insert(words.end(), more.begin(), more.end());
         Result r = RunTool(words, password + "\n");
         GameInfo::Reset();
         return r;
@@ -300,6 +315,32 @@ TEST_F(SyncCommandTest, ARefusedSyncChangesNothingAndTheNextCatchesUp) {
     EXPECT_NE(Sync(mine).out.find("sent\t1 added"), std::string::npos);
     const std::string phone = Phone("list");
     EXPECT_EQ(std::count(phone.begin(), phone.end(), '\n'), 2) << phone;
+}
+
+// A server whose certificate no authority signed is used only once its key is trusted, and then
+// only while it shows that key.
+TEST_F(SyncCommandTest, ASelfSignedServerIsUsedOnlyWithItsKeyTrusted) {
+    const fs::path folder = dir.Path() / "tls";
+    Radicale tls(folder, true);
+    const std::string key =
+        "sha256//" + Shell("openssl x509 -in '" + (folder / "cert.pem").string() +
+                           "' -pubkey -noout | openssl pkey -pubin -outform der | "
+                           "openssl dgst -sha256 -binary | openssl base64 -A");
+    const Result untrusted = SetupAt(tls.Url(), mine, {});
+    EXPECT_EQ(untrusted.status, 1);
+    EXPECT_NE(untrusted.err.find("certificate is not trusted"), std::string::npos) << untrusted.err;
+    EXPECT_NE(untrusted.err.find("--trust " + key), std::string::npos) << key << "\n" << untrusted.err;
+
+    const std::string otherKey = "sha256//" + std::string(43, 'A') + "=";
+    const Result wrong = SetupAt(tls.Url(), mine, {"--trust", otherKey});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("not the one trusted"), std::string::npos) << wrong.err;
+
+    const Result trusted = SetupAt(tls.Url(), mine, {"--trust", key});
+    ASSERT_EQ(trusted.status, 0) << trusted.err;
+    EXPECT_EQ(trusted.out.rfind("made\t青岚\t" + tls.Url(), 0), 0u) << trusted.out;
+    Add(mine, "交报告", "2025-03-05T09:30");
+    EXPECT_NE(Sync(mine).out.find("sent\t1 added"), std::string::npos);
 }
 
 }  // namespace
