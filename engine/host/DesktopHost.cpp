@@ -84,6 +84,11 @@ void DesktopHost::BuildMethods() {
              return Reply(0);
          }},
         {"OpenInputPopupWindow", [this](const Args& a) { return OpenInputPopupWindow(a); }},
+        // The data is "1" while she starts with the session in the background.
+        {"HasBackgroundStart",
+         [this](const Args&) { return Reply(0, _backgroundAutostart.Enabled() ? "1" : "0"); }},
+        {"SetBackgroundStart",
+         [this](const Args& a) { return Reply(_backgroundAutostart.SetEnabled(BoolArg(a, 0)) ? 0 : 1); }},
         {"HideSplash", done},
         {"Exit", [this](const Args&) { return Quit(); }},
     };

@@ -119,6 +119,15 @@ void NativeWrapper::RequestLWPclosing(bool is_dp) {
     AndroidNativeCall::Send("RemoveLivePaper", {is_dp});
 }
 
+bool NativeWrapper::StartsInBackground() {
+    const auto ret = AndroidNativeCall::Call<std::string>("HasBackgroundStart");
+    return ret && ret->code == 0 && ret->data == "1";
+}
+
+void NativeWrapper::SetStartInBackground(bool on) {
+    AndroidNativeCall::Send("SetBackgroundStart", {on});
+}
+
 void NativeWrapper::set_to_quit(bool toquit) {
     AndroidNativeCall::Send("set_to_quit", {toquit});
 }

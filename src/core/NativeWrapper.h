@@ -43,6 +43,9 @@ class NativeWrapper {
     static void RequestLWPSsetting();
     static void RequestLWPclosing(bool is_dp);
     static void set_to_quit(bool toquit);
+    // A desktop starts her with the session in the background (only the tray icon), or not.
+    static bool StartsInBackground();
+    static void SetStartInBackground(bool on);
     // id 1: schedule title, id 2: feedback; Msg is shown pre-filled ("" for none).
     static void OpenInputPopupWindow(int32_t id, const std::string& Msg);
     static void HideSplash();

@@ -209,6 +209,12 @@ case "$scenario" in
         || fail "$tree names no data folder $data"
     done
     ;;
+  background_start)
+    run accept_and_skip 2025-03-05T09:00:00
+    XDG_CONFIG_HOME="$data/config" run background_start 2025-03-05T13:00:00 --host desktop
+    entry="$data/config/autostart/kelto.desktop"
+    grep -qE '^Exec=/.* --background$' "$entry" 2>/dev/null || fail "no entry that starts her in the background: $(cat "$entry" 2>&1)"
+    ;;
   layers)
     run accept_and_skip 2025-03-05T09:00:00
     run layers 2025-03-05T13:00:00

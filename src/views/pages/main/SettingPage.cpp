@@ -102,6 +102,7 @@ void SettingPage::Init() {
     Counter->SetActive(false);
     HandleNotch();
 
+    if (BackgroundStartSwitch) ShowBackgroundStart(NativeWrapper::StartsInBackground());
     _subPage = SettingSubPage::Main;
     for (ui::Node* page : {MainPage, FeedBackPage, UpdatePage, DescriptionPage, PricacyTermsPage,
                            UserAgreementPage}) {
@@ -319,6 +320,17 @@ engine::Routine SettingPage::ManualCheck() {
         ShowNewMarks(false);
         Toast("已是最新版本");
     }
+}
+
+void SettingPage::SwitchBackgroundStart() {
+    const bool on = !NativeWrapper::StartsInBackground();
+    NativeWrapper::SetStartInBackground(on);
+    ShowBackgroundStart(NativeWrapper::StartsInBackground());
+    Toast(on ? "开机后青岚会在托盘里等你" : "开机时不再启动青岚");
+}
+
+void SettingPage::ShowBackgroundStart(bool on) {
+    BackgroundStartSwitch->Get<ui::Text>()->SetText(on ? "开" : "关");
 }
 
 void SettingPage::RequestPermission() {

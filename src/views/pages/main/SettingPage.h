@@ -75,6 +75,8 @@ class SettingPage : public engine::Component,
     void SwitchNotifications();
     void SwitchQuietHours();
     void SwitchKeepRunning();
+    // A desktop's own row: she starts with the session in the tray, or not.
+    void SwitchBackgroundStart();
 
     SettingSubPage CurrentSubPage() const { return _subPage; }
     // The user's own feedback text; empty while the placeholder shows.
@@ -95,6 +97,7 @@ class SettingPage : public engine::Component,
     engine::ui::Node* SendBtn = nullptr;
     engine::ui::Node* DescriptionText = nullptr;
     engine::ui::Node* VoiceRow = nullptr;
+    engine::ui::Node* BackgroundStartSwitch = nullptr;  // only on a desktop
     std::vector<engine::ui::Node*> VersionTexts;
     std::vector<engine::ui::Node*> NewMarks;
     // "开" or "关" of the notifications, quiet hours and keep-running rows, in that order.
@@ -104,6 +107,7 @@ class SettingPage : public engine::Component,
     AutoHideBar* AgreementBar = nullptr;
 
   private:
+    void ShowBackgroundStart(bool on);
     void Build(engine::ui::Node& canvas);
     void BuildMain();
     void BuildReminders();

@@ -120,7 +120,9 @@ void SettingPage::BuildMain() {
     VersionTexts.push_back(&pill.Add("Version").Stretch().Text(
         "", Look::SmallLabel().Colour(Look::Chosen.ink).Align(ui::HAlign::Center)));
 
-    auto& list = Card(*MainPage, "List", kTopBarHeight + 320, kRowHeight * 4);
+    // A desktop has one row more: starting with the session in the tray.
+    const bool desktop = Commons::DeviceWords::OnComputer();
+    auto& list = Card(*MainPage, "List", kTopBarHeight + 320, kRowHeight * (desktop ? 5 : 4));
     VoiceRow = &Row(list, "VoiceRow", 0, "volume_up", "青岚语音", false);
     Row(list, "RequestPermission", 1, "event", "日历权限", true).OnClick([this] {
         RequestPermission();
@@ -143,6 +145,17 @@ void SettingPage::BuildMain() {
                             .Image(Look::Alert)
                             .Radius(9)
                             .Raycast(false));
+    if (desktop) {
+        auto& start = Row(list, "SwitchBackgroundStart", 4, "login", "开机时在后台运行", false);
+        start.OnClick([this] { SwitchBackgroundStart(); });
+        BackgroundStartSwitch = &start.Add("State")
+                                     .Anchor({1, 0.5f})
+                                     .Pivot({1, 0.5f})
+                                     .Pos({-80, 0})
+                                     .Size({160, 60})
+                                     .Text("", Look::Secondary().Align(ui::HAlign::Right))
+                                     .Raycast(false);
+    }
 
     MainPage->Add("Hint")
         .Anchor({0, 0}, {1, 0})
@@ -156,7 +169,8 @@ void SettingPage::BuildMain() {
 
 // How the desktop reminds: notifications, quiet hours, and whether closing the window keeps her.
 void SettingPage::BuildReminders() {
-    constexpr float top = kTopBarHeight + 320 + kRowHeight * 4 + 110;
+    const float listRows = Commons::DeviceWords::OnComputer() ? 5 : 4;  // the list above it
+    const float top = kTopBarHeight + 320 + kRowHeight * listRows + 110;
     MainPage->Add("ReminderTitle")
         .Anchor({0, 1}, {1, 1})
         .Pivot({0.5f, 1})
