@@ -1,8 +1,10 @@
 #include "engine/puppet/AffineBlit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -47,6 +49,90 @@ void Narrow(double a, double b, double lo, double hi, int& x0, int& x1) {
     const double from = x0, to = x1;
     x0 = int(std::clamp(std::floor(e0), from, to));
     x1 = int(std::clamp(std::ceil(e1) + 1, from, to));
+}
+
+// Per source row, the columns [first, last] holding any ink (first > last: none). Kept with
+// the surface: her pictures never change once drawn.
+struct InkRows {
+    std::vector<int> first, last;
+};
+
+const InkRows& InkRowsOf(cairo_surface_t* source) {
+    static cairo_user_data_key_t key;
+    if (auto* rows = static_cast<InkRows*>(cairo_surface_get_user_data(source, &key))) return *rows;
+    auto* rows = new InkRows;
+    const int w = cairo_image_surface_get_width(source);
+    const int h = cairo_image_surface_get_height(source);
+    const uint8_t* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    rows->first.assign(size_t(h), w);
+    rows->last.assign(size_t(h), -1);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        int a = 0, b = w - 1;
+        while (a < w && row[a] == 0) ++a;
+        while (b > a && row[b] == 0) --b;
+        if (a < w) rows->first[size_t(y)] = a, rows->last[size_t(y)] = b;
+    }
+    cairo_surface_set_user_data(source, &key, rows,
+                                [](void* p) { delete static_cast<InkRows*>(p); });
+    return *rows;
+}
+
+// The steps k >= 0 from `at` (stepping by `step`) that keep it in [lo, hi], as [k0, k1).
+std::pair<int64_t, int64_t> StepsWithin(int64_t at, int64_t step, int64_t lo, int64_t hi,
+                                        int64_t count) {
+    if (step == 0)
+        return at >= lo && at <= hi ? std::pair<int64_t, int64_t>{0, count}
+                                    : std::pair<int64_t, int64_t>{0, 0};
+    auto floorDiv = [](int64_t a, int64_t b) {
+        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    };
+    auto ceilDiv = [&](int64_t a, int64_t b) { return -floorDiv(-a, b); };
+    int64_t k0 = 0, k1 = 0;
+    if (step > 0) {
+        k0 = ceilDiv(lo - at, step), k1 = floorDiv(hi - at, step) + 1;
+    } else {
+        k0 = ceilDiv(at - hi, -step), k1 = floorDiv(at - lo, -step) + 1;
+    }
+    return {std::clamp<int64_t>(k0, 0, count), std::clamp<int64_t>(k1, 0, count)};
+}
+
+// Rows steeper than this (1/8 of a source row a pixel) change rows too often for the ink spans
+// to pay: they are blended pixel by pixel.
+constexpr int32_t kShortSpan = 1 << 13;
+
+// Calls blend(x, u, v) for the x in [from, to) whose bilinear taps (u, v: top-left, 16.16)
+// can meet ink, skipping the runs of x that sample only transparent pixels. Taken a stretch
+// at a time over which the taps stay on the same two source rows.
+template <typename Blend>
+void BlendInked(int from, int to, int32_t u, int32_t v, int32_t du, int32_t dv, const InkRows& ink,
+                int sh, const Blend& blend) {
+    auto span = [&](int row, int& first, int& last) {
+        if (row < 0 || row >= sh) return;
+        first = std::min(first, ink.first[size_t(row)]);
+        last = std::max(last, ink.last[size_t(row)]);
+    };
+    int64_t pu = u, pv = v;
+    for (int x = from; x < to;) {
+        const int64_t iy = pv >> 16;
+        int64_t n = to - x;
+        if (dv > 0) n = std::min(n, (((iy + 1) << 16) - pv + dv - 1) / dv);
+        if (dv < 0) n = std::min(n, (pv - (iy << 16)) / -int64_t(dv) + 1);
+        int first = INT32_MAX, last = -1;
+        span(int(iy), first, last);
+        span(int(iy) + 1, first, last);
+        if (first <= last) {
+            const auto [k0, k1] =
+                StepsWithin(pu, du, int64_t(first - 1) << 16, (int64_t(last + 1) << 16) - 1, n);
+            for (int64_t k = k0; k < k1; ++k) {
+                blend(x + int(k), int32_t(pu + k * du), int32_t(pv + k * dv));
+            }
+        }
+        x += int(n);
+        pu += n * du;
+        pv += n * dv;
+    }
 }
 
 }  // namespace
@@ -134,6 +220,71 @@ bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& 
         if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
         return reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcStride))[x];
     };
+    auto blend = [&](uint32_t* out, int x, int32_t u, int32_t v) __attribute__((always_inline)) {
+        const int ix = u >> 16, iy = v >> 16;
+        const uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
+#if defined(__SSE2__)
+        if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
+            // The four taps as 16-bit channels: one row pair per register.
+            const uint8_t* row = src + size_t(iy) * size_t(srcStride) + size_t(ix) * 4;
+            const __m128i top8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+            const __m128i bottom8 =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + srcStride));
+            // Transparent taps (the margins, the space around a lock of hair): skip.
+            if (_mm_cvtsi128_si64(_mm_or_si128(top8, bottom8)) == 0) return;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i top = _mm_unpacklo_epi8(top8, zero);
+            const __m128i bottom = _mm_unpacklo_epi8(bottom8, zero);
+            const __m128i wy1 = _mm_set1_epi16(short(fy));
+            const __m128i wy0 = _mm_set1_epi16(short(256 - fy));
+            __m128i vert = _mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1));
+            vert = _mm_srli_epi16(vert, 8);
+            // Weights (256 - fx) for the left taps' lanes, fx for the right ones.
+            __m128i wx = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
+            wx = _mm_unpacklo_epi16(wx, wx);
+            wx = _mm_unpacklo_epi32(wx, wx);
+            __m128i h = _mm_mullo_epi16(vert, wx);
+            h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
+            __m128i s16 = _mm_srli_epi16(h, 8);
+            if (k < 256) {
+                s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(k))), 8);
+            }
+            const uint32_t sa = uint32_t(_mm_extract_epi16(s16, 3));
+            if (sa == 0xff) {
+                out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s16, zero)));
+            } else if (sa != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(s16, zero)) != 0xffff) {
+                // OVER: source + destination * (255 - alpha) / 255, rounded.
+                const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out[x])), zero);
+                __m128i m = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_set1_epi16(short(255 - sa))),
+                                          _mm_set1_epi16(128));
+                m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+                out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, m), zero)));
+            }
+            return;
+        }
+#endif
+        uint32_t p00, p10, p01, p11;
+        if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(src + size_t(iy) * size_t(srcStride));
+            const auto* next =
+                reinterpret_cast<const uint32_t*>(src + size_t(iy + 1) * size_t(srcStride));
+            p00 = row[ix], p10 = row[ix + 1], p01 = next[ix], p11 = next[ix + 1];
+        } else {
+            p00 = fetch(ix, iy), p10 = fetch(ix + 1, iy);
+            p01 = fetch(ix, iy + 1), p11 = fetch(ix + 1, iy + 1);
+        }
+        if ((p00 | p10 | p01 | p11) == 0) return;  // transparent: nothing to add
+        uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+        if (k < 256) s = Scale256(s, k);
+        const uint32_t sa = s >> 24;
+        if (sa == 0xff) {
+            out[x] = s;
+        } else if (s != 0) {
+            out[x] = s + Scale255(out[x], 255 - sa);
+        }
+    };
+    const InkRows& ink = InkRowsOf(source);
     const int iOffX = int(std::lround(offX)), iOffY = int(std::lround(offY));
     // The covered rects this blit meets, in target pixels, top first; swept row by row.
     std::vector<PixelRect> cover;
@@ -187,75 +338,16 @@ bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& 
         const int32_t rowU = int32_t(std::lround((u0 + inverse.xx * x0) * kOne));
         const int32_t rowV = int32_t(std::lround((v0 + inverse.yx * x0) * kOne));
         for (const auto& [gapStart, gapEnd] : gaps) {
-            int32_t u = rowU + (gapStart - x0) * du;
-            int32_t v = rowV + (gapStart - x0) * dv;
-            for (int x = gapStart; x < gapEnd; ++x, u += du, v += dv) {
-                const int ix = u >> 16, iy = v >> 16;
-                const uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
-#if defined(__SSE2__)
-                if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
-                    // The four taps as 16-bit channels: one row pair per register.
-                    const uint8_t* row = src + size_t(iy) * size_t(srcStride) + size_t(ix) * 4;
-                    const __m128i top8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
-                    const __m128i bottom8 =
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + srcStride));
-                    // Transparent taps (the margins, the space around a lock of hair): skip.
-                    if (_mm_cvtsi128_si64(_mm_or_si128(top8, bottom8)) == 0) continue;
-                    const __m128i zero = _mm_setzero_si128();
-                    const __m128i top = _mm_unpacklo_epi8(top8, zero);
-                    const __m128i bottom = _mm_unpacklo_epi8(bottom8, zero);
-                    const __m128i wy1 = _mm_set1_epi16(short(fy));
-                    const __m128i wy0 = _mm_set1_epi16(short(256 - fy));
-                    __m128i vert =
-                        _mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1));
-                    vert = _mm_srli_epi16(vert, 8);
-                    // Weights (256 - fx) for the left taps' lanes, fx for the right ones.
-                    __m128i wx = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
-                    wx = _mm_unpacklo_epi16(wx, wx);
-                    wx = _mm_unpacklo_epi32(wx, wx);
-                    __m128i h = _mm_mullo_epi16(vert, wx);
-                    h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
-                    __m128i s16 = _mm_srli_epi16(h, 8);
-                    if (k < 256) {
-                        s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(k))), 8);
-                    }
-                    const uint32_t sa = uint32_t(_mm_extract_epi16(s16, 3));
-                    if (sa == 0xff) {
-                        out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s16, zero)));
-                    } else if (sa != 0 || _mm_movemask_epi8(_mm_cmpeq_epi16(s16, zero)) != 0xffff) {
-                        // OVER: source + destination * (255 - alpha) / 255, rounded.
-                        const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out[x])), zero);
-                        __m128i m =
-                            _mm_add_epi16(_mm_mullo_epi16(d16, _mm_set1_epi16(short(255 - sa))),
-                                          _mm_set1_epi16(128));
-                        m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
-                        out[x] = uint32_t(
-                            _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, m), zero)));
-                    }
-                    continue;
+            const int32_t u = rowU + (gapStart - x0) * du;
+            const int32_t v = rowV + (gapStart - x0) * dv;
+            if (std::abs(dv) >= kShortSpan) {
+                for (int x = gapStart; x < gapEnd; ++x) {
+                    blend(out, x, u + (x - gapStart) * du, v + (x - gapStart) * dv);
                 }
-#endif
-                uint32_t p00, p10, p01, p11;
-                if (ix >= 0 && iy >= 0 && ix < sw - 1 && iy < sh - 1) {
-                    const auto* row =
-                        reinterpret_cast<const uint32_t*>(src + size_t(iy) * size_t(srcStride));
-                    const auto* next =
-                        reinterpret_cast<const uint32_t*>(src + size_t(iy + 1) * size_t(srcStride));
-                    p00 = row[ix], p10 = row[ix + 1], p01 = next[ix], p11 = next[ix + 1];
-                } else {
-                    p00 = fetch(ix, iy), p10 = fetch(ix + 1, iy);
-                    p01 = fetch(ix, iy + 1), p11 = fetch(ix + 1, iy + 1);
-                }
-                if ((p00 | p10 | p01 | p11) == 0) continue;  // transparent: nothing to add
-                uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
-                if (k < 256) s = Scale256(s, k);
-                const uint32_t sa = s >> 24;
-                if (sa == 0xff) {
-                    out[x] = s;
-                } else if (s != 0) {
-                    out[x] = s + Scale255(out[x], 255 - sa);
-                }
+                continue;
             }
+            BlendInked(gapStart, gapEnd, u, v, du, dv, ink, sh,
+                       [&](int x, int32_t pu, int32_t pv) { blend(out, x, pu, pv); });
         }
     }
     cairo_surface_mark_dirty_rectangle(target, int(bx0 - offX), int(by0 - offY), bx1 - bx0,

@@ -18,6 +18,8 @@ struct PixelRect {
 // the target or the clip is not a plain image and a rectangle: the caller then paints with
 // cairo.
 // `covered`: device pixels something opaque paints over later; they are left alone.
+// The source's rows of ink are found on its first blit and kept with it (her pictures do not
+// change once drawn): a source drawn into after that must be a new surface.
 bool AffineBlitOver(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& sourceToDevice,
                     double alpha, std::span<const PixelRect> covered = {});
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/render/Handles.h"
 
@@ -96,6 +97,45 @@ TEST(AffineBlit, MatchesCairosBilinearPaint) {
         }
         // Rounding differs by a few levels at most; a misplaced or unclipped picture would not.
         EXPECT_LE(MaxChannelDifference(ours, theirs), 5) << c.what;
+    }
+}
+
+// Mostly transparent, like a lock of hair in its box: lone pixels at the corners and edges
+// and a hairline, which the transparent stretches must not swallow.
+SurfacePtr SparseSource() {
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 70));
+    const ContextPtr context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.2);
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {99, 0}, {0, 69}, {99, 69}, {50, 0}, {0, 35}, {77, 41}}) {
+        cairo_rectangle(cr, x, y, 1, 1);
+    }
+    cairo_fill(cr);
+    cairo_move_to(cr, 10, 60);
+    cairo_line_to(cr, 90, 12);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return s;
+}
+
+TEST(AffineBlit, SparseInkSurvivesEveryTurn) {
+    const SurfacePtr source = SparseSource();
+    // Either way round, shallow (long stretches on the same rows) and steep (pixel by pixel).
+    for (const double angle : {0.004, -0.004, 0.05, -0.07, 0.11, -0.12, 0.6, -1.2, 2.9}) {
+        for (const double scale : {1.0, 1.7, 0.6}) {
+            Target ours, theirs;
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, 110.3, 80.6);
+            cairo_matrix_rotate(&m, angle);
+            cairo_matrix_scale(&m, scale, scale);
+            ASSERT_TRUE(AffineBlitOver(ours.cr, source.get(), m, 1));
+            cairo_set_matrix(theirs.cr, &m);
+            cairo_set_source_surface(theirs.cr, source.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(theirs.cr), CAIRO_FILTER_BILINEAR);
+            cairo_paint(theirs.cr);
+            EXPECT_LE(MaxChannelDifference(ours, theirs), 5) << angle << " x" << scale;
+        }
     }
 }
 
