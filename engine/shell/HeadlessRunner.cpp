@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "engine/base/Files.h"
 #include "engine/render/ImageCodec.h"
@@ -106,15 +107,33 @@ void HeadlessRunner::WaitMotion(const ScriptCommand& c) {
                           "the motion still plays after " + std::to_string(c.seconds) + " s");
 }
 
+// Frames until `shown` holds, at most the command's seconds; `what` names it when it never does.
+void HeadlessRunner::WaitUntil(const ScriptCommand& c, const std::function<bool()>& shown,
+                               const std::string& what) {
+    const int limit = FrameCount(c.seconds);
+    for (int i = 0; i < limit && !shown(); ++i) Frames(1);
+    if (!shown()) {
+        throw ScriptError(c.line, what + " \"" + c.text + "\" after " +
+                                      std::to_string(c.seconds) + " s" + ShownTexts());
+    }
+}
+
 // Waits until a text shows, at most the given seconds: for what comes when a server answers,
 // whose pace a busy machine decides, not the script.
 void HeadlessRunner::WaitText(const ScriptCommand& c) {
-    const int limit = FrameCount(c.seconds);
-    for (int i = 0; i < limit && !VisibleTextContains(_shell.GetCanvas(), c.text); ++i) Frames(1);
-    if (!VisibleTextContains(_shell.GetCanvas(), c.text)) {
-        throw ScriptError(c.line, "no visible text contains \"" + c.text + "\" after " +
-                                      std::to_string(c.seconds) + " s" + ShownTexts());
-    }
+    WaitUntil(c, [&] { return VisibleTextContains(_shell.GetCanvas(), c.text); },
+              "no visible text contains");
+}
+
+// The same for a text known only by its shape: a figure that changes while a download runs at
+// the server's pace, not at the frames'.
+void HeadlessRunner::WaitMatch(const ScriptCommand& c) {
+    const std::regex pattern(c.text);
+    WaitUntil(c, [&] {
+        const auto texts = VisibleTexts(_shell.GetCanvas());
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return std::regex_match(t, pattern); });
+    }, "no visible text matches");
 }
 
 // Frames at a person's pace until another program (a test beside the app, acting on what the
@@ -223,6 +242,9 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             break;
         case K::WaitText:
             WaitText(c);
+            break;
+        case K::WaitMatch:
+            WaitMatch(c);
             break;
         case K::WaitFile:
             WaitFile(c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/shell/Script.h"
@@ -38,6 +39,9 @@ class HeadlessRunner {
     void Mic(const ScriptCommand& command);
     void WaitMotion(const ScriptCommand& command);
     void WaitText(const ScriptCommand& command);
+    void WaitMatch(const ScriptCommand& command);
+    void WaitUntil(const ScriptCommand& command, const std::function<bool()>& shown,
+                   const std::string& what);
     void WaitFile(const ScriptCommand& command);
     void Snapshot(const std::string& name);
     void DumpTreeTo(const std::string& file);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <regex>
 
 namespace engine {
 
@@ -92,6 +93,7 @@ class LineParser {
                                                          {"expect-no-text", K::ExpectNoText},
                                                          {"wait-motion", K::WaitMotion},
                                                          {"wait-text", K::WaitText},
+                                                         {"wait-match", K::WaitMatch},
                                                          {"wait-file", K::WaitFile},
                                                          {"clock-jump", K::ClockJump}};
         const auto it = kinds.find(_command);
@@ -144,6 +146,10 @@ class LineParser {
             case K::WaitFile:
                 ParseWaitText();
                 break;
+            case K::WaitMatch:
+                ParseWaitText();
+                CheckPattern();
+                break;
         }
         return _out;
     }
@@ -170,6 +176,7 @@ class LineParser {
             {"expect-no-text", "expect-no-text TEXT"},
             {"wait-motion", "wait-motion [SECONDS]"},
             {"wait-text", "wait-text SECONDS TEXT"},
+            {"wait-match", "wait-match SECONDS PATTERN"},
             {"wait-file", "wait-file SECONDS FILE"},
             {"clock-jump", "clock-jump SECONDS"}};
         return std::string(usage.at(_command));
@@ -220,6 +227,14 @@ class LineParser {
         if (space == std::string_view::npos) Fail("expected \"" + Usage() + "\"");
         _out.seconds = Seconds(_rest.substr(0, space));
         _out.text = std::string(_rest.substr(_rest.find_first_not_of(' ', space)));
+    }
+
+    void CheckPattern() const {
+        try {
+            std::regex pattern(_out.text);
+        } catch (const std::regex_error&) {
+            Fail("bad pattern \"" + _out.text + "\"");
+        }
     }
 
     void ParsePoint() {

@@ -18,6 +18,7 @@ namespace engine {
 //   Host: text (method), argument (the rest of the line); Mic, Snapshot, DumpTree: text;
 //   ExpectText, ExpectNoText: text (the rest of the line); WaitMotion: seconds (the longest wait);
 //   WaitText: seconds (the longest wait), text (the rest of the line);
+//   WaitMatch: seconds (the longest wait), text (a pattern a whole visible text must match);
 //   WaitFile: seconds (the longest wait, real time), text (the file, the rest of the line);
 //   ClockJump: seconds (how far the wall clock moves while no frame runs).
 struct ScriptCommand {
@@ -39,6 +40,7 @@ struct ScriptCommand {
         ExpectNoText,
         WaitMotion,
         WaitText,
+        WaitMatch,
         WaitFile,
         ClockJump
     };

@@ -168,6 +168,16 @@ TEST_F(HeadlessRunnerTest, WaitTextEndsWhenTheTextShowsAndFailsWhenItNeverDoes) 
         << stderrText;
 }
 
+// A pattern must match a whole text: the clock's "10:30:0" part shows at once but is no match,
+// and the wait runs until a second it names.
+TEST_F(HeadlessRunnerTest, WaitMatchEndsWhenAWholeTextMatches) {
+    EXPECT_EQ(Run("wait-match 5 10:30:0[2-9]\nexpect-text 10:30:02\n"), 0) << stderrText;
+    EXPECT_EQ(Run("wait-match 0.5 10:30:0\n"), 1);
+    EXPECT_NE(stderrText.find("script:1: no visible text matches \"10:30:0\" after 0.5"),
+              std::string::npos)
+        << stderrText;
+}
+
 // Another program leaves the file while the app runs at a person's pace: the wait ends then,
 // and the frames went on meanwhile (the clock moved); with no file it fails naming it.
 TEST_F(HeadlessRunnerTest, WaitFileEndsWhenAnotherProgramLeavesTheFile) {

@@ -169,6 +169,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"wait-text", "wait-text SECONDS TEXT"},
         {"wait-text 5", "wait-text SECONDS TEXT"},
         {"wait-text soon 青岚", "not a number"},
+        {"wait-match 5", "wait-match SECONDS PATTERN"},
+        {"wait-match 5 10:3(", "bad pattern"},
         {"wait-file 5", "wait-file SECONDS FILE"},
         {"wait-file later go", "not a number"},
         {"clock-jump", "clock-jump SECONDS"},
