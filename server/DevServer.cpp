@@ -1,5 +1,7 @@
 #include "server/DevServer.h"
 
+#include "engine/base/DateTime.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -12,7 +14,9 @@
 #include "engine/base/Files.h"
 #include "server/GuardedServer.h"
 #include "server/ReplyTime.h"
+#include "server/Recognizer.h"
 #include "server/ServerCodes.h"
+#include "server/VoiceDialogue.h"
 #include "server/StaticFolder.h"
 #include "server/WavCheck.h"
 #include "server/WorkerPool.h"
@@ -89,6 +93,10 @@ DevServer::DevServer(const Settings& settings, ServerConfig config, const std::f
         Log("closed a connection from " + address + ": " +
             std::to_string(_config.maxConnectionsPerAddress) + " already open");
     };
+    if (!_config.recognizerCommand.empty()) {
+        _recognizer = std::make_unique<Recognizer>(_config.recognizerCommand,
+                                                   static_cast<int>(_config.recognizerSeconds));
+    }
     _http->set_keep_alive_timeout(1);
     // A reply goes out as headers and then a body; with Nagle's algorithm the body would wait
     // for the client's delayed acknowledgement, some 40 ms on every kept-alive request.
@@ -394,11 +402,11 @@ DevServer::Reply DevServer::VoiceReply(const Call& call) {
     Json scripted;
     {
         std::lock_guard lock(_voiceLock);
-        if (_nextVoiceReply >= _config.voiceReplies.size()) {
-            return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+        if (_nextVoiceReply < _config.voiceReplies.size()) {
+            scripted = _config.voiceReplies[_nextVoiceReply++];
         }
-        scripted = _config.voiceReplies[_nextVoiceReply++];
     }
+    if (scripted.is_null()) return RecognizedReply(call, file->value);
     // "delay": seconds the recognition takes, so a demo can show the page waiting.
     if (scripted.contains("delay") && scripted["delay"].is_number()) {
         const double delay = std::clamp(scripted["delay"].get<double>(), 0.0, 10.0);
@@ -415,6 +423,24 @@ DevServer::Reply DevServer::VoiceReply(const Call& call) {
         data["time"] = ReplyTime::Resolve(data["time"].get<std::string>(), Now()).value_or(0);
     }
     return {0, data};
+}
+
+// The recording through the recogniser, and what it said read with the dialogue so far.
+DevServer::Reply DevServer::RecognizedReply(const Call& call, const std::string& wav) {
+    if (!_recognizer) return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+    const auto heard = _recognizer->Transcribe(wav);
+    if (!heard.transcript) {
+        Log("recogniser: " + heard.problem);
+        return {ServerCodes::VoiceUnavailable, "语音服务不可用"};
+    }
+    const auto text = [&call](const char* name) {
+        const RequestField* field = call.Text(name);
+        return field ? field->value : std::string();
+    };
+    const VoiceDialogue::Context context{text("event"), text("last_pending_utter"),
+                                         text("last_pending_words"), text("last_state")};
+    return {0, VoiceDialogue::Answer(*heard.transcript, context,
+                                     engine::DateTime::Now().ToWallClock())};
 }
 
 // What the voice service was sent, for tests and demos to read back: the text fields in their

@@ -27,6 +27,7 @@ class ContentReader;
 namespace KeltoProject::DevServer {
 
 class GuardedServer;
+class Recognizer;
 
 // The development server: the app's HTTP protocol on 127.0.0.1, every signed call verified.
 class DevServer {
@@ -75,6 +76,7 @@ class DevServer {
     Reply Weather(const Call& call);
     Reply VoiceSchedule(const Call& call);
     Reply VoiceReply(const Call& call);
+    Reply RecognizedReply(const Call& call, const std::string& wav);
     void RecordVoice(const Call& call, const Reply& reply);
     Reply Echo(const Call& call);
     Reply Stall(const Call& call);
@@ -83,6 +85,7 @@ class DevServer {
     FeedbackStore _store;
     RequestGuard _guard;
     std::unique_ptr<GuardedServer> _http;
+    std::unique_ptr<Recognizer> _recognizer;
     int _port = 0;
     std::set<std::string> _postPaths;  // the routes that read a body, within maxBodyBytes
     mutable std::mutex _voiceLock;

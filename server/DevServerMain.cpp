@@ -30,7 +30,10 @@ constexpr const char* Usage =
     "  for the desktop app, which picks its package by that name), time,\n"
     "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
     "  voiceReplies [SpeechReqItem (time: seconds or \"+1d 15:00\"; delay: seconds) |\n"
-    "  {code, data}], voiceLog, staticDir, packageBytesPerSecond, maxBodyBytes, testRoutes,\n"
+    "  {code, data}], recognizer {command [program, arguments...: the WAV file's path is\n"
+    "  added last, the transcript read from its standard output], seconds (10)} for voice\n"
+    "  requests once no scripted reply is left, voiceLog, staticDir, packageBytesPerSecond,\n"
+    "  maxBodyBytes, testRoutes,\n"
     "  fixedServerTime, maxConnectionsPerAddress (16), requestSeconds (10: headers and body)\n";
 
 struct Options {

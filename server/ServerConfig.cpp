@@ -64,6 +64,21 @@ void FillPackage(ServerConfig& config, const std::filesystem::path& file) {
         config.version["size"] = std::to_string(bytes.size());
 }
 
+// "recognizer": {"command": ["whisper-cli", "-m", "model.bin", "-f"], "seconds": 10}
+void ReadRecognizer(ServerConfig& config, const std::filesystem::path& file, const Json& entry) {
+    if (!entry.is_object() || !entry.contains("command") || !entry["command"].is_array() ||
+        entry["command"].empty()) {
+        Fail(file, "\"recognizer\" must be an object with a \"command\" list");
+    }
+    for (const auto& word : entry["command"]) {
+        if (!word.is_string() || word.get<std::string>().empty()) {
+            Fail(file, "every word of \"recognizer.command\" must be a text");
+        }
+        config.recognizerCommand.push_back(word.get<std::string>());
+    }
+    AboveZero(file, entry, "seconds", config.recognizerSeconds);
+}
+
 }  // namespace
 
 ServerConfig ServerConfig::Defaults() {
@@ -115,6 +130,7 @@ ServerConfig ServerConfig::Load(const std::filesystem::path& file) {
                 c.voiceReplies.push_back(reply);
             }
         }
+        if (doc.contains("recognizer")) ReadRecognizer(c, file, doc["recognizer"]);
         if (doc.contains("voiceLog")) {
             std::filesystem::path log = doc.at("voiceLog").get<std::string>();
             c.voiceLog = log.is_absolute() ? log : file.parent_path() / log;

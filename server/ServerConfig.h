@@ -31,6 +31,12 @@ struct ServerConfig {
     // the moment it is answered ("+1d 15:00", see ReplyTime); it is resolved then. "delay"
     // (seconds, at most 10) holds the answer back, as a slow recogniser would.
     std::vector<nlohmann::json> voiceReplies;
+    // The speech recogniser voice requests go to when there are no scripted replies: a command
+    // and its first arguments (the WAV file's path is added last; the transcript is its
+    // standard output), and the seconds it may take. Empty: voice requests are answered with
+    // "语音服务不可用".
+    std::vector<std::string> recognizerCommand;
+    uint32_t recognizerSeconds = 10;
     // Where each voice request is recorded, one JSON object a line (its text fields, the WAV's
     // size and format, the answer's code); relative paths are taken from the config's folder.
     std::optional<std::filesystem::path> voiceLog;

@@ -1,9 +1,16 @@
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Files.h"
 #include "engine/base/Scene.h"
 #include "engine/render/ImageCodec.h"
 #include "src/core/CommonUtils.h"
 #include "src/core/Main.h"
+#include "src/models/LocalTimeStamps.h"
 #include "src/net/AsyncDownload.h"
 #include "src/net/CommonApi.h"
 #include "src/net/FileCache.h"
@@ -201,6 +208,90 @@ TEST_F(ServiceCallsTest, TextureIsDownloadedOnceThenServedFromTheCache) {
     EXPECT_FALSE(missing->error.empty());
     EXPECT_EQ(callbacks, 2);
     TextureCache::Reset();
+}
+
+// What espeak-ng says for `words`, as the app records it: 16-bit mono at 8000 Hz.
+std::string SpokenWav(const std::filesystem::path& folder, const std::string& words) {
+    const auto file = folder / "spoken.wav";
+    const std::string line = "espeak-ng -v cmn -w '" + file.string() + "' '" + words + "'";
+    if (std::system(line.c_str()) != 0) return "";
+    const std::string spoken = engine::ReadFileBytes(file);
+    const size_t data = spoken.find("data");
+    if (spoken.size() < 44 || data == std::string::npos) return "";
+    uint32_t rate = 0;
+    for (int i = 0; i < 4; ++i) rate |= static_cast<uint32_t>(static_cast<uint8_t>(spoken[24 + i])) << (8 * i);
+    const size_t first = data + 8, count = (spoken.size() - first) / 2;
+    const size_t kept = count * 8000 / rate;
+    std::string wav = NetTesting::MakeWav(8000, 1, 16, static_cast<double>(kept) / 8000);
+    for (size_t i = 0; i + 1 < (wav.size() - 44) / 2 + 1 && i < kept; ++i) {
+        const size_t from = first + 2 * (i * rate / 8000);
+        wav[44 + 2 * i] = spoken[from];
+        wav[45 + 2 * i] = spoken[from + 1];
+    }
+    return wav;
+}
+
+// A recogniser as a user would install one, played by a script that knows what each of the
+// test's recordings says; the two turns go through the app's own request layer.
+TEST_F(ServiceCallsTest, ASpokenDialogueTakesTwoTurnsThroughTheRecognizer) {
+    const std::string first = SpokenWav(dir.Path(), "明天开会");
+    const std::string second = SpokenWav(dir.Path(), "下午三点");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(first, second);
+    // md5sum's spelling of a recording's sum.
+    const auto sum = [](const std::string& wav) {
+        std::string hex = Commons::CommonUtils::Md5Encode(std::string_view(wav));
+        for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return hex;
+    };
+    const auto stub = dir.Path() / "recognizer.sh";
+    engine::WriteFileAtomically(
+        stub, "#!/bin/sh\ncase \"$(md5sum < \"$1\" | cut -c1-32)\" in\n  " +
+                  sum(first) + ") echo 明天开会 ;;\n  " +
+                  sum(second) + ") echo 下午三点 ;;\n  *) md5sum < \"$1\" >&2; exit 1 ;;\nesac\n");
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    auto config = DefaultConfig();
+    config.erase("voiceReplies");
+    config["recognizer"] = {{"command", {stub.string()}}, {"seconds", 10}};
+    Start(config);
+
+    auto voice = [](const std::string& wav, const ParamDict& context) {
+        Outcome<SpeechReqItem> out;
+        ParamDict fields{{"audio_rate", std::string("8k")}, {"file", Commons::ToBytes(wav)}};
+        for (const auto& [key, value] : context) fields.Add(key, value);
+        EXPECT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<SpeechReqItem>(
+            RequestMethod::POST, RequestUrlInfo::VoiceSchedule(), fields, std::nullopt, true,
+            false, 5, out.OnSuccess(), out.OnError())));
+        return out;
+    };
+    const auto asked = voice(first, {});
+    ASSERT_TRUE(asked.data) << asked.error.value_or("") << ServerLog();
+    EXPECT_EQ(asked.data->state, 1);
+    EXPECT_EQ(asked.data->eventContent, "开会");
+    const auto answered =
+        voice(second, {{"event", asked.data->eventContent},
+                       {"last_pending_utter", asked.data->cur_pending_utter},
+                       {"last_pending_words", asked.data->cur_pending_words},
+                       {"last_state", asked.data->cur_state}});
+    ASSERT_TRUE(answered.data) << answered.error.value_or("") << ServerLog();
+    EXPECT_EQ(answered.data->state, 0);
+    EXPECT_EQ(answered.data->eventContent, "开会");
+    const engine::DateTime due = engine::DateTime::Today().AddDays(1).AddHours(15);
+    EXPECT_EQ(answered.data->time, Models::LocalTimeStamps::ToTimeStamp(due));
+}
+
+// Without a recogniser (and without scripted replies) the app is told the service is missing.
+TEST_F(ServiceCallsTest, VoiceWithoutARecognizerIsUnavailable) {
+    auto config = DefaultConfig();
+    config.erase("voiceReplies");
+    Start(config);
+    Outcome<SpeechReqItem> out;
+    ASSERT_TRUE(RunRoutine(HttpApi::QuickReqAndParse<SpeechReqItem>(
+        RequestMethod::POST, RequestUrlInfo::VoiceSchedule(),
+        ParamDict{{"audio_rate", std::string("8k")},
+                  {"file", Commons::ToBytes(NetTesting::MakeWav(8000, 1, 16, 1))}},
+        std::nullopt, true, false, 5, out.OnSuccess(), out.OnError())));
+    EXPECT_EQ(out.code, 3000);
 }
 
 }  // namespace

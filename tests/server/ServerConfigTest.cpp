@@ -74,6 +74,11 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
          "fixedServerTime"},
         {R"({"voiceReplies": [{"code": 99999999999, "data": null}]})", "code"},
         {R"({"voiceReplies": [{"code": "5"}]})", "code"},
+        {R"({"recognizer": "whisper"})", "recognizer"},
+        {R"({"recognizer": {"command": []}})", "recognizer"},
+        {R"({"recognizer": {"command": ["whisper", 5]}})", "recognizer.command"},
+        {R"({"recognizer": {"command": ["whisper", ""]}})", "recognizer.command"},
+        {R"({"recognizer": {"command": ["whisper"], "seconds": 0}})", "seconds"},
     };
     for (const auto& c : cases) {
         engine::WriteFileAtomically(dir.Path() / "c.json", c.text);
@@ -87,6 +92,17 @@ TEST(ServerConfig, UnusableFilesAreRefusedWithTheReason) {
 }
 
 // Each number fits its own type to the last value.
+TEST(ServerConfig, RecognizerIsACommandLineWithATimeLimit) {
+    TempDir dir;
+    engine::WriteFileAtomically(dir.Path() / "config.json",
+                                R"({"recognizer": {"command": ["vosk-transcriber", "-i"],
+                                                   "seconds": 20}})");
+    const auto config = ServerConfig::Load(dir.Path() / "config.json");
+    EXPECT_EQ(config.recognizerCommand, (std::vector<std::string>{"vosk-transcriber", "-i"}));
+    EXPECT_EQ(config.recognizerSeconds, 20u);
+    EXPECT_TRUE(ServerConfig::Defaults().recognizerCommand.empty());
+}
+
 TEST(ServerConfig, NumbersAtTheEdgesOfTheirTypeAreRead) {
     TempDir dir;
     engine::WriteFileAtomically(dir.Path() / "c.json",
