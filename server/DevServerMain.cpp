@@ -20,12 +20,14 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kelto-devserver [--port N] [--settings FILE] [--db FILE] [--config FILE]\n"
-    "                       [--voice-log FILE]\n"
+    "                       [--voice-log FILE] [--check-config]\n"
     "  --port N         port on 127.0.0.1 (default 8765; 0 = any free port)\n"
     "  --settings FILE  the app's settings.json (SERVER_ACCESS_SECRET must match the app's)\n"
     "  --db FILE        SQLite database of received feedback\n"
     "  --config FILE    JSON: version record, weather, scripted voice replies, static folder\n"
     "  --voice-log FILE each voice request as a JSON line (fields, WAV size and format)\n"
+    "  --check-config   read the settings (when given) and the config, say whether the server\n"
+    "                   could start with them, and exit (0: it could, 1: it could not)\n"
     "config keys: version {version, description, package (file in staticDir/packages/: a .deb\n"
     "  for the desktop app, which picks its package by that name), time,\n"
     "  state, downloadUrl}, weather {City, Weather, Wind, WindPower, HighTemp, LowTemp},\n"
@@ -42,6 +44,7 @@ struct Options {
     std::optional<std::string> db;
     std::optional<std::string> config;
     std::optional<std::string> voiceLog;
+    bool checkOnly = false;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -49,6 +52,10 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return std::nullopt;
+        if (arg == "--check-config") {
+            o.checkOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--port") {
@@ -76,7 +83,17 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
+// What a service manager runs before starting the server: the files are read as a start
+// would read them, and nothing is made or opened for writing.
+int Check(const Options& o) {
+    if (o.settings) Settings::Load(*o.settings);
+    if (o.config) ServerConfig::Load(*o.config);
+    std::cout << "kelto-devserver: the settings and config can be used\n";
+    return 0;
+}
+
 int Run(const Options& o) {
+    if (o.checkOnly) return Check(o);
     // An explicit settings file must exist; the default one is made on first run, as the app does.
     const Settings settings =
         o.settings ? Settings::Load(*o.settings)
