@@ -357,7 +357,14 @@ TEST_F(DesktopCompanionTest, TapOnHerHeadIsAnsweredWithAHeadLineInHerBubble) {
     EXPECT_TRUE(lines.count(Bubble())) << "not a head line: " << Bubble();
     const auto after = kelto_test::ShapeRects(
         server.display(), engine::X11Window::WindowId(Companion()->Handle()), ShapeBounding);
-    EXPECT_NE(before.size(), after.size()) << "the bubble is part of her shape";
+    // Where the bubble stands: outside her shape before it, inside once it shows. (How many
+    // rectangles the shape has changes with every sway of her hair, so it says nothing.)
+    const auto bubble = engine::ResolveNodePath(shell->GetCanvas(), "TalkView").WorldRect();
+    const float toPixels = float(Companion()->PixelWidth()) / engine::ui::Canvas::kWidth;
+    const int bx = int((bubble.x + bubble.width / 2) * toPixels);
+    const int by = int((bubble.y + bubble.height / 2) * toPixels);
+    EXPECT_FALSE(kelto_test::InShape(before, bx, by)) << "the shape held the bubble before it";
+    EXPECT_TRUE(kelto_test::InShape(after, bx, by)) << "the bubble is part of her shape";
     // Move the pointer off her so the picture shows her looking at it.
     Xdotool("mousemove 760 300");
     Run(0.5);
