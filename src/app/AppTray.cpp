@@ -5,6 +5,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Preferences.h"
+#include "engine/base/Resources.h"
 #include "engine/base/Time.h"
 #include "engine/shell/Shell.h"
 #include "src/core/NativeWrapper.h"
@@ -22,6 +23,8 @@ constexpr const char* kPausedUntilKey = "NotificationsPausedUntil";
 constexpr int kPauseSeconds = 3600;
 // Today's items and the companion's tick are read again this often (engine seconds).
 constexpr double kRefreshSeconds = 5;
+// Set once the user has been told that closing the window leaves her in the tray.
+constexpr const char* kToldInTrayKey = "ToldStillInTray";
 constexpr const char* kScheduleLink = "KeltoProject://Schedule";
 
 int64_t UnixNow() {
@@ -65,6 +68,21 @@ void AppTray::ShownChanged(bool shown) {
     }
     // Hidden to a tray (or started for one) that is not there, she would be out of reach.
     _shell.ShowWindow();
+}
+
+bool AppTray::HideOnClose(bool keepRunning) {
+    if (!Shown() || !keepRunning) return false;
+    if (engine::Preferences::GetInt(kToldInTrayKey, 0) == 0) {
+        engine::DesktopNotifier::Notice notice{
+            .summary = "青岚还在托盘里",
+            .body = "点托盘里的图标就能再见到她；要退出，请在托盘菜单里选“退出”。",
+            .icon = {},
+            .actions = {},
+        };
+        if (const auto face = engine::Resources::Find("icons/face")) notice.icon = *face;
+        if (_notifier.Show(notice) != 0) engine::Preferences::SetInt(kToldInTrayKey, 1);
+    }
+    return true;
 }
 
 void AppTray::OpenWindow() {

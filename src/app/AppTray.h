@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/host/DesktopNotifier.h"
 #include "engine/host/TrayIcon.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ class AppTray : public engine::Component {
 
     // A tray shows the icon: closing the window may leave her running there.
     bool Shown() const { return _icon.Shown(); }
+    // The close button's answer: whether the window only hides. The first time ever it does, a
+    // notice says where she went.
+    bool HideOnClose(bool keepRunning);
     // The window up in front (from the companion, if she is on the desktop).
     void OpenWindow();
     // The menu as it stands now.
@@ -39,6 +43,7 @@ class AppTray : public engine::Component {
 
     engine::Shell& _shell;
     engine::TrayIcon _icon{"kelto", "青岚", "org.kelto.Kelto"};
+    engine::DesktopNotifier _notifier{"青岚", "org.kelto.Kelto"};
     bool _toldMissing = false;
     double _sinceRefresh = 0;
 };

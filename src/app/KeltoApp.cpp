@@ -169,9 +169,7 @@ void KeltoApp::MakeHost(engine::Shell& shell) {
 AppTray& KeltoApp::AddTray(engine::Shell& shell) {
     auto& tray = shell.GetScene().Add<AppTray>(shell);
     // Only into a tray that shows her, and only while the user keeps it so.
-    shell.hooks.CloseToTray = [&tray] {
-        return tray.Shown() && ReminderSettings::KeepRunningOnClose(true);
-    };
+    shell.hooks.CloseToTray = [&tray] { return tray.HideOnClose(ReminderSettings::KeepRunningOnClose(true)); };
     shell.hooks.WaitUnseen = [](double seconds) { engine::GlibLoop::Wait(seconds); };
     return tray;
 }

@@ -1,8 +1,9 @@
 # The tray icon, through a stand-in tray on a session bus of the test's own: `kelto
 # --background` starts with no window but with an icon whose menu a tray host reads; 打开青岚
 # brings the window up; its close button then only hides it. When the tray goes her window comes
-# back, and the close button ends her again. (退出 is in one_instance.sh.)
-[[ -n "${KELTO_OWN_BUS:-}" ]] || exec env KELTO_OWN_BUS=1 dbus-run-session -- bash "$0" "$@"
+# back, and the close button ends her again. The first close tells her where she went, once
+# ever. (退出 is in one_instance.sh.)
+own_bus=1
 source "$(dirname "$0")/lib.sh" "$1" "$2"
 
 start_tray
@@ -51,13 +52,19 @@ tray_goes() {
   done
   fail "the tray went and her window stayed hidden"
 }
+told='青岚还在托盘里|点托盘里的图标就能再见到她；要退出，请在托盘菜单里选“退出”。'
 close_to_tray
+wait_displayed 1
+notices=$(shown_lines)
+[[ "$notices" == "$told"* ]] || fail "the first close told: $notices"
+[[ $(jq '.ToldStillInTray.int' "$data/prefs.json") == 1 ]] || fail "that she was told is not kept"
 tray_goes
 # A tray that comes again takes her icon again; and goes again.
 start_tray
 service=$(tray_service) || exit 1
 close_to_tray
 tray_goes
+[[ $(displayed) == 0 && $(history_lines | wc -l) == 1 ]] || fail "a later close told again: $(history_lines)"
 
 # Without a tray the close button ends her.
 "$bin/kelto-xshot" --close "$wid" || fail "could not press the close button"
