@@ -34,6 +34,8 @@ play_args() {
 calls() { jq -c --arg m "$2" 'select(.method == $m)' "$data/$1.jsonl"; }
 count() { calls "$1" "$2" | wc -l; }
 # A preference as stored ({"IsFirst": {"int": 1}}); empty when absent.
+# texts PATH_REGEX DUMP: the texts of the dumped nodes whose path matches, space-separated.
+texts() { jq -r --arg p "$1" '[.[] | select(.path | test($p)) | .text] | join(" ")' "$out/$2"; }
 pref() { [[ -f "$data/prefs.json" ]] && jq -r --arg k "$1" '.[$k] | (.int // .string // .float // empty)' "$data/prefs.json" || true; }
 
 # with_server CONFIG: a dev server on a free loopback port with that config (from ./config),
@@ -416,14 +418,21 @@ case "$scenario" in
   settings_reminders)
     run accept_and_skip 2025-03-05T09:00:00
     run settings_reminders 2025-03-05T13:00:00
-    states=$(jq -r '[.[] | select(.path | test("/Reminders/.*/State$")) | .text] | join(" ")' \
-      "$out/settings_reminders.json")
+    states=$(texts '/Reminders/.*/State$' settings_reminders.json)
     [[ "$states" == "关 开 开" ]] || fail "the rows show '$states'"
     [[ $(pref ReminderNotifications) == 0 ]] || fail "notifications still on"
     [[ $(pref ReminderQuietFrom) == 1320 && $(pref ReminderQuietTo) == 480 ]] \
       || fail "quiet hours '$(pref ReminderQuietFrom)'-'$(pref ReminderQuietTo)', not 22:00-08:00"
     [[ $(pref KeepRunningOnClose) == 1 ]] || fail "keep running is '$(pref KeepRunningOnClose)' after two flips"
     [[ $(pref IsFirst) == 1 ]] || fail "the other settings were not kept"
+    ;;
+  settings_quiet)
+    run accept_and_skip 2025-03-05T09:00:00
+    run settings_quiet 2025-03-05T13:00:00
+    label=$(texts '/QuietRow/Label$' settings_quiet.json)
+    [[ "$label" == "免打扰 23:00–07:00" ]] || fail "the quiet row shows '$label'"
+    [[ $(pref ReminderQuietFrom) == 1380 && $(pref ReminderQuietTo) == 420 ]] \
+      || fail "quiet hours '$(pref ReminderQuietFrom)'-'$(pref ReminderQuietTo)', not 23:00-07:00"
     ;;
   update_download | update_mismatch)
     run accept_and_skip 2025-03-05T09:00:00

@@ -23,15 +23,6 @@ TimePickerItem DayItem(const DateTime& day) {
             Commons::DateText::ShortWeekday(day) + "  " + Commons::DateText::MonthDay(day)};
 }
 
-std::vector<TimePickerItem> Numbers(int count) {
-    std::vector<TimePickerItem> items;
-    for (int i = 0; i < count; ++i) {
-        const std::string two = fmt::format("{:02}", i);
-        items.push_back({two, two});
-    }
-    return items;
-}
-
 }  // namespace
 
 FancyDatePickerController::FancyDatePickerController(ui::Node& parent) {
@@ -63,8 +54,8 @@ void FancyDatePickerController::Init(const DateTime& defaultTime) {
     for (int i = 0; i < DaysAhead; ++i) days.push_back(DayItem(first.AddDays(i)));
 
     DateView->UpdateData(std::move(days));
-    HourView->UpdateData(Numbers(24));
-    MinView->UpdateData(Numbers(60));
+    HourView->UpdateData(TimePickerScrollView::Numbers(24));
+    MinView->UpdateData(TimePickerScrollView::Numbers(60));
     DateView->SelectCell(d >= 1 ? d : 0, 0);
     HourView->SelectCell(defaultTime.Hour(), 0);
     MinView->SelectCell(defaultTime.Minute(), 0);

@@ -1,5 +1,7 @@
 #include "src/views/schedule/TimePickerScrollView.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "engine/ui/Node.h"
@@ -26,6 +28,15 @@ TimePickerScrollView::TimePickerScrollView(ui::Node& parent, const std::string& 
     // Cells are re-placed and re-posed by the view itself on every move, and what they show
     // does not depend on the selection: selections only come back here.
     scroller->OnSelectionChanged = [this](int index) { UpdateSelection(index); };
+}
+
+std::vector<TimePickerItem> TimePickerScrollView::Numbers(int count) {
+    std::vector<TimePickerItem> items;
+    for (int i = 0; i < count; ++i) {
+        const std::string two = fmt::format("{:02}", i);
+        items.push_back({two, two});
+    }
+    return items;
 }
 
 const TimePickerItem* TimePickerScrollView::ItemAt(int index) const {

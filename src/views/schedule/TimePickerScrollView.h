@@ -22,6 +22,9 @@ class TimePickerScrollView {
     // Builds the column ("name", five rows tall) under parent.
     TimePickerScrollView(engine::ui::Node& parent, const std::string& name);
 
+    // 00, 01, … up to count - 1: the hour and minute columns.
+    static std::vector<TimePickerItem> Numbers(int count);
+
     void UpdateData(std::vector<TimePickerItem> items);
     void UpdateSelection(int index);
     // Ignored for an index outside the list or the one already chosen.

@@ -1,5 +1,7 @@
 #include "src/views/pages/main/SettingPage.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/base/Scene.h"
@@ -23,6 +25,7 @@
 #include "src/views/pages/global/Look.h"
 #include "src/views/pages/global/MessageView.h"
 #include "src/views/pages/main/FeedBackSel.h"
+#include "src/views/pages/main/QuietHoursChooser.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/global/ProtocolReader.h"
 
@@ -74,11 +77,15 @@ void SettingPage::SwitchNotifications() {
     ShowReminderSettings();
 }
 
-// The hours are the usual night ones; on or off is the user's choice.
+// Turned on, they are the usual night ones until the user chooses others.
 void SettingPage::SwitchQuietHours() {
     ReminderSettings::SetQuiet(ReminderSettings::Quiet() ? std::nullopt
                                                          : std::optional<QuietHours>(QuietHours{}));
     ShowReminderSettings();
+}
+
+void SettingPage::OpenQuietHours() {
+    _quietChooser->Open(ReminderSettings::Quiet().value_or(QuietHours{}));
 }
 
 // Asked with a tray there; where none is, closing quits whatever this says.
@@ -92,6 +99,12 @@ void SettingPage::ShowReminderSettings() {
                        ReminderSettings::KeepRunningOnClose(true)};
     for (size_t i = 0; i < ReminderStates.size() && i < std::size(on); ++i) {
         ReminderStates[i]->Get<ui::Text>()->SetText(on[i] ? "开" : "关");
+    }
+    if (QuietLabel) {
+        const QuietHours hours = ReminderSettings::Quiet().value_or(QuietHours{});
+        QuietLabel->Get<ui::Text>()->SetText(fmt::format("免打扰 {:02}:{:02}–{:02}:{:02}",
+                                                         hours.from / 60, hours.from % 60,
+                                                         hours.to / 60, hours.to % 60));
     }
 }
 

@@ -26,6 +26,7 @@ class SliderCtrl1;
 namespace KeltoProject::UiViews::Setting {
 
 class FeedBackSel;
+class QuietHoursChooser;
 
 // The settings page, reached from the home page: a main list (her voice, the calendar
 // permission, feedback, about and update) and the sub-pages it leads to. Sub-pages slide in from
@@ -74,6 +75,7 @@ class SettingPage : public engine::Component,
     // The 提醒 section's switches: each flips its setting and shows the new state.
     void SwitchNotifications();
     void SwitchQuietHours();
+    void OpenQuietHours();
     void SwitchKeepRunning();
     // A desktop's own row: she starts with the session in the tray, or not.
     void SwitchBackgroundStart();
@@ -102,6 +104,7 @@ class SettingPage : public engine::Component,
     std::vector<engine::ui::Node*> NewMarks;
     // "开" or "关" of the notifications, quiet hours and keep-running rows, in that order.
     std::vector<engine::ui::Node*> ReminderStates;
+    engine::ui::Node* QuietLabel = nullptr;
     UiComponent::SliderCtrl1* VoiceSwitch = nullptr;
     AutoHideBar* PricacyBar = nullptr;
     AutoHideBar* AgreementBar = nullptr;
@@ -130,6 +133,7 @@ class SettingPage : public engine::Component,
     bool _isTextEnabled = false;
     std::string _content;
     std::unique_ptr<FeedBackSel> _sel;
+    std::unique_ptr<QuietHoursChooser> _quietChooser;
     std::unique_ptr<ProtocolReader> _privacyText;
     std::unique_ptr<ProtocolReader> _agreementText;
     engine::RoutineHandle _checkNewFunc;

@@ -5,6 +5,7 @@
 #include "src/views/pages/global/Look.h"
 #include "src/core/DeviceWords.h"
 #include "src/views/pages/main/FeedBackSel.h"
+#include "src/views/pages/main/QuietHoursChooser.h"
 #include "src/views/pages/global/PageFrame.h"
 #include "src/views/pages/main/SettingPage.h"
 #include "src/views/pages/global/ProtocolReader.h"
@@ -201,6 +202,16 @@ void SettingPage::BuildReminders() {
                                       .Text("", Look::Secondary().Align(ui::HAlign::Right))
                                       .Raycast(false));
     }
+    // The quiet row's text chooses the hours; its switch alone turns them on or off.
+    auto& quiet = *card.Find("QuietRow");
+    QuietLabel = quiet.Find("Label");
+    quiet.OnClick([this] { OpenQuietHours(); });
+    ReminderStates[1]->Raycast(true).OnClick([this] { SwitchQuietHours(); });
+    _quietChooser = std::make_unique<QuietHoursChooser>(*root);
+    _quietChooser->OnConfirm = [this](const QuietHours& hours) {
+        ReminderSettings::SetQuiet(hours);
+        ShowReminderSettings();
+    };
     ShowReminderSettings();
 }
 
