@@ -250,6 +250,7 @@ void SettingPage::BackToHome() {
 }
 
 void SettingPage::HandleEscape() {
+    if (_quietChooser && _quietChooser->IsOpen()) return _quietChooser->Close();
     if (_subPage == SettingSubPage::Main) return BackToHome();
     Go(ParentOf(_subPage));
 }
